@@ -1,4 +1,4 @@
-#include "store/tdm4.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -7,16 +7,18 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvanta"));
+    QApplication::setApplicationVersion(QStringLiteral("1.07"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Elevator access card issuing desk"));
     parser.addHelpOption();
     const QCommandLineOption databaseOption(
-        QStringLiteral("database"), QStringLiteral("The card database file (default: CardDbase.db)."),
+        QStringLiteral("database"),
+        QStringLiteral("The card database file; created with its tables on first use "
+                       "(default: CardDbase.db in the working directory)."),
         QStringLiteral("PATH"), QDir::current().filePath(QStringLiteral("CardDbase.db")));
     parser.addOption(databaseOption);
     parser.process(app);
 
-    corvanta::TDM4 db(parser.value(databaseOption));
-    return db.isOpen() ? 0 : 1;
+    return corvanta::runDesk(parser.value(databaseOption));
 }

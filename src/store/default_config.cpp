@@ -3,7 +3,8 @@
 namespace corvanta {
 
 Row defaultConfigRow() {
-    return Row{{"xqno", "1"}, {"ComPort", "COM1"}, {"sSec", "1"}, {"eSec", "4"}, {"sysp", "FFFFFF"}};
+    return Row{
+        {"xqno", "1"}, {"ComPort", "COM1"}, {"sSec", "1"}, {"eSec", "4"}, {"sysp", "FFFFFF"}};
 }
 
 } // namespace corvanta

@@ -7,10 +7,9 @@ namespace corvanta {
 namespace {
 
 QStringList ownerColumns() {
-    QStringList columns{"卡号",     "姓名",     "住址",     "电话",     "注销",
-                        "限制类型", "有效次数", "有效日期", "收费标准", "收费标志",
-                        "星期限制", "起始时间", "截止时间", "时段标志", "创建日期",
-                        "创建时间", "备注信息"};
+    QStringList columns{"卡号",     "姓名",     "住址",     "电话",     "注销",     "限制类型",
+                        "有效次数", "有效日期", "收费标准", "收费标志", "星期限制", "起始时间",
+                        "截止时间", "时段标志", "创建日期", "创建时间", "备注信息"};
     for (int slot = 1; slot <= 8; ++slot)
         columns << QStringLiteral("kzqname%1").arg(slot);
     for (int slot = 1; slot <= 8; ++slot)

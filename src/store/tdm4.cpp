@@ -45,15 +45,15 @@ QString nextConnectionName() {
 QString createTableStatement(const TableSchema& schema) {
     QStringList columns{QStringLiteral("\"id\" INTEGER NOT NULL PRIMARY KEY")};
     for (const QString& column : schema.columns)
-        columns << QStringLiteral("\"%1\" TEXT DEFAULT '%2'").arg(column, schema.defaultFor(column));
+        columns
+            << QStringLiteral("\"%1\" TEXT DEFAULT '%2'").arg(column, schema.defaultFor(column));
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
         .arg(quotedTable(schema), columns.join(QStringLiteral(", ")));
 }
 
 } // namespace
 
-TDM4::TDM4(const QString& filePath)
-    : m_filePath(filePath), m_connectionName(nextConnectionName()) {
+TDM4::TDM4(const QString& filePath) : m_filePath(filePath), m_connectionName(nextConnectionName()) {
     try {
         open();
         migrate();
@@ -91,7 +91,8 @@ void TDM4::open() {
 void TDM4::migrate() {
     const int version = exec(QStringLiteral("PRAGMA user_version")).value(0).toInt();
     if (version > kSchemaVersion)
-        throw StoreError(QStringLiteral("数据库文件的版本（%1）比本程序新，无法打开。").arg(version));
+        throw StoreError(
+            QStringLiteral("数据库文件的版本（%1）比本程序新，无法打开。").arg(version));
     if (version == kSchemaVersion)
         return;
     transaction([&] {
@@ -151,8 +152,8 @@ std::optional<Row> TDM4::findFirst(const QString& table, const QString& column,
 
 std::optional<Row> TDM4::firstRow(const QString& table) const {
     const TableSchema& schema = requireTable(table);
-    QSqlQuery query = exec(
-        QStringLiteral("SELECT * FROM %1 ORDER BY \"id\" LIMIT 1").arg(quotedTable(schema)));
+    QSqlQuery query =
+        exec(QStringLiteral("SELECT * FROM %1 ORDER BY \"id\" LIMIT 1").arg(quotedTable(schema)));
     if (!query.isValid())
         return std::nullopt;
     return rowFromRecord(query.record());

@@ -8,7 +8,6 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
-
 #include <optional>
 
 namespace corvanta {

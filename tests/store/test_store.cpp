@@ -65,7 +65,8 @@ private slots:
         TDM4 db(m_path);
         db.append(QStringLiteral("UserIcinfo"), {{"卡号", "1"}, {"姓名", "other"}});
         db.append(QStringLiteral("UserIcinfo"), {{"卡号", "2"}, {"姓名", value}, {"lc1", value}});
-        const QList<Row> found = db.find(QStringLiteral("UserIcinfo"), QStringLiteral("姓名"), value);
+        const QList<Row> found =
+            db.find(QStringLiteral("UserIcinfo"), QStringLiteral("姓名"), value);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().value("卡号"), QStringLiteral("2"));
         QCOMPARE(found.first().value("lc1"), value);
@@ -114,9 +115,9 @@ private slots:
     void unknownTablesAndColumnsAreRefused() {
         TDM4 db(m_path);
         QVERIFY_THROWS_EXCEPTION(StoreError, db.count(QStringLiteral("sqlite_master")));
-        QVERIFY_THROWS_EXCEPTION(StoreError,
-                                 db.find(QStringLiteral("login"), QStringLiteral("x\" OR 1=1 --"),
-                                         QStringLiteral("a")));
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError,
+            db.find(QStringLiteral("login"), QStringLiteral("x\" OR 1=1 --"), QStringLiteral("a")));
     }
 
     void failedTransactionStoresNothing() {
@@ -144,21 +145,25 @@ private slots:
         TDM4 first(m_path);
         TDM4 second(m_path);
         first.append(QStringLiteral("login"), {{"用户名", "甲"}});
-        QCOMPARE(second.count(QStringLiteral("login"), QStringLiteral("用户名"),
-                              QStringLiteral("甲")),
-                 1);
+        QCOMPARE(
+            second.count(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲")),
+            1);
         second.update(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲"),
                       {{"用户权限", "1"}});
-        QCOMPARE(first.findFirst(QStringLiteral("login"), QStringLiteral("用户名"),
-                                 QStringLiteral("甲"))
-                     ->value("用户权限"),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            first
+                .findFirst(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲"))
+                ->value("用户权限"),
+            QStringLiteral("1"));
     }
 
     void loadConfigCopiesTheRowAndMarksItLoaded() {
         TDM4 db(m_path);
         db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
-                  {{"xqno", "258"}, {"ComPort", "COM3"}, {"sSec", "2"}, {"eSec", "5"},
+                  {{"xqno", "258"},
+                   {"ComPort", "COM3"},
+                   {"sSec", "2"},
+                   {"eSec", "5"},
                    {"sysp", "A1B2C3"}});
         Tiniinfo info;
         LoadConfig(db, info);

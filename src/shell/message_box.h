@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace corvanta {
+
+// Every notice, warning, confirmation and error of the system goes through
+// here. Tests switch it to answering mode: boxes are then recorded instead of
+// shown, and confirmations take the answers the test queued.
+class MessageBox {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+    };
+
+    static void notice(QWidget* parent, const QString& text);      // "提示"
+    static void warning(QWidget* parent, const QString& text);     // "警告"
+    static void information(QWidget* parent, const QString& text); // "信息提示"
+    static void cardNotice(QWidget* parent, const QString& text);  // "制卡提示"
+    // The standard error box for database and conversion failures.
+    static void error(QWidget* parent, const QString& text);
+    // A Yes/No question; true for Yes.
+    static bool confirm(QWidget* parent, const QString& caption, const QString& text);
+
+    static void setAnswering(bool on);
+    // The answer to the next confirmation; without one, confirmations answer Yes.
+    static void setNextAnswer(bool yes);
+    static QList<Shown> takeShown();
+
+private:
+    static void show(QWidget* parent, int icon, const QString& caption, const QString& text);
+};
+
+} // namespace corvanta
