@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace corvanta {
+
+// Results of ReaderTransport::OpenPort.
+inline constexpr int PortOpened = 0;
+inline constexpr int PortMissing = 2;         // absent, busy or not a port
+inline constexpr int PortSettingsRefused = 3; // opened, but 9600 8N1 could not be applied
+
+// The longest reply any command reads is 22 bytes; a read never takes more than this.
+inline constexpr int kReceiveBufferSize = 64;
+
+// The one serial line to the card reader, opened and closed around each card
+// operation. The reader commands see only these operations, so they run the
+// same against a real port and against the in-memory reader of the tests.
+class ReaderTransport {
+public:
+    virtual ~ReaderTransport() = default;
+
+    // Opens port number n (the n of "COMn"): PortOpened, PortMissing or PortSettingsRefused.
+    // A failed open leaves the port closed.
+    virtual int OpenPort(int n) = 0;
+    // Harmless when nothing is open.
+    virtual void ClosePort() = 0;
+    virtual bool IsOpen() const = 0;
+    // Returns after at least ms milliseconds.
+    virtual void WaitMs(int ms) = 0;
+    // Hands the whole frame to the line in one write.
+    virtual void SendFrame(const QByteArray& frame) = 0;
+    // Waits for at least min bytes in the input queue, giving up after `tries`
+    // looks of 1 ms each; returns how many bytes wait.
+    virtual int PollReply(int min, int tries) = 0;
+    // Takes up to count waiting bytes (bounded by kReceiveBufferSize); the
+    // rest stays queued.
+    virtual QByteArray ReadReply(int count) = 0;
+    // Discards what waits in the input queue, then what waits in the output queue.
+    virtual void PurgePort() = 0;
+};
+
+} // namespace corvanta
