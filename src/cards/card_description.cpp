@@ -1,0 +1,33 @@
+#include "cards/card_description.h"
+
+#include "cards/blacklist_cards.h"
+#include "cards/card_header.h"
+#include "cards/clear_card.h"
+#include "cards/immediate_control_card.h"
+#include "cards/owner_card.h"
+#include "cards/property_card.h"
+#include "cards/setting_card.h"
+#include "cards/timed_control_card.h"
+
+namespace corvanta {
+
+QStringList DescribeCard(const TDM4& db, const CardImage& image) {
+    const QString code = TypeCode(image);
+    if (code == u"01")
+        return DescribeSettingCard(image);
+    if (code == u"02")
+        return DescribeOwnerCard(db, image);
+    if (code == u"03")
+        return DescribePropertyCard(image);
+    if (code == u"04")
+        return DescribeImmediateControlCard(image);
+    if (code == u"05")
+        return DescribeTimedControlCard(image);
+    if (code == u"06")
+        return DescribeOwnerBlacklistCard(image);
+    if (code == u"08")
+        return DescribeClearCard(image);
+    return {};
+}
+
+} // namespace corvanta
