@@ -11,7 +11,12 @@
 
 namespace corvanta {
 
-QStringList DescribeCard(const TDM4& db, const CardImage& image) {
+QStringList DescribeCard(const TDM4& db, const CardImage& readImage) {
+    // The describers compare digit pairs with upper-case texts such as "FB";
+    // an image typed or saved in lower case must read the same.
+    CardImage image;
+    for (int slot = 0; slot < kImageSlots; ++slot)
+        image[slot] = readImage[slot].toUpper();
     const QString code = TypeCode(image);
     if (code == u"01")
         return DescribeSettingCard(image);
