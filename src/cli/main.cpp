@@ -1,0 +1,93 @@
+#include "cli/cli_command.h"
+#include "reader/codecs.h"
+#include "reader/port_naming.h"
+#include "store/store_error.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <algorithm>
+
+using namespace corvanta;
+
+namespace {
+
+const QList<CliCommand>& commands() {
+    static const QList<CliCommand> all{
+        {QStringLiteral("write"),
+         QStringLiteral("write FILE  write the image in FILE to the card on the reader"),
+         RunWriteCommand},
+        {QStringLiteral("read"),
+         QStringLiteral("read        read the card on the reader and print its image"),
+         RunReadCommand},
+    };
+    return all;
+}
+
+QString description() {
+    QString text = QStringLiteral(
+        "Card tool: writes and reads cards on the reader configured in the database.\n"
+        "An image is one slot per line, slot 0 first, 32 hex digits per block, an\n"
+        "empty line for an empty slot. Port COMn is <port folder>/comn when that\n"
+        "exists, else /dev/ttyS(n-1).\n"
+        "Exit status: the transfer result (0 success, 1 no port, 2 no card,\n"
+        "4 a block failed); 64 usage, 65 unusable image or configuration,\n"
+        "66 no database.\n\nCommands:");
+    for (const CliCommand& command : commands())
+        text += QStringLiteral("\n  ") + command.synopsis;
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvanta-card"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    parser.addHelpOption();
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("The card database file (default: CardDbase.db in the working directory)."),
+        QStringLiteral("PATH"), QDir::current().filePath(QStringLiteral("CardDbase.db")));
+    const QCommandLineOption portsOption(
+        QStringLiteral("ports"),
+        QStringLiteral("The port folder (default: ports/ beside the database file)."),
+        QStringLiteral("DIR"));
+    parser.addOptions({databaseOption, portsOption});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("write or read"));
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.process(app);
+
+    QStringList arguments = parser.positionalArguments();
+    const auto command =
+        std::find_if(commands().begin(), commands().end(), [&](const CliCommand& c) {
+            return !arguments.isEmpty() && c.name == arguments.first();
+        });
+    if (command == commands().end()) {
+        err << parser.helpText();
+        return kExitUsage;
+    }
+    arguments.removeFirst();
+
+    const QString databasePath = parser.value(databaseOption);
+    const CliContext context{databasePath,
+                             parser.isSet(portsOption) ? parser.value(portsOption)
+                                                       : DefaultPortFolder(databasePath),
+                             out, err};
+    try {
+        return command->run(context, arguments);
+    } catch (const CliFailure& failure) {
+        err << "corvanta-card: " << failure.message << Qt::endl;
+        return failure.exitStatus;
+    } catch (const ConversionError& error) {
+        err << "corvanta-card: " << error.message() << Qt::endl;
+        return kExitBadData;
+    } catch (const StoreError& error) {
+        err << "corvanta-card: " << error.message() << Qt::endl;
+        return kExitBadData;
+    }
+}

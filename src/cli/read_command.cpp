@@ -1,0 +1,25 @@
+#include "cli/cli_command.h"
+#include "reader/card_messages.h"
+#include "reader/card_transfer.h"
+#include "reader/image_text.h"
+#include "reader/serial_transport.h"
+
+namespace corvanta {
+
+// The lines the card-reading tab shows (the port line, the result line), then
+// the image as read, first two bytes in card order.
+int RunReadCommand(const CliContext& context, const QStringList& arguments) {
+    if (!arguments.isEmpty())
+        throw CliFailure{QStringLiteral("read takes no arguments"), kExitUsage};
+    const Tiniinfo config = LoadCardConfig(context);
+    SerialTransport port(context.portFolder);
+    TCinfo image;
+    ReadCardImage(port, config, image,
+                  [&context](const QString& line) { context.out << line << Qt::endl; });
+    context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
+    context.out << ImageToText(image);
+    context.out.flush();
+    return image.cerror;
+}
+
+} // namespace corvanta
