@@ -12,7 +12,7 @@ MifareCard MifareCard::blank(const QByteArray& serial) {
     for (const char byte : maker)
         bcc = char(bcc ^ byte);
     maker += bcc;
-    maker += QByteArray::fromHex("080400626364656667686970");
+    maker += QByteArray::fromHex("0804006263646566676869");
     dump.replace(0, kBlockSize, maker);
     const QByteArray trailer = QByteArray::fromHex("FFFFFFFFFFFFFF078069FFFFFFFFFFFF");
     for (int sector = 0; sector < kSectors; ++sector)
