@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace corvanta {
+
+class TDM4;
+
+// The rows the main window's lists show, read afresh from their tables in
+// table order; each entry holds the texts of the list's columns.
+
+// Owner list: 卡号, 姓名, 住址 of every `UserIcinfo` row.
+QList<QStringList> ownerListEntries(const TDM4& db);
+// Property-card list: 卡号, 持卡人姓名, 持卡人电话, 所属部门, cancelled in words, 备注.
+QList<QStringList> propertyListEntries(const TDM4& db);
+// Device names (`ControlName`) of every `controlinfo` row.
+QStringList deviceNames(const TDM4& db);
+// Blacklist building list: `ControlNo`, `ControlName` of every `controlinfo` row.
+QList<QStringList> deviceEntries(const TDM4& db);
+
+} // namespace corvanta

@@ -1,0 +1,68 @@
+#include "shell/settings_page.h"
+
+#include "shell/tabs/tab_widgets.h"
+#include "store/tdm4.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+SettingsPage::SettingsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+    setObjectName(QStringLiteral("settingsPage"));
+    QGroupBox* panel =
+        makePanel(this, QStringLiteral("systemConfigPanel"), QStringLiteral("系统配置"));
+
+    m_port = new QComboBox(panel);
+    m_port->setObjectName(QStringLiteral("COMEdit2"));
+    m_port->setMinimumWidth(260);
+    m_readerLabel = new QLabel(panel);
+    m_readerLabel->setObjectName(QStringLiteral("dxqcom"));
+
+    auto* notes = new QLabel(QStringLiteral("关于串口扫描的几点说明"), panel);
+    notes->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    auto* pcNote = new QLabel(
+        QStringLiteral(
+            "1.如果您使用的是PC机,在确认读取器驱动已安装正确的情况下，点击右边扫描按钮。"),
+        panel);
+    auto* notebookNote = new QLabel(
+        QStringLiteral(
+            "2.如果您使用的是笔记本,在确认读取器驱动已安装正确的情况下，点击右边扫描按钮。"),
+        panel);
+    pcNote->setWordWrap(true);
+    notebookNote->setWordWrap(true);
+
+    auto* layout = new QGridLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("串口编号："), panel), 0, 0);
+    layout->addWidget(m_port, 0, 1);
+    layout->addWidget(makeButton(panel, QStringLiteral("savePortButton"), QStringLiteral("保存")),
+                      0, 2);
+    layout->addWidget(m_readerLabel, 1, 1, 1, 2);
+    layout->addWidget(notes, 2, 0, 1, 2);
+    layout->addWidget(pcNote, 3, 0, 1, 2);
+    layout->addWidget(notebookNote, 4, 0, 1, 2);
+    layout->addWidget(makeButton(panel, QStringLiteral("scanPortsButton"),
+                                 QStringLiteral("扫描串口,检查读写器是否已连接")),
+                      3, 2, 2, 1);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(5, 1);
+
+    (new QVBoxLayout(this))->addWidget(panel);
+}
+
+QString SettingsPage::loadPort() {
+    if (const std::optional<Row> config = m_db.firstRow(QStringLiteral("config"))) {
+        const QString port = config->value(QStringLiteral("ComPort"));
+        if (!port.isEmpty()) {
+            m_port->addItem(port);
+            m_port->setCurrentIndex(m_port->count() - 1);
+        }
+    }
+    return m_port->currentText();
+}
+
+} // namespace corvanta

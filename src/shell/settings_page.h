@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace corvanta {
+
+class TDM4;
+
+// Page "系统配置" of tab 1: the reader's serial port, saved to `ComPort`,
+// and the scan that looks for the reader.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsPage(TDM4& db, QWidget* parent = nullptr);
+
+    // Puts the stored `ComPort` into the port box and returns the box's text;
+    // without a `config` row the box stays empty.
+    QString loadPort();
+
+private:
+    TDM4& m_db;
+    QComboBox* m_port;
+    QLabel* m_readerLabel;
+};
+
+} // namespace corvanta

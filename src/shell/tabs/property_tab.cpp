@@ -1,0 +1,64 @@
+#include "shell/tabs/property_tab.h"
+
+#include "records/list_entries.h"
+#include "shell/tabs/tab_widgets.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+    setObjectName(QStringLiteral("propertyTab"));
+
+    QGroupBox* listPanel =
+        makePanel(this, QStringLiteral("propertyListPanel"), QStringLiteral("物业卡列表"));
+    m_cards = makeReportList(listPanel, QStringLiteral("wuyelv"),
+                             {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销", "备注"});
+    // The card number of the current entry, where the card commands read it.
+    auto* currentCardNo = new QLineEdit(listPanel);
+    currentCardNo->setObjectName(QStringLiteral("wyDBEdit2"));
+    currentCardNo->setReadOnly(true);
+    currentCardNo->hide();
+    connect(m_cards, &QTreeWidget::currentItemChanged, currentCardNo,
+            [currentCardNo](QTreeWidgetItem* current) {
+                currentCardNo->setText(current ? current->text(0) : QString());
+            });
+    (new QVBoxLayout(listPanel))->addWidget(m_cards);
+
+    QGroupBox* searchPanel = makeSearchPanel(this, {QStringLiteral("property"),
+                                                    QStringLiteral("wysearchtj"),
+                                                    {"卡号", "持卡人姓名", "所属部门"},
+                                                    QStringLiteral("持卡人姓名"),
+                                                    QStringLiteral("wysearchcon")});
+
+    QGroupBox* operations =
+        makePanel(this, QStringLiteral("propertyOperationPanel"), QStringLiteral("操作面板"));
+    auto* operationLayout = new QVBoxLayout(operations);
+    const QList<QPair<QString, QString>> buttons{
+        {"addPropertyButton", "添加物业卡信息"},    {"modifyPropertyButton", "修改物业卡信息"},
+        {"deletePropertyButton", "删除物业卡信息"}, {"makePropertyCardButton", "制作物业卡"},
+        {"cancelPropertyButton", "注销撤销物业卡"},
+    };
+    for (const auto& [name, caption] : buttons)
+        operationLayout->addWidget(makeButton(operations, name, caption));
+    operationLayout->addStretch();
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(searchPanel);
+    side->addWidget(operations, 1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(listPanel, 1);
+    layout->addLayout(side);
+}
+
+void PropertyTab::fillPropertyList() {
+    m_cards->clear();
+    for (const QStringList& entry : propertyListEntries(m_db))
+        m_cards->addTopLevelItem(new QTreeWidgetItem(entry));
+}
+
+} // namespace corvanta

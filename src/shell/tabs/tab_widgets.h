@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QWidget;
+
+namespace corvanta {
+
+// The few kinds of control the tabs are made of, each built the one way the
+// whole window uses them, so a test can find any of them by objectName.
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text);
+QGroupBox* makePanel(QWidget* parent, const QString& objectName, const QString& title);
+// A read-only list of rows with grid lines and whole-row selection.
+QTreeWidget* makeReportList(QWidget* parent, const QString& objectName, const QStringList& columns);
+// A pick-only search-condition box with its fixed items.
+QComboBox* makeConditionBox(QWidget* parent, const QString& objectName, const QStringList& items,
+                            const QString& preselected);
+// A list of check boxes laid out in rows of `perRow`.
+QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QStringList& items,
+                           int perRow);
+// "01层" .. "80层", box n-1 for floor n.
+QStringList floorCaptions();
+QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& text);
+
+// The "搜索" panel of the list tabs: a condition box, a text field and two icon
+// buttons without caption, named `<prefix>SearchButton` and `<prefix>ShowAllButton`;
+// the panel itself is `<prefix>SearchPanel`.
+struct SearchPanelNames {
+    QString prefix;
+    QString conditionBox;
+    QStringList conditions;
+    QString preselected; // empty: no condition chosen at start
+    QString textField;
+};
+QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names);
+
+} // namespace corvanta
