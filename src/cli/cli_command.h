@@ -39,5 +39,7 @@ Tiniinfo LoadCardConfig(const CliContext& context);
 
 int RunWriteCommand(const CliContext& context, const QStringList& arguments);
 int RunReadCommand(const CliContext& context, const QStringList& arguments);
+int RunEncodeCommand(const CliContext& context, const QStringList& arguments);
+int RunDescribeCommand(const CliContext& context, const QStringList& arguments);
 
 } // namespace corvanta

@@ -1,3 +1,4 @@
+#include "cards/card_refusal.h"
 #include "cli/cli_command.h"
 #include "reader/codecs.h"
 #include "reader/port_naming.h"
@@ -20,6 +21,15 @@ const QList<CliCommand>& commands() {
         {QStringLiteral("read"),
          QStringLiteral("read        read the card on the reader and print its image"),
          RunReadCommand},
+        {QStringLiteral("encode"),
+         QStringLiteral(
+             "encode KIND ...  print the twelve slots of a card made from the database;\n"
+             "              KIND: owner, property, setting, clear, immediate, timed,\n"
+             "              owner-blacklist, property-blacklist"),
+         RunEncodeCommand},
+        {QStringLiteral("describe"),
+         QStringLiteral("describe [FILE]  print the description of a read image"),
+         RunDescribeCommand},
     };
     return all;
 }
@@ -58,7 +68,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The port folder (default: ports/ beside the database file)."),
         QStringLiteral("DIR"));
     parser.addOptions({databaseOption, portsOption});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("write or read"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("write, read, encode or describe"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 
@@ -85,6 +96,9 @@ int main(int argc, char* argv[]) {
         return failure.exitStatus;
     } catch (const ConversionError& error) {
         err << "corvanta-card: " << error.message() << Qt::endl;
+        return kExitBadData;
+    } catch (const CardRefusal& refusal) {
+        err << "corvanta-card: " << refusal.message() << Qt::endl;
         return kExitBadData;
     } catch (const StoreError& error) {
         err << "corvanta-card: " << error.message() << Qt::endl;

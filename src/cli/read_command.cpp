@@ -1,3 +1,4 @@
+#include "cards/card_description.h"
 #include "cli/cli_command.h"
 #include "reader/card_messages.h"
 #include "reader/card_transfer.h"
@@ -6,8 +7,9 @@
 
 namespace corvanta {
 
-// The lines the card-reading tab shows (the port line, the result line), then
-// the image as read, first two bytes in card order.
+// The lines the card-reading tab shows (the port line, the result line, the
+// description of the card), then the image as read, first two bytes in card
+// order.
 int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     if (!arguments.isEmpty())
         throw CliFailure{QStringLiteral("read takes no arguments"), kExitUsage};
@@ -17,6 +19,9 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     ReadCardImage(port, config, image,
                   [&context](const QString& line) { context.out << line << Qt::endl; });
     context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
+    const TDM4 db(context.databasePath);
+    for (const QString& line : DescribeCard(db, image.cinfo))
+        context.out << line << Qt::endl;
     context.out << ImageToText(image);
     context.out.flush();
     return image.cerror;

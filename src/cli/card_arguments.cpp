@@ -1,0 +1,86 @@
+#include "cli/card_arguments.h"
+
+#include "cli/cli_command.h"
+
+namespace corvanta {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& message) {
+    throw CliFailure{message, kExitUsage};
+}
+
+int numberIn(const QString& text, int first, int last, const QString& what) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < first || n > last)
+        refuse(QStringLiteral("%1 %2 is not in %3..%4").arg(what, text).arg(first).arg(last));
+    return n;
+}
+
+} // namespace
+
+CommandArguments ParseCommandArguments(const QStringList& words, const QStringList& valueOptions,
+                                       const QStringList& flagOptions) {
+    CommandArguments arguments;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (!word.startsWith(QLatin1String("--"))) {
+            arguments.positional << word;
+        } else if (flagOptions.contains(word)) {
+            arguments.flags.insert(word);
+        } else if (valueOptions.contains(word)) {
+            if (i + 1 == words.size())
+                refuse(QStringLiteral("%1 needs a value").arg(word));
+            arguments.values.insert(word, words[++i]);
+        } else {
+            refuse(QStringLiteral("unknown option %1").arg(word));
+        }
+    }
+    return arguments;
+}
+
+FloorTicks ParseFloors(const QString& text) {
+    FloorTicks floors{};
+    for (const QString& part : text.split(u',')) {
+        const QStringList ends = part.split(u'-');
+        if (ends.size() > 2)
+            refuse(QStringLiteral("floor range %1 is not FIRST-LAST").arg(part));
+        const int first = numberIn(ends.first(), 1, kFloorCount, QStringLiteral("floor"));
+        const int last = numberIn(ends.last(), 1, kFloorCount, QStringLiteral("floor"));
+        if (last < first)
+            refuse(QStringLiteral("floor range %1 runs backwards").arg(part));
+        for (int floor = first; floor <= last; ++floor)
+            floors[floor - 1] = true;
+    }
+    return floors;
+}
+
+WeekdayTicks ParseDays(const QString& text) {
+    static const QStringList kSundayFirst{"sun", "sat", "fri", "thu", "wed", "tue", "mon"};
+    WeekdayTicks days{};
+    for (const QString& day : text.split(u',')) {
+        const int box = kSundayFirst.indexOf(day.trimmed().toLower());
+        if (box < 0)
+            refuse(QStringLiteral("unknown day %1 (use sun,sat,fri,thu,wed,tue,mon)").arg(day));
+        days[box] = true;
+    }
+    return days;
+}
+
+ClearCardItems ParseClearItems(const QString& text) {
+    ClearCardItems items{};
+    for (const QString& item : text.split(u','))
+        items[numberIn(item, 1, int(items.size()), QStringLiteral("item")) - 1] = true;
+    return items;
+}
+
+QDateTime ParseClock(const QString& text) {
+    const QDateTime clock =
+        QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (!clock.isValid())
+        refuse(QStringLiteral("clock %1 is not YYYY/MM/DD HH:MM:SS").arg(text));
+    return clock;
+}
+
+} // namespace corvanta

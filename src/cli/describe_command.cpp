@@ -1,0 +1,32 @@
+#include "cards/card_description.h"
+#include "cli/cli_command.h"
+#include "reader/image_text.h"
+
+#include <QFile>
+
+namespace corvanta {
+
+// Prints the lines the card-reading tab appends for an image as a read gives
+// it (first two bytes in card order), from a file or standard input.
+int RunDescribeCommand(const CliContext& context, const QStringList& arguments) {
+    if (arguments.size() > 1)
+        throw CliFailure{QStringLiteral("describe takes at most one image file"), kExitUsage};
+    QFile file;
+    bool opened = false;
+    if (arguments.isEmpty()) {
+        opened = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(arguments.first());
+        opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    }
+    if (!opened)
+        throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
+    const TCinfo image = ImageFromText(QString::fromUtf8(file.readAll()));
+    LoadCardConfig(context); // refuses a missing database file instead of creating one
+    const TDM4 db(context.databasePath);
+    for (const QString& line : DescribeCard(db, image.cinfo))
+        context.out << line << Qt::endl;
+    return 0;
+}
+
+} // namespace corvanta

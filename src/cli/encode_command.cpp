@@ -1,0 +1,150 @@
+#include "cards/blacklist_cards.h"
+#include "cards/clear_card.h"
+#include "cards/immediate_control_card.h"
+#include "cards/owner_card.h"
+#include "cards/property_card.h"
+#include "cards/setting_card.h"
+#include "cards/timed_control_card.h"
+#include "cli/card_arguments.h"
+#include "cli/cli_command.h"
+#include "reader/image_text.h"
+
+namespace corvanta {
+
+namespace {
+
+struct EncodeInput {
+    const TDM4& db;
+    const Tiniinfo& config;
+    const CommandArguments& arguments;
+};
+
+struct CardKind {
+    QString name;
+    QString synopsis;
+    QStringList valueOptions;
+    QStringList flagOptions;
+    int minPositional;
+    int maxPositional;
+    CardImage (*build)(const EncodeInput& input);
+};
+
+CardImage owner(const EncodeInput& in) {
+    return BuildOwnerImage(in.db, in.config, LoadOwnerRecord(in.db, in.arguments.positional[0]));
+}
+
+CardImage property(const EncodeInput& in) {
+    return BuildPropertyImage(in.config, in.arguments.positional[0]);
+}
+
+CardImage setting(const EncodeInput& in) {
+    const auto clock = in.arguments.values.value(QStringLiteral("--clock"));
+    return BuildSettingImage(in.config, LoadDeviceRecord(in.db, in.arguments.positional[0]),
+                             clock.isNull() ? std::nullopt : std::optional(ParseClock(clock)));
+}
+
+CardImage clear(const EncodeInput& in) {
+    const auto items = in.arguments.values.value(QStringLiteral("--items"));
+    return BuildClearImage(in.config, items.isNull() ? ClearCardItems{} : ParseClearItems(items));
+}
+
+CardImage immediate(const EncodeInput& in) {
+    const auto open = in.arguments.values.value(QStringLiteral("--open"));
+    return BuildImmediateControlImage(
+        in.config, {open.isNull() ? FloorTicks{} : ParseFloors(open),
+                    in.arguments.flags.contains(QStringLiteral("--main-relay"))});
+}
+
+CardImage timed(const EncodeInput& in) {
+    const CommandArguments& a = in.arguments;
+    const bool set = a.flags.contains(QStringLiteral("--set"));
+    const bool release = a.flags.contains(QStringLiteral("--release"));
+    if (set && release)
+        throw CliFailure{QStringLiteral("choose one of --set and --release"), kExitUsage};
+    TimedControlState state;
+    state.mode = set       ? TimedControlState::Mode::Set
+                 : release ? TimedControlState::Mode::Release
+                           : TimedControlState::Mode::NotChosen;
+    if (a.values.contains(QStringLiteral("--days")))
+        state.weekdays = ParseDays(a.values.value(QStringLiteral("--days")));
+    state.startTime = a.values.value(QStringLiteral("--start"), state.startTime);
+    state.endTime = a.values.value(QStringLiteral("--end"), state.endTime);
+    if (a.values.contains(QStringLiteral("--floors")))
+        state.floors = ParseFloors(a.values.value(QStringLiteral("--floors")));
+    return BuildTimedControlImage(in.config, state);
+}
+
+CardImage ownerBlacklist(const EncodeInput& in) {
+    const QStringList& words = in.arguments.positional;
+    return BuildOwnerBlacklistImage(in.config, words.first(), words.mid(1));
+}
+
+CardImage propertyBlacklist(const EncodeInput& in) {
+    return BuildPropertyBlacklistImage(in.config, in.arguments.positional);
+}
+
+const QList<CardKind>& cardKinds() {
+    static const QList<CardKind> kinds{
+        {"owner", "owner CARDNO", {}, {}, 1, 1, owner},
+        {"property", "property CARDNO", {}, {}, 1, 1, property},
+        {"setting",
+         "setting BUILDING [--clock \"YYYY/MM/DD HH:MM:SS\"]",
+         {"--clock"},
+         {},
+         1,
+         1,
+         setting},
+        {"clear", "clear [--items 1,2,3,4,5]", {"--items"}, {}, 0, 0, clear},
+        {"immediate",
+         "immediate [--open FLOORS] [--main-relay]",
+         {"--open"},
+         {"--main-relay"},
+         0,
+         0,
+         immediate},
+        {"timed",
+         "timed (--set|--release) [--days mon,tue,...] [--start HH:MM:SS] [--end HH:MM:SS] "
+         "[--floors FLOORS]",
+         {"--days", "--start", "--end", "--floors"},
+         {"--set", "--release"},
+         0,
+         0,
+         timed},
+        {"owner-blacklist", "owner-blacklist DEVICENO [CARDNO...]", {}, {}, 1, -1, ownerBlacklist},
+        {"property-blacklist", "property-blacklist [CARDNO...]", {}, {}, 0, -1, propertyBlacklist},
+    };
+    return kinds;
+}
+
+QString usage() {
+    QStringList names;
+    for (const CardKind& kind : cardKinds())
+        names << kind.name;
+    return QStringLiteral("encode needs a card kind: ") + names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// Prints the twelve slots of a card's image in encoder order, as the make
+// command hands them to the write; nothing when the card cannot be made.
+int RunEncodeCommand(const CliContext& context, const QStringList& arguments) {
+    const auto kind = std::find_if(cardKinds().begin(), cardKinds().end(), [&](const CardKind& k) {
+        return !arguments.isEmpty() && k.name == arguments.first();
+    });
+    if (kind == cardKinds().end())
+        throw CliFailure{usage(), kExitUsage};
+    const CommandArguments parsed =
+        ParseCommandArguments(arguments.mid(1), kind->valueOptions, kind->flagOptions);
+    const int count = int(parsed.positional.size());
+    if (count < kind->minPositional || (kind->maxPositional >= 0 && count > kind->maxPositional))
+        throw CliFailure{QStringLiteral("usage: encode ") + kind->synopsis, kExitUsage};
+
+    const Tiniinfo config = LoadCardConfig(context);
+    const TDM4 db(context.databasePath);
+    TCinfo image;
+    image.cinfo = kind->build({db, config, parsed});
+    context.out << ImageToText(image);
+    return 0;
+}
+
+} // namespace corvanta
