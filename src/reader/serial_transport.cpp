@@ -61,12 +61,16 @@ void SerialTransport::SendFrame(const QByteArray& frame) {
 }
 
 bool SerialTransport::waitForInput(const QDeadlineTimer& deadline) {
+    if (!m_port.isOpen())
+        return false;
     const qint64 before = m_port.bytesAvailable();
-    while (m_port.isOpen() && !deadline.hasExpired()) {
-        m_port.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+    // At least one look, also when the deadline has passed while this process
+    // was not running: what arrived meanwhile counts.
+    do {
+        m_port.waitForReadyRead(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
         if (m_port.bytesAvailable() > before)
             return true;
-    }
+    } while (!deadline.hasExpired());
     return false;
 }
 

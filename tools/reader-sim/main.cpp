@@ -10,7 +10,10 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace readersim;
@@ -134,8 +137,8 @@ int main(int argc, char* argv[]) {
         return value;
     };
     const int com = number(comOption);
-    const int lateMs = number(lateMsOption);
-    const int cardDelayMs = number(delayOption);
+    const std::chrono::milliseconds lateDelay(number(lateMsOption));
+    const std::chrono::milliseconds cardDelay(number(delayOption));
     if (!numbersOk || com < 1)
         return fail(QStringLiteral("--com, --late-ms and --card-delay take numbers"));
 
@@ -173,23 +176,32 @@ int main(int argc, char* argv[]) {
     std::signal(SIGTERM, unlinkAndExit);
     std::signal(SIGINT, unlinkAndExit);
     std::signal(SIGHUP, unlinkAndExit);
+    // A reader answers in time whatever else the machine does; ask for the
+    // same (allowed for root only, and not needed otherwise).
+    setpriority(PRIO_PROCESS, 0, -20);
 
     const bool paced = parser.isSet(pacedOption);
     const std::chrono::microseconds byteTime(paced ? 1042 : 0);
     FrameAssembler assembler;
     QSocketNotifier lineNotifier(line.masterFd(), QSocketNotifier::Read);
     QObject::connect(&lineNotifier, &QSocketNotifier::activated, [&] {
+        const auto received = std::chrono::steady_clock::now();
         for (const QByteArray& frame : assembler.push(line.readAvailable())) {
             const ModelReply reply = model.answer(frame);
             if (reply.bytes.isEmpty())
                 continue;
             // At 9600 baud the reader has the frame only after its last byte.
-            const auto arrival =
-                std::chrono::ceil<std::chrono::milliseconds>(byteTime * frame.size());
-            const int delayMs = int(arrival.count()) + cardDelayMs + (reply.late ? lateMs : 0);
-            QTimer::singleShot(delayMs, &app, [&line, bytes = reply.bytes, byteTime] {
-                line.write(bytes, byteTime);
-            });
+            const auto ready = received + byteTime * frame.size() + cardDelay;
+            if (reply.late) {
+                QTimer::singleShot(lateDelay, &app, [&line, bytes = reply.bytes, byteTime] {
+                    line.write(bytes, byteTime);
+                });
+                continue;
+            }
+            // Answered here rather than from a timer, like a reader that is
+            // busy with one frame at a time, and without the event loop's delay.
+            std::this_thread::sleep_until(ready);
+            line.write(reply.bytes, byteTime);
         }
     });
 
