@@ -1,10 +1,13 @@
 #pragma once
 
+#include "records/list_sort.h"
+
 #include <QMainWindow>
 
 class QLabel;
 class QProgressBar;
 class QTabWidget;
+class QTreeWidget;
 
 namespace corvanta {
 
@@ -44,6 +47,7 @@ private:
     void buildStatusBar();
     void onFirstShow();
     void refreshTab(int index);
+    void sortByHeaderClicks(QTreeWidget* list);
     // Runs a list refresh; a database failure is reported and leaves the list
     // as far as it got.
     template <typename Refresh> void refreshing(Refresh&& refresh);
@@ -58,6 +62,7 @@ private:
     QLabel* m_loginUser;
     QLabel* m_comPort;
     QProgressBar* m_gauge;
+    ListSortSwitch m_sortDirection;
     bool m_shown = false;
 };
 

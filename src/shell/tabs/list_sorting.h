@@ -1,0 +1,13 @@
+#pragma once
+
+class QTreeWidget;
+
+namespace corvanta {
+
+class ListSortSwitch;
+
+// Sorts the list's entries in place by the column in the switch's direction,
+// then flips the switch.
+void sortReportList(QTreeWidget* list, int column, ListSortSwitch& direction);
+
+} // namespace corvanta
