@@ -1,5 +1,7 @@
 #include "shell/record_windows.h"
 
+#include "records/record_window_set.h"
+
 #include <iterator>
 
 namespace corvanta {
@@ -28,8 +30,11 @@ constexpr WindowEntry kWindows[] = {
 
 } // namespace
 
-RecordWindows::RecordWindows(QWidget* owner) {
+RecordWindows::RecordWindows(TDM4& db, QWidget* owner)
+    : m_windows(createDeviceAndOwnerWindows(db, owner)) {
     for (const WindowEntry& entry : kWindows) {
+        if (window(QString::fromLatin1(entry.className)))
+            continue;
         auto* window = new QDialog(owner);
         window->setObjectName(QString::fromLatin1(entry.className));
         window->setWindowTitle(QString::fromUtf8(entry.caption));

@@ -25,7 +25,7 @@ int runDesk(const QString& databasePath) {
     }
 
     TMainForm mainForm(db);
-    RecordWindows windows(&mainForm);
+    RecordWindows windows(db, &mainForm);
     mainForm.show();
     return QApplication::exec();
 }

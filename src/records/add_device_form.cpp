@@ -1,0 +1,30 @@
+#include "records/add_device_form.h"
+
+#include "records/guarded.h"
+
+#include <QLineEdit>
+
+namespace corvanta {
+
+TAdevForm::TAdevForm(TDM4& db, QWidget* parent)
+    : DeviceForm(db,
+                 {QStringLiteral("TAdevForm"), QStringLiteral("添加设备信息"),
+                  QStringLiteral("* 设备编号："), QStringLiteral("* 楼宇名称："),
+                  QStringLiteral("设备参数设置")},
+                 parent) {}
+
+void TAdevForm::showEvent(QShowEvent* event) {
+    DeviceForm::showEvent(event);
+    guarded(this, [&] { m_number->setText(suggestDeviceNo(m_db)); });
+}
+
+DeviceSave TAdevForm::store(const DeviceFields& device) {
+    return addDevice(m_db, device);
+}
+
+void TAdevForm::saved(const DeviceFields& device) {
+    emit deviceAdded(device.ControlName);
+    MessageBox::notice(this, QStringLiteral("添加设备成功!"));
+}
+
+} // namespace corvanta

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace corvanta {
+
+class TDM4;
+
+inline constexpr int kDeviceNumberLimit = 1000;
+
+// One row of `controlinfo` as the device windows edit it.
+struct DeviceFields {
+    QString ControlNo;
+    QString ControlName;
+    int sxtime = 5;
+    int dxtime = 1;
+    int kzqtime = 5;
+    int fkldtime = 120;
+};
+
+enum class DeviceSave {
+    Saved,
+    NameEmpty,     // "楼宇名称不能为空，请添加!"
+    NumberEmpty,   // "设备编号不能为空值，请添加!"
+    NumberInvalid, // not a whole number 0..254
+    NameTaken,     // "楼宇名称不能重名，请修改!"
+    NotFound,      // modify: no device of that name
+};
+
+enum class DeviceSearch { ByBuildingName, ByDeviceNo };
+
+// The warning a window shows for a refused save; empty for Saved and NotFound,
+// which show nothing.
+QString deviceSaveWarning(DeviceSave outcome);
+
+QString suggestDeviceNo(const TDM4& db);
+
+// The device number travels on the cards as one byte and FF there means "no
+// building", so only whole numbers 0..254 are taken.
+bool isDeviceNumber(const QString& text);
+
+// Checks and appends in one transaction, so a name taken meanwhile is refused
+// rather than stored twice. Throws StoreError on a database failure.
+DeviceSave addDevice(TDM4& db, const DeviceFields& device);
+// Changes the number and the times of the device named device.ControlName.
+DeviceSave modifyDevice(TDM4& db, const DeviceFields& device);
+std::optional<DeviceFields> loadDevice(const TDM4& db, const QString& buildingName);
+// False when no device has that name. Owners naming the building keep it.
+bool deleteDevice(TDM4& db, const QString& buildingName);
+// The building name of the first device in table order whose column equals text.
+std::optional<QString> searchDevice(const TDM4& db, DeviceSearch condition, const QString& text);
+
+} // namespace corvanta

@@ -1,0 +1,96 @@
+#include "records/device_tab_commands.h"
+
+#include "records/add_device_form.h"
+#include "records/device_rules.h"
+#include "records/guarded.h"
+#include "records/list_entries.h"
+#include "records/modify_device_form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace corvanta {
+
+namespace {
+
+template <typename Control> Control* control(QWidget* tab, const char* name) {
+    return tab->findChild<Control*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+DeviceTabCommands::DeviceTabCommands(TDM4& db, QWidget* tab, TAdevForm* addForm,
+                                     TModifdevForm* modifyForm)
+    : QObject(tab), m_db(db), m_tab(tab), m_list(control<QListWidget>(tab, "devinfolist")),
+      m_condition(control<QComboBox>(tab, "devseacbb")),
+      m_text(control<QLineEdit>(tab, "devseacon")), m_addForm(addForm), m_modifyForm(modifyForm) {
+    connect(control<QPushButton>(tab, "addDeviceButton"), &QPushButton::clicked, m_addForm,
+            &QDialog::open);
+    connect(m_addForm, &TAdevForm::deviceAdded, m_list,
+            [this](const QString& name) { m_list->addItem(name); });
+    connect(control<QPushButton>(tab, "modifyDeviceButton"), &QPushButton::clicked, this,
+            &DeviceTabCommands::modifySelected);
+    connect(control<QPushButton>(tab, "deleteDeviceButton"), &QPushButton::clicked, this,
+            &DeviceTabCommands::deleteSelected);
+    connect(control<QPushButton>(tab, "devSearchButton"), &QPushButton::clicked, this,
+            &DeviceTabCommands::search);
+    connect(control<QPushButton>(tab, "devShowAllButton"), &QPushButton::clicked, this,
+            &DeviceTabCommands::showAll);
+}
+
+QString DeviceTabCommands::selectedName() const {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void DeviceTabCommands::modifySelected() {
+    if (m_list->selectedItems().isEmpty())
+        return;
+    m_modifyForm->setBuildingName(selectedName());
+    m_modifyForm->open();
+}
+
+void DeviceTabCommands::deleteSelected() {
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (!MessageBox::confirm(m_tab, QStringLiteral("提示"),
+                             QStringLiteral("确认要删除选中的设备信息吗?")))
+        return;
+    bool deleted = false;
+    if (!guarded(m_tab, [&] { deleted = deleteDevice(m_db, selected.first()->text()); }))
+        return;
+    if (!deleted) {
+        MessageBox::warning(m_tab, QStringLiteral("未能删除设备,数据库数据出现异常!"));
+        return;
+    }
+    delete selected.first();
+    MessageBox::notice(m_tab, QStringLiteral("删除设备成功!"));
+}
+
+void DeviceTabCommands::search() {
+    if (m_condition->currentIndex() < 0 || m_text->text().isEmpty())
+        return;
+    const DeviceSearch condition = m_condition->currentText() == u"楼宇名称"
+                                       ? DeviceSearch::ByBuildingName
+                                       : DeviceSearch::ByDeviceNo;
+    guarded(m_tab, [&] {
+        // No match leaves the list as it was.
+        if (const std::optional<QString> name = searchDevice(m_db, condition, m_text->text())) {
+            m_list->clear();
+            m_list->addItem(*name);
+        }
+    });
+}
+
+void DeviceTabCommands::showAll() {
+    guarded(m_tab, [&] {
+        const QStringList names = deviceNames(m_db);
+        m_list->clear();
+        m_list->addItems(names);
+    });
+}
+
+} // namespace corvanta

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QSpinBox;
+
+namespace corvanta {
+
+struct DeviceFields;
+
+// The four response times of a device, in whole seconds; the visitor linkage
+// wait stops at 240, the others at 250.
+class DeviceTimesPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    DeviceTimesPanel(const QString& title, QWidget* parent);
+
+    void showTimes(const DeviceFields& device);
+    void readTimes(DeviceFields& device) const;
+
+private:
+    QSpinBox* m_sxtime;
+    QSpinBox* m_dxtime;
+    QSpinBox* m_kzqtime;
+    QSpinBox* m_fkldtime;
+};
+
+} // namespace corvanta

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shell/message_box.h"
+#include "store/store_error.h"
+
+namespace corvanta {
+
+// Runs one command of a window; a database failure ends the command in the
+// standard error box and leaves the window as it was, so nothing typed is lost.
+// True when the work ran to its end.
+template <typename Work> bool guarded(QWidget* parent, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const StoreError& error) {
+        MessageBox::error(parent, error.message());
+        return false;
+    }
+}
+
+} // namespace corvanta
