@@ -48,6 +48,7 @@ private:
     void onFirstShow();
     void refreshTab(int index);
     void sortByHeaderClicks(QTreeWidget* list);
+    void registerFactorySettingsKey();
     // Runs a list refresh; a database failure is reported and leaves the list
     // as far as it got.
     template <typename Refresh> void refreshing(Refresh&& refresh);

@@ -1,0 +1,63 @@
+#include "main_form_fixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+using namespace corvanta;
+
+// Alt+F8 from the main window or any other window of the desk opens the
+// factory settings window modally; no other combination does.
+class TestFactorySettingsKey : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture = std::make_unique<MainFormFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void onlyAltF8Opens_data() {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("fromOtherWindow");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Alt+F8") << int(Qt::AltModifier) << false << true;
+        QTest::newRow("Alt+F8 in another window") << int(Qt::AltModifier) << true << true;
+        QTest::newRow("F8 alone") << int(Qt::NoModifier) << false << false;
+        QTest::newRow("Ctrl+Alt+F8")
+            << int(Qt::ControlModifier | Qt::AltModifier) << false << false;
+        QTest::newRow("Shift+Alt+F8") << int(Qt::ShiftModifier | Qt::AltModifier) << false << false;
+    }
+    void onlyAltF8Opens() {
+        QFETCH(int, modifiers);
+        QFETCH(bool, fromOtherWindow);
+        QFETCH(bool, opens);
+        TMainForm& form = m_fixture->show();
+        auto* factorySettings = new QDialog(&form);
+        factorySettings->setObjectName(QStringLiteral("TSupperSet"));
+        QWidget other;
+        QWidget* target = &form;
+        if (fromOtherWindow) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            target = &other;
+        }
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+
+        QWidget* shownModal = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            shownModal = QApplication::activeModalWidget();
+            if (shownModal)
+                factorySettings->reject();
+        });
+        QTest::keyClick(target, Qt::Key_F8, Qt::KeyboardModifiers(modifiers));
+        QTest::qWait(20);
+        QCOMPARE(shownModal == factorySettings, opens);
+        QVERIFY(!factorySettings->isVisible());
+    }
+
+private:
+    std::unique_ptr<MainFormFixture> m_fixture;
+};
+
+QTEST_MAIN(TestFactorySettingsKey)
+#include "test_factory_settings_key.moc"
