@@ -16,6 +16,7 @@ constexpr int kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 // this often; the same gap the reader link has always allowed between bytes.
 constexpr int kByteGapMs = 100;
 constexpr int kWriteTimeoutMs = 1000;
+constexpr int kTryMs = 1;
 
 qint64 wireTimeMs(qint64 bytes) {
     return (bytes * kBitsPerByte * 1000 + kBaudRate - 1) / kBaudRate;
@@ -78,8 +79,14 @@ int SerialTransport::PollReply(int min, int tries) {
     auto waiting = [this] { return static_cast<int>(m_port.bytesAvailable()); };
     while (waiting() < min && waitForInput(m_frameOnWire)) {
     }
-    const QDeadlineTimer triesOver(std::max(0, tries));
-    while (waiting() < min && waitForInput(triesOver)) {
+    // A try is counted once its millisecond has passed, however much longer
+    // the machine took to give it back: a held-up machine holds up the reader
+    // simulator too, and must not eat the tries its reply needs.
+    for (int tried = 0; waiting() < min && tried < tries;) {
+        const QDeadlineTimer tryOver(kTryMs);
+        waitForInput(tryOver);
+        if (tryOver.hasExpired())
+            ++tried;
     }
     while (waiting() > 0 && waiting() < min && waitForInput(QDeadlineTimer(kByteGapMs))) {
     }
