@@ -62,9 +62,9 @@ std::optional<MifareCard> cardFromFile(const QString& path, const QByteArray& se
     return MifareCard::load(path);
 }
 
-bool addFaults(ReaderModel& model, ReplyFault fault, const QStringList& specs, QString& error) {
-    for (const QString& spec : specs) {
-        const QStringList parts = spec.split(QLatin1Char(':'));
+bool addFaults(ReaderModel& model, ReplyFault fault, const QStringList& faults, QString& error) {
+    for (const QString& text : faults) {
+        const QStringList parts = text.split(QLatin1Char(':'));
         static const QMap<QString, ReplyCommand> commands{{"serial", ReplyCommand::CardSerial},
                                                           {"read", ReplyCommand::ReadBlock},
                                                           {"write", ReplyCommand::WriteBlock}};
@@ -72,7 +72,7 @@ bool addFaults(ReaderModel& model, ReplyFault fault, const QStringList& specs, Q
         const int times = parts.size() == 2 ? parts[1].toInt(&ok) : -1;
         if (!ok) {
             error =
-                QStringLiteral("bad fault '%1': expected serial, read or write[:TIMES]").arg(spec);
+                QStringLiteral("bad fault '%1': expected serial, read or write[:TIMES]").arg(text);
             return false;
         }
         model.addFault(fault, commands.value(parts[0]), times);
