@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QStackedWidget;
 class QTreeWidget;
@@ -22,12 +23,27 @@ public:
     void showLoginName(const QString& userName);
 
 private:
+    enum SubPage { ChangePasswordPage, CreateAccountPage, OtherAccountsPage };
+
     QWidget* makeChangePasswordPage();
     QWidget* makeCreateAccountPage();
     QWidget* makeOtherAccountsPage();
 
+    // The three links and the buttons of the sub-pages.
+    void manageOtherAccounts();
+    void startNewAccount();
+    void createAccount();
+    void deleteSelectedAccount();
+    void changePassword();
+    // Tells an operator without administrator rights so; reads them afresh.
+    bool passesRightsCheck();
+    void addAccountEntry(const QString& userName, const QString& right);
+    HintLineEdit* box(const char* objectName) const;
+    void connectCommand(const char* button, std::function<void()> command);
+
     TDM4& m_db;
     QStackedWidget* m_pages;
+    QTreeWidget* m_accountList = nullptr;
 };
 
 } // namespace corvanta

@@ -49,9 +49,6 @@ private:
     void refreshTab(int index);
     void sortByHeaderClicks(QTreeWidget* list);
     void registerFactorySettingsKey();
-    // Runs a list refresh; a database failure is reported and leaves the list
-    // as far as it got.
-    template <typename Refresh> void refreshing(Refresh&& refresh);
 
     TDM4& m_db;
     QTabWidget* m_tabs;

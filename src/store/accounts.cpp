@@ -30,6 +30,13 @@ QString Accounts::rightOf(const QString& userName) const {
     return row ? row->value(kRight) : QString();
 }
 
+QList<AccountEntry> Accounts::all() const {
+    QList<AccountEntry> entries;
+    for (const Row& row : m_db.rows(kLogin))
+        entries << AccountEntry{row.value(kName), row.value(kRight)};
+    return entries;
+}
+
 LoginOutcome Accounts::checkPassword(const QString& userName, const QString& password,
                                      QString* right) const {
     if (userName.isEmpty())

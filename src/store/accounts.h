@@ -14,6 +14,11 @@ enum LoginOutcome {
     LoginEmptyPassword = -2
 };
 
+struct AccountEntry {
+    QString userName;
+    QString right;
+};
+
 struct RememberedLogin {
     QString userName;
     QString right;
@@ -30,6 +35,8 @@ public:
     bool exists(const QString& userName) const;
     // The account's rights, "0" operator or "1" administrator; empty without an account.
     QString rightOf(const QString& userName) const;
+    // Every account in table order.
+    QList<AccountEntry> all() const;
 
     // An unknown name gives LoginWrongPassword for a non-empty password, the
     // same as a wrong password, so a login attempt never tells names apart.

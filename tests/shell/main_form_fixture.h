@@ -5,6 +5,8 @@
 #include "shell/message_box.h"
 #include "store/tdm4.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -39,6 +41,19 @@ public:
         if (!widget)
             qFatal("no child %s", qPrintable(name));
         return widget;
+    }
+
+    void type(const QString& box, const QString& text) const {
+        auto* edit = child<QLineEdit>(box);
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else // keyClicks knows only ASCII; names here are Chinese
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+    }
+    void click(const QString& button) const {
+        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
     }
 
     QString dir() const { return m_dir.path(); }
