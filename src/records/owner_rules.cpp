@@ -61,7 +61,7 @@ CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
         return CardNoCheck::Taken;
     // The placeholder, or anything else that is not a whole number.
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (cardNo == kCardNoPlaceholder || !digits.match(cardNo).hasMatch())
+    if (cardNo == cardNoPlaceholder() || !digits.match(cardNo).hasMatch())
         return CardNoCheck::Placeholder;
     if (cardNo.toInt() >= 65000)
         return CardNoCheck::TooLarge;

@@ -10,7 +10,6 @@ namespace corvanta {
 class TDM4;
 
 inline constexpr int kOwnerCardLimit = 20000;
-inline constexpr auto kCardNoPlaceholder = u"1-65000";
 
 // An owner as the add and modify windows edit it. Limits that are off keep
 // whatever the fields hold; saving writes the "off" values instead.
@@ -33,6 +32,11 @@ struct OwnerFields {
 
 enum class CardNoCheck { Ok, Empty, Taken, Placeholder, TooLarge };
 enum class OwnerSave { Saved, NoBuilding, CardTaken, NotFound };
+
+// The hint the add window's card-number field shows while it is empty.
+inline QString cardNoPlaceholder() {
+    return QStringLiteral("1-65000");
+}
 
 QString suggestOwnerCardNo(const TDM4& db);
 // The tests of "下一步" in their order; the first that fails decides.

@@ -1,8 +1,13 @@
 #include "records/record_window_set.h"
 
 #include "records/add_device_form.h"
+#include "records/add_owner_form.h"
+#include "records/building_picker.h"
 #include "records/device_tab_commands.h"
+#include "records/floor_editor_form.h"
 #include "records/modify_device_form.h"
+#include "records/modify_owner_form.h"
+#include "records/owner_tab_commands.h"
 
 namespace corvanta {
 
@@ -11,7 +16,16 @@ QList<QDialog*> createDeviceAndOwnerWindows(TDM4& db, QWidget* mainForm) {
     auto* modifyDevice = new TModifdevForm(db, mainForm);
     if (auto* deviceTab = mainForm->findChild<QWidget*>(QStringLiteral("deviceTab")))
         new DeviceTabCommands(db, deviceTab, addDevice, modifyDevice);
-    return {addDevice, modifyDevice};
+
+    auto* picker = new TfloorsetForm(db, mainForm);
+    auto* addOwner = new TAyzinfoForm(db, picker, mainForm);
+    auto* addBuilding = new TaddmlyForm1(db, mainForm);
+    auto* floorEditor = new TModlcForm(mainForm);
+    auto* modifyOwner = new TModifyzinfoForm(db, addBuilding, floorEditor, mainForm);
+    if (auto* ownerTab = mainForm->findChild<QWidget*>(QStringLiteral("ownerTab")))
+        new OwnerTabCommands(db, ownerTab, addOwner, modifyOwner);
+
+    return {addDevice, modifyDevice, addOwner, picker, modifyOwner, floorEditor, addBuilding};
 }
 
 } // namespace corvanta

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTimeEdit;
+
+namespace corvanta {
+
+struct OwnerFields;
+
+// Page "业主信息" of the add and modify owner windows: the basic fields, the
+// three limit groups switched on by the check box in their heading, and the
+// remark. The card number and the use count take digits only.
+class OwnerInfoPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Labels {
+        QString basicTitle;
+        QString cardNo;
+    };
+
+    OwnerInfoPage(const Labels& labels, QWidget* parent);
+
+    QLineEdit* cardNoField() const { return m_cardNo; }
+    QLineEdit* useCountField() const { return m_useCount; }
+
+    // Everything but the buildings.
+    void readInto(OwnerFields& owner) const;
+    // A limit that is off shows its neutral values.
+    void showOwner(const OwnerFields& owner);
+    // A new owner: basic fields, limits and remark start empty; the time
+    // window and the weekdays keep what they held last time.
+    void startNewOwner(const QString& cardNo);
+
+private:
+    void showWeekMask(const QString& mask);
+    QString weekMask() const;
+
+    QLineEdit* m_cardNo;
+    QLineEdit* m_name;
+    QLineEdit* m_tel;
+    QLineEdit* m_address;
+    QGroupBox* m_useCountGroup;
+    QLineEdit* m_useCount;
+    QGroupBox* m_expiryGroup;
+    QDateEdit* m_expiryDate;
+    QGroupBox* m_windowGroup;
+    QTimeEdit* m_startTime;
+    QTimeEdit* m_endTime;
+    QListWidget* m_weekdays;
+    QPlainTextEdit* m_remark;
+};
+
+} // namespace corvanta

@@ -1,0 +1,160 @@
+#include "records/owner_tab_commands.h"
+
+#include "records/add_owner_form.h"
+#include "records/guarded.h"
+#include "records/list_entries.h"
+#include "records/modify_owner_form.h"
+#include "records/owner_rules.h"
+#include "records/owner_search.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace corvanta {
+
+namespace {
+
+template <typename Control> Control* control(QWidget* tab, const char* name) {
+    return tab->findChild<Control*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+OwnerTabCommands::OwnerTabCommands(TDM4& db, QWidget* tab, TAyzinfoForm* addForm,
+                                   TModifyzinfoForm* modifyForm)
+    : QObject(tab), m_db(db), m_tab(tab), m_owners(control<QTreeWidget>(tab, "spSkinListViewYZ")),
+      m_basicInfo(control<QTextEdit>(tab, "yzbasicinfo")),
+      m_buildings(control<QListWidget>(tab, "yzkzqinfo")),
+      m_floors(control<QListWidget>(tab, "lclb")), m_condition(control<QComboBox>(tab, "searchtj")),
+      m_text(control<QLineEdit>(tab, "searchcon")), m_addForm(addForm), m_modifyForm(modifyForm) {
+    connect(m_owners, &QTreeWidget::itemClicked, this, &OwnerTabCommands::showSelectedDetails);
+    connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTabCommands::showFloorsOf);
+
+    connect(control<QPushButton>(tab, "addOwnerButton"), &QPushButton::clicked, m_addForm,
+            &QDialog::open);
+    connect(m_addForm, &TAyzinfoForm::ownerAdded, this, &OwnerTabCommands::appendEntry);
+    connect(m_addForm, &QDialog::finished, this, &OwnerTabCommands::showSelectedDetails);
+
+    connect(control<QPushButton>(tab, "modifyOwnerButton"), &QPushButton::clicked, this,
+            &OwnerTabCommands::modifySelected);
+    connect(m_modifyForm, &TModifyzinfoForm::ownerModified, this,
+            &OwnerTabCommands::updateSelected);
+    connect(m_modifyForm, &QDialog::finished, this, &OwnerTabCommands::showSelectedDetails);
+
+    connect(control<QPushButton>(tab, "deleteOwnerButton"), &QPushButton::clicked, this,
+            &OwnerTabCommands::deleteSelected);
+    connect(control<QPushButton>(tab, "ownerSearchButton"), &QPushButton::clicked, this,
+            &OwnerTabCommands::search);
+    connect(control<QPushButton>(tab, "ownerShowAllButton"), &QPushButton::clicked, this,
+            &OwnerTabCommands::showAll);
+}
+
+QTreeWidgetItem* OwnerTabCommands::selectedEntry() const {
+    const QList<QTreeWidgetItem*> selected = m_owners->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void OwnerTabCommands::clearDetails() {
+    m_details = {};
+    m_basicInfo->clear();
+    m_buildings->clear();
+    m_floors->clear();
+}
+
+void OwnerTabCommands::showSelectedDetails() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry)
+        return;
+    clearDetails();
+    std::optional<OwnerDetails> details;
+    try {
+        details = ownerDetails(m_db, entry->text(0));
+    } catch (const StoreError&) {
+    }
+    if (!details) {
+        MessageBox::cardNotice(m_tab, QStringLiteral("业主信息有误,请更改！"));
+        return;
+    }
+    m_details = *details;
+    m_basicInfo->setPlainText(m_details.lines.join(u'\n'));
+    for (const auto& building : m_details.buildings)
+        m_buildings->addItem(building.first);
+    m_buildings->setCurrentRow(m_details.buildings.isEmpty() ? -1 : 0);
+}
+
+void OwnerTabCommands::showFloorsOf(int building) {
+    m_floors->clear();
+    if (building >= 0 && building < m_details.buildings.size())
+        m_floors->addItems(floorItems(m_details.buildings[building].second));
+}
+
+void OwnerTabCommands::appendEntry(const QStringList& entry) {
+    auto* item = new QTreeWidgetItem(entry);
+    m_owners->addTopLevelItem(item);
+    m_owners->clearSelection();
+    m_owners->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void OwnerTabCommands::updateSelected(const QStringList& entry) {
+    if (QTreeWidgetItem* item = selectedEntry())
+        for (int column = 0; column < entry.size(); ++column)
+            item->setText(column, entry[column]);
+}
+
+void OwnerTabCommands::modifySelected() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(m_tab, QStringLiteral("请选中一条用户信息!"));
+        return;
+    }
+    m_modifyForm->setCardNo(entry->text(0));
+    m_modifyForm->open();
+}
+
+void OwnerTabCommands::deleteSelected() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(m_tab, QStringLiteral("请选中一条记录!"));
+        return;
+    }
+    if (!MessageBox::confirm(m_tab, QStringLiteral("提示"),
+                             QStringLiteral("确认要删除选中的用户信息吗?")))
+        return;
+    if (!guarded(m_tab, [&] { deleteOwner(m_db, entry->text(0)); }))
+        return;
+    clearDetails();
+    delete entry;
+}
+
+// In one batch: tens of thousands of entries, one at a time, would be slow.
+void OwnerTabCommands::showEntries(const QList<QStringList>& entries) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(entries.size());
+    for (const QStringList& entry : entries)
+        items << new QTreeWidgetItem(entry);
+    m_owners->clear();
+    m_owners->addTopLevelItems(items);
+}
+
+void OwnerTabCommands::search() {
+    const QString condition = m_condition->currentText();
+    if (m_text->text().isEmpty()) {
+        MessageBox::notice(m_tab, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
+        return;
+    }
+    guarded(m_tab, [&] { showEntries(searchOwners(m_db, condition, m_text->text())); });
+}
+
+void OwnerTabCommands::showAll() {
+    guarded(m_tab, [&] {
+        showEntries(ownerListEntries(m_db));
+        clearDetails();
+    });
+}
+
+} // namespace corvanta
