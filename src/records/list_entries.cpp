@@ -6,12 +6,20 @@ namespace corvanta {
 
 namespace {
 
+// Reads only the listed columns: a list of tens of thousands of owners fills
+// in milliseconds, where whole rows would take most of a second. Table and
+// column names are this file's constants, never typed text.
 QList<QStringList> columnsOf(const TDM4& db, const QString& table, const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << QLatin1Char('"') + column + QLatin1Char('"');
+    QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY \"id\"")
+                                  .arg(quoted.join(QStringLiteral(", ")), table));
     QList<QStringList> entries;
-    for (const Row& row : db.rows(table)) {
+    for (; query.isValid(); query.next()) {
         QStringList entry;
-        for (const QString& column : columns)
-            entry << row.value(column);
+        for (int i = 0; i < columns.size(); ++i)
+            entry << query.value(i).toString();
         entries << entry;
     }
     return entries;
