@@ -17,8 +17,13 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The card database file; created with its tables on first use "
                        "(default: CardDbase.db in the working directory)."),
         QStringLiteral("PATH"), QDir::current().filePath(QStringLiteral("CardDbase.db")));
-    parser.addOption(databaseOption);
+    const QCommandLineOption portsOption(
+        QStringLiteral("ports"),
+        QStringLiteral("The folder whose comN entries name the reader ports "
+                       "(default: ports/ beside the database file)."),
+        QStringLiteral("DIR"));
+    parser.addOptions({databaseOption, portsOption});
     parser.process(app);
 
-    return corvanta::runDesk(parser.value(databaseOption));
+    return corvanta::runDesk(parser.value(databaseOption), parser.value(portsOption));
 }

@@ -5,7 +5,8 @@
 namespace corvanta {
 
 // Opens the database, asks for a login and, once one is accepted, runs the
-// desk until its main window closes. Returns the program's exit status.
-int runDesk(const QString& databasePath);
+// desk until its main window closes. An empty portFolder means ports/ beside
+// the database. Returns the program's exit status.
+int runDesk(const QString& databasePath, const QString& portFolder);
 
 } // namespace corvanta

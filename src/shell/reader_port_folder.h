@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace corvanta {
+
+// Where this run looks up "COMn" entries: ports/ beside the database, or the
+// folder given with --ports. Set once at start-up, read by every card command
+// and by the reader-port scan.
+inline QString ReaderPortFolder;
+
+} // namespace corvanta
