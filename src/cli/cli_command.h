@@ -41,5 +41,6 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments);
 int RunReadCommand(const CliContext& context, const QStringList& arguments);
 int RunEncodeCommand(const CliContext& context, const QStringList& arguments);
 int RunDescribeCommand(const CliContext& context, const QStringList& arguments);
+int RunPortCommand(const CliContext& context, const QStringList& arguments);
 
 } // namespace corvanta

@@ -30,6 +30,9 @@ const QList<CliCommand>& commands() {
         {QStringLiteral("describe"),
          QStringLiteral("describe [FILE]  print the description of a read image"),
          RunDescribeCommand},
+        {QStringLiteral("port"),
+         QStringLiteral("port        print the configured reader port and the device it opens"),
+         RunPortCommand},
     };
     return all;
 }
@@ -69,7 +72,7 @@ int main(int argc, char* argv[]) {
         QStringLiteral("DIR"));
     parser.addOptions({databaseOption, portsOption});
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("write, read, encode or describe"));
+                                 QStringLiteral("write, read, encode, describe or port"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 

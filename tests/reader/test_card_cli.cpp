@@ -75,6 +75,39 @@ private slots:
         QCOMPARE(read.lines, expected);
     }
 
+    void readCardIsDescribedBeforeItsImage() {
+        {
+            TDM4 db(path("CardDbase.db"));
+            db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "王五"}});
+        }
+        const CliRun encode = runCard({"encode", "property", "65001"});
+        QCOMPARE(encode.exitCode, 0);
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+        QVERIFY(sim.isReady());
+        QCOMPARE(runCard({"write", writeImageFile(encode.lines)}).exitCode, 0);
+
+        const CliRun read = runCard({"read"});
+        QCOMPARE(read.exitCode, 0);
+        QVERIFY(read.lines.size() > 2 + 12);
+        const QStringList image = read.lines.mid(read.lines.size() - 12);
+        const QStringList description = read.lines.mid(2, read.lines.size() - 2 - 12);
+        QVERIFY(!description.isEmpty());
+        QFile imageFile(path("read.txt"));
+        QVERIFY(imageFile.open(QIODevice::WriteOnly));
+        imageFile.write((image.join('\n') + '\n').toUtf8());
+        imageFile.close();
+        QCOMPARE(runCard({"describe", imageFile.fileName()}).lines, description);
+    }
+
+    void portNamesTheDeviceItOpens() {
+        QCOMPARE(runCard({"port"}).lines, QStringList{"COM2\t/dev/ttyS1"});
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+        QVERIFY(sim.isReady());
+        const CliRun port = runCard({"port"});
+        QCOMPARE(port.exitCode, 0);
+        QCOMPARE(port.lines, QStringList{"COM2\t" + path("ports/com2")});
+    }
+
     void noCardIsReportedWithItsCode() {
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"), {"--no-card"});
         QVERIFY(sim.isReady());
