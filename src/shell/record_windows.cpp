@@ -1,6 +1,7 @@
 #include "shell/record_windows.h"
 
 #include "records/record_window_set.h"
+#include "shell/supper_set.h"
 
 #include <iterator>
 
@@ -25,13 +26,13 @@ constexpr WindowEntry kWindows[] = {
     {"TModlcForm", "修改楼层"},
     {"TaddmlyForm1", "添加楼宇及设置楼层"},
     {"TzxwuyeForm", "物业卡"},
-    {"TSupperSet", "出厂设置"},
 };
 
 } // namespace
 
 RecordWindows::RecordWindows(TDM4& db, QWidget* owner)
     : m_windows(createDeviceAndOwnerWindows(db, owner)) {
+    m_windows << new TSupperSet(db, owner);
     for (const WindowEntry& entry : kWindows) {
         if (window(QString::fromLatin1(entry.className)))
             continue;

@@ -1,7 +1,9 @@
 #include "shell/settings_page.h"
 
+#include "records/settings_rules.h"
+#include "shell/message_box.h"
+#include "shell/store_guard.h"
 #include "shell/tabs/tab_widgets.h"
-#include "store/tdm4.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -39,8 +41,10 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
     auto* layout = new QGridLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("串口编号："), panel), 0, 0);
     layout->addWidget(m_port, 0, 1);
-    layout->addWidget(makeButton(panel, QStringLiteral("savePortButton"), QStringLiteral("保存")),
-                      0, 2);
+    QPushButton* save = makeButton(panel, QStringLiteral("savePortButton"), QStringLiteral("保存"));
+    connect(save, &QPushButton::clicked, this,
+            [this] { guardStore(this, [this] { savePort(); }); });
+    layout->addWidget(save, 0, 2);
     layout->addWidget(m_readerLabel, 1, 1, 1, 2);
     layout->addWidget(notes, 2, 0, 1, 2);
     layout->addWidget(pcNote, 3, 0, 1, 2);
@@ -55,14 +59,21 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
 }
 
 QString SettingsPage::loadPort() {
-    if (const std::optional<Row> config = m_db.firstRow(QStringLiteral("config"))) {
-        const QString port = config->value(QStringLiteral("ComPort"));
-        if (!port.isEmpty()) {
-            m_port->addItem(port);
-            m_port->setCurrentIndex(m_port->count() - 1);
-        }
+    const QString port = loadPortName(m_db);
+    if (!port.isEmpty()) {
+        m_port->addItem(port, port);
+        m_port->setCurrentIndex(m_port->count() - 1);
     }
-    return m_port->currentText();
+    return portName();
+}
+
+QString SettingsPage::portName() const {
+    return m_port->currentData().toString();
+}
+
+void SettingsPage::savePort() {
+    savePortName(m_db, portName());
+    MessageBox::information(this, QStringLiteral("保存参数成功！"));
 }
 
 } // namespace corvanta

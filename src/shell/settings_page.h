@@ -20,8 +20,12 @@ public:
     // Puts the stored `ComPort` into the port box and returns the box's text;
     // without a `config` row the box stays empty.
     QString loadPort();
+    // The port name of the selected entry ("COMn"); empty when none is selected.
+    QString portName() const;
 
 private:
+    void savePort();
+
     TDM4& m_db;
     QComboBox* m_port;
     QLabel* m_readerLabel;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace corvanta {
+
+class TDM4;
+
+// The `config` values the factory settings window edits, as typed.
+struct FactorySettings {
+    QString xqno; // community number
+    QString sSec; // first card sector
+    QString eSec; // last card sector
+    QString sysp; // card key code
+};
+
+// Why the values cannot be stored, naming the field; empty when they can. The
+// community number must be a whole number 0..65535, the sectors a range the
+// card and the card image hold, the key code 1 to 6 hexadecimal digits: other
+// values would only show up later as failing or wrong cards.
+QString factorySettingsRefusal(const FactorySettings& settings);
+
+// The values of the `config` row; none without a row.
+std::optional<FactorySettings> loadFactorySettings(const TDM4& db);
+// Stores the values into the `config` row, adding the row when there is none.
+void storeFactorySettings(TDM4& db, const FactorySettings& settings);
+
+// `ComPort` of the `config` row; empty without a row.
+QString loadPortName(const TDM4& db);
+// Stores `ComPort`, adding the `config` row when there is none.
+void savePortName(TDM4& db, const QString& portName);
+
+} // namespace corvanta
