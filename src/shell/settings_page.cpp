@@ -1,7 +1,10 @@
 #include "shell/settings_page.h"
 
+#include "reader/serial_transport.h"
+#include "records/port_scan.h"
 #include "records/settings_rules.h"
 #include "shell/message_box.h"
+#include "shell/reader_port_folder.h"
 #include "shell/store_guard.h"
 #include "shell/tabs/tab_widgets.h"
 
@@ -14,7 +17,8 @@
 
 namespace corvanta {
 
-SettingsPage::SettingsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
+    : QWidget(parent), m_db(db), m_machineDevices(machineSerialDevices) {
     setObjectName(QStringLiteral("settingsPage"));
     QGroupBox* panel =
         makePanel(this, QStringLiteral("systemConfigPanel"), QStringLiteral("系统配置"));
@@ -49,9 +53,10 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
     layout->addWidget(notes, 2, 0, 1, 2);
     layout->addWidget(pcNote, 3, 0, 1, 2);
     layout->addWidget(notebookNote, 4, 0, 1, 2);
-    layout->addWidget(makeButton(panel, QStringLiteral("scanPortsButton"),
-                                 QStringLiteral("扫描串口,检查读写器是否已连接")),
-                      3, 2, 2, 1);
+    QPushButton* scan = makeButton(panel, QStringLiteral("scanPortsButton"),
+                                   QStringLiteral("扫描串口,检查读写器是否已连接"));
+    connect(scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
+    layout->addWidget(scan, 3, 2, 2, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(5, 1);
 
@@ -74,6 +79,25 @@ QString SettingsPage::portName() const {
 void SettingsPage::savePort() {
     savePortName(m_db, portName());
     MessageBox::information(this, QStringLiteral("保存参数成功！"));
+}
+
+// Nothing is saved: the operator presses "保存" to keep the port selected.
+void SettingsPage::Testallserial() {
+    const QList<ScanCandidate> candidates = scanCandidates(ReaderPortFolder, m_machineDevices());
+    m_port->clear();
+    for (const ScanCandidate& candidate : candidates) {
+        const QString name = QStringLiteral("COM%1").arg(candidate.number);
+        // The device beside the name tells the operator which adapter it is.
+        m_port->addItem(QStringLiteral("%1    %2").arg(name, candidate.device), name);
+    }
+    m_port->setCurrentIndex(-1);
+
+    SerialTransport port(ReaderPortFolder);
+    const ScanOutcome outcome = scanForReader(port, candidates);
+    m_readerLabel->setText(outcome.readerPort == 0
+                               ? QString()
+                               : QStringLiteral("读写器连接的串口：COM%1").arg(outcome.readerPort));
+    m_port->setCurrentIndex(outcome.selected);
 }
 
 } // namespace corvanta

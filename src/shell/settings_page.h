@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -22,13 +24,21 @@ public:
     QString loadPort();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
+    // Where the scan learns the machine's serial devices; tests give their own.
+    void setMachineDevices(std::function<QStringList()> devices) {
+        m_machineDevices = std::move(devices);
+    }
 
 private:
     void savePort();
+    // `Testallserial`: lists and probes the candidate ports, selects the
+    // reader's and labels it.
+    void Testallserial();
 
     TDM4& m_db;
     QComboBox* m_port;
     QLabel* m_readerLabel;
+    std::function<QStringList()> m_machineDevices;
 };
 
 } // namespace corvanta
