@@ -1,4 +1,5 @@
 #include "main_form_fixture.h"
+#include "shell/record_windows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -53,6 +54,26 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(shownModal == factorySettings, opens);
         QVERIFY(!factorySettings->isVisible());
+    }
+
+    void opensTheFactorySettingsWindowOfTheRun() {
+        TMainForm& form = m_fixture->show();
+        RecordWindows windows(*m_fixture->db, &form);
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QString caption;
+        QString communityNumber;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* shown = QApplication::activeModalWidget();
+            if (!shown)
+                return;
+            caption = shown->windowTitle();
+            communityNumber = shown->findChild<QLineEdit*>(QStringLiteral("xqno"))->text();
+            qobject_cast<QDialog*>(shown)->reject();
+        });
+        QTest::keyClick(&form, Qt::Key_F8, Qt::AltModifier);
+        QCOMPARE(caption, QStringLiteral("出厂设置"));
+        QCOMPARE(communityNumber, QStringLiteral("1"));
     }
 
 private:
