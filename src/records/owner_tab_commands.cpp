@@ -74,6 +74,7 @@ void OwnerTabCommands::showSelectedDetails() {
     try {
         details = ownerDetails(m_db, entry->text(0));
     } catch (const StoreError&) {
+        // Told like a missing owner: the details cannot be shown either way.
     }
     if (!details) {
         MessageBox::cardNotice(m_tab, QStringLiteral("业主信息有误,请更改！"));
