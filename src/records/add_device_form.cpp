@@ -3,6 +3,7 @@
 #include "records/guarded.h"
 
 #include <QLineEdit>
+#include <QShowEvent>
 
 namespace corvanta {
 
@@ -15,6 +16,9 @@ TAdevForm::TAdevForm(TDM4& db, QWidget* parent)
 
 void TAdevForm::showEvent(QShowEvent* event) {
     DeviceForm::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
     guarded(this, [&] { m_number->setText(suggestDeviceNo(m_db)); });
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -84,6 +85,9 @@ QWidget* TAyzinfoForm::makeFloorsPage() {
 
 void TAyzinfoForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
     QString suggestion;
     guarded(this, [&] { suggestion = suggestOwnerCardNo(m_db); });
     m_info->startNewOwner(suggestion);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -50,6 +51,9 @@ BuildingPicker::BuildingPicker(TDM4& db, const QString& className, const QString
 
 void BuildingPicker::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
     m_buildings->clear();
     m_floors->uncheckAll();
     guarded(this, [&] {

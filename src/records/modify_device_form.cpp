@@ -3,6 +3,7 @@
 #include "records/guarded.h"
 
 #include <QLineEdit>
+#include <QShowEvent>
 
 namespace corvanta {
 
@@ -17,6 +18,9 @@ TModifdevForm::TModifdevForm(TDM4& db, QWidget* parent)
 
 void TModifdevForm::showEvent(QShowEvent* event) {
     DeviceForm::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
     guarded(this, [&] {
         if (const std::optional<DeviceFields> device = loadDevice(m_db, m_buildingName))
             showFields(*device);

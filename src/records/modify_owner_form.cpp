@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -84,6 +85,9 @@ QWidget* TModifyzinfoForm::makeFloorsTab() {
 
 void TModifyzinfoForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
     m_tabs->setCurrentIndex(0);
     m_editedSlot = -1;
     m_current.clear();
