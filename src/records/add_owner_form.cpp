@@ -2,6 +2,7 @@
 
 #include "records/building_picker.h"
 #include "records/guarded.h"
+#include "records/owner_building_list.h"
 #include "records/owner_info_page.h"
 #include "records/owner_rules.h"
 #include "shell/tabs/tab_widgets.h"
@@ -54,12 +55,7 @@ TAyzinfoForm::TAyzinfoForm(TDM4& db, TfloorsetForm* picker, QWidget* parent)
 QWidget* TAyzinfoForm::makeFloorsPage() {
     auto* page = new QWidget(this);
     auto* panel = new QGroupBox(QStringLiteral("业主可用楼宇及楼层"), page);
-    m_buildings = new QListWidget(panel);
-    m_buildings->setObjectName(QStringLiteral("kzqListView"));
-    m_buildings->setViewMode(QListView::IconMode);
-    m_buildings->setResizeMode(QListView::Adjust);
-    m_buildings->setMovement(QListView::Static);
-    m_buildings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_buildings = makeOwnerBuildingList(panel);
     (new QVBoxLayout(panel))->addWidget(m_buildings);
 
     auto* buttons = new QHBoxLayout;
@@ -124,10 +120,7 @@ void TAyzinfoForm::addBuilding() {
         MessageBox::warning(this, QStringLiteral("不能再添加楼宇,个数已达到上限值!"));
         return;
     }
-    QStringList taken;
-    for (int i = 0; i < m_buildings->count(); ++i)
-        taken << m_buildings->item(i)->text();
-    m_picker->setTakenNames(taken);
+    m_picker->setTakenNames(buildingNamesIn(m_buildings));
     m_picker->open();
 }
 

@@ -5,6 +5,7 @@
 #include "records/guarded.h"
 #include "records/list_entries.h"
 #include "records/modify_device_form.h"
+#include "records/tab_control.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,30 +14,23 @@
 
 namespace corvanta {
 
-namespace {
-
-template <typename Control> Control* control(QWidget* tab, const char* name) {
-    return tab->findChild<Control*>(QString::fromLatin1(name));
-}
-
-} // namespace
-
 DeviceTabCommands::DeviceTabCommands(TDM4& db, QWidget* tab, TAdevForm* addForm,
                                      TModifdevForm* modifyForm)
-    : QObject(tab), m_db(db), m_tab(tab), m_list(control<QListWidget>(tab, "devinfolist")),
-      m_condition(control<QComboBox>(tab, "devseacbb")),
-      m_text(control<QLineEdit>(tab, "devseacon")), m_addForm(addForm), m_modifyForm(modifyForm) {
-    connect(control<QPushButton>(tab, "addDeviceButton"), &QPushButton::clicked, m_addForm,
+    : QObject(tab), m_db(db), m_tab(tab), m_list(tabControl<QListWidget>(tab, "devinfolist")),
+      m_condition(tabControl<QComboBox>(tab, "devseacbb")),
+      m_text(tabControl<QLineEdit>(tab, "devseacon")), m_addForm(addForm),
+      m_modifyForm(modifyForm) {
+    connect(tabControl<QPushButton>(tab, "addDeviceButton"), &QPushButton::clicked, m_addForm,
             &QDialog::open);
     connect(m_addForm, &TAdevForm::deviceAdded, m_list,
             [this](const QString& name) { m_list->addItem(name); });
-    connect(control<QPushButton>(tab, "modifyDeviceButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "modifyDeviceButton"), &QPushButton::clicked, this,
             &DeviceTabCommands::modifySelected);
-    connect(control<QPushButton>(tab, "deleteDeviceButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "deleteDeviceButton"), &QPushButton::clicked, this,
             &DeviceTabCommands::deleteSelected);
-    connect(control<QPushButton>(tab, "devSearchButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "devSearchButton"), &QPushButton::clicked, this,
             &DeviceTabCommands::search);
-    connect(control<QPushButton>(tab, "devShowAllButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "devShowAllButton"), &QPushButton::clicked, this,
             &DeviceTabCommands::showAll);
 }
 

@@ -3,6 +3,7 @@
 #include "records/building_picker.h"
 #include "records/floor_editor_form.h"
 #include "records/guarded.h"
+#include "records/owner_building_list.h"
 #include "records/owner_info_page.h"
 #include "records/owner_rules.h"
 #include "shell/tabs/tab_widgets.h"
@@ -54,12 +55,7 @@ TModifyzinfoForm::TModifyzinfoForm(TDM4& db, TaddmlyForm1* picker, TModlcForm* f
 QWidget* TModifyzinfoForm::makeFloorsTab() {
     auto* page = new QWidget(this);
     auto* panel = new QGroupBox(QStringLiteral("业主可用楼宇"), page);
-    m_buildings = new QListWidget(panel);
-    m_buildings->setObjectName(QStringLiteral("kzqListView"));
-    m_buildings->setViewMode(QListView::IconMode);
-    m_buildings->setResizeMode(QListView::Adjust);
-    m_buildings->setMovement(QListView::Static);
-    m_buildings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_buildings = makeOwnerBuildingList(panel);
     (new QVBoxLayout(panel))->addWidget(m_buildings);
 
     auto* buttons = new QVBoxLayout;
@@ -116,10 +112,7 @@ void TModifyzinfoForm::addBuilding() {
         MessageBox::warning(this, QStringLiteral("不能再添加楼宇,个数已达到上限值!"));
         return;
     }
-    QStringList taken;
-    for (int i = 0; i < m_buildings->count(); ++i)
-        taken << m_buildings->item(i)->text();
-    m_picker->setTakenNames(taken);
+    m_picker->setTakenNames(buildingNamesIn(m_buildings));
     m_picker->open();
 }
 

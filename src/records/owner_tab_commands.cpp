@@ -6,6 +6,7 @@
 #include "records/modify_owner_form.h"
 #include "records/owner_rules.h"
 #include "records/owner_search.h"
+#include "records/tab_control.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,40 +17,35 @@
 
 namespace corvanta {
 
-namespace {
-
-template <typename Control> Control* control(QWidget* tab, const char* name) {
-    return tab->findChild<Control*>(QString::fromLatin1(name));
-}
-
-} // namespace
-
 OwnerTabCommands::OwnerTabCommands(TDM4& db, QWidget* tab, TAyzinfoForm* addForm,
                                    TModifyzinfoForm* modifyForm)
-    : QObject(tab), m_db(db), m_tab(tab), m_owners(control<QTreeWidget>(tab, "spSkinListViewYZ")),
-      m_basicInfo(control<QTextEdit>(tab, "yzbasicinfo")),
-      m_buildings(control<QListWidget>(tab, "yzkzqinfo")),
-      m_floors(control<QListWidget>(tab, "lclb")), m_condition(control<QComboBox>(tab, "searchtj")),
-      m_text(control<QLineEdit>(tab, "searchcon")), m_addForm(addForm), m_modifyForm(modifyForm) {
+    : QObject(tab), m_db(db), m_tab(tab),
+      m_owners(tabControl<QTreeWidget>(tab, "spSkinListViewYZ")),
+      m_basicInfo(tabControl<QTextEdit>(tab, "yzbasicinfo")),
+      m_buildings(tabControl<QListWidget>(tab, "yzkzqinfo")),
+      m_floors(tabControl<QListWidget>(tab, "lclb")),
+      m_condition(tabControl<QComboBox>(tab, "searchtj")),
+      m_text(tabControl<QLineEdit>(tab, "searchcon")), m_addForm(addForm),
+      m_modifyForm(modifyForm) {
     connect(m_owners, &QTreeWidget::itemClicked, this, &OwnerTabCommands::showSelectedDetails);
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTabCommands::showFloorsOf);
 
-    connect(control<QPushButton>(tab, "addOwnerButton"), &QPushButton::clicked, m_addForm,
+    connect(tabControl<QPushButton>(tab, "addOwnerButton"), &QPushButton::clicked, m_addForm,
             &QDialog::open);
     connect(m_addForm, &TAyzinfoForm::ownerAdded, this, &OwnerTabCommands::appendEntry);
     connect(m_addForm, &QDialog::finished, this, &OwnerTabCommands::showSelectedDetails);
 
-    connect(control<QPushButton>(tab, "modifyOwnerButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "modifyOwnerButton"), &QPushButton::clicked, this,
             &OwnerTabCommands::modifySelected);
     connect(m_modifyForm, &TModifyzinfoForm::ownerModified, this,
             &OwnerTabCommands::updateSelected);
     connect(m_modifyForm, &QDialog::finished, this, &OwnerTabCommands::showSelectedDetails);
 
-    connect(control<QPushButton>(tab, "deleteOwnerButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "deleteOwnerButton"), &QPushButton::clicked, this,
             &OwnerTabCommands::deleteSelected);
-    connect(control<QPushButton>(tab, "ownerSearchButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "ownerSearchButton"), &QPushButton::clicked, this,
             &OwnerTabCommands::search);
-    connect(control<QPushButton>(tab, "ownerShowAllButton"), &QPushButton::clicked, this,
+    connect(tabControl<QPushButton>(tab, "ownerShowAllButton"), &QPushButton::clicked, this,
             &OwnerTabCommands::showAll);
 }
 
