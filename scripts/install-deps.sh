@@ -2,7 +2,7 @@
 # Installs the Debian packages the desk needs to build, run and test.
 set -euo pipefail
 packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
-          libsodium-dev fonts-noto-cjk xvfb xauth)
+          libsodium-dev libx11-dev libxcb1-dev fonts-noto-cjk xvfb xauth xdotool)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||

@@ -49,6 +49,7 @@ private:
     void refreshTab(int index);
     void sortByHeaderClicks(QTreeWidget* list);
     void registerFactorySettingsKey();
+    void openFactorySettings();
 
     TDM4& m_db;
     QTabWidget* m_tabs;
