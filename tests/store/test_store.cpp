@@ -2,6 +2,7 @@
 #include "store/schema.h"
 #include "store/tdm4.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -155,6 +156,22 @@ private slots:
                 .findFirst(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲"))
                 ->value("用户权限"),
             QStringLiteral("1"));
+    }
+
+    void busyDatabaseIsWaitedForThenReported() {
+        TDM4 first(m_path);
+        TDM4 second(m_path);
+        QElapsedTimer waited;
+        first.transaction([&] {
+            first.append(QStringLiteral("login"), {{"用户名", "甲"}});
+            waited.start();
+            QVERIFY_THROWS_EXCEPTION(StoreError,
+                                     second.append(QStringLiteral("login"), {{"用户名", "乙"}}));
+        });
+        QVERIFY(waited.elapsed() >= 1000);
+        QCOMPARE(second.count(QStringLiteral("login")), 1);
+        second.append(QStringLiteral("login"), {{"用户名", "乙"}});
+        QCOMPARE(first.count(QStringLiteral("login")), 2);
     }
 
     void loadConfigCopiesTheRowAndMarksItLoaded() {
