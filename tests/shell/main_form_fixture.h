@@ -4,9 +4,8 @@
 #include "shell/main_form.h"
 #include "shell/message_box.h"
 #include "store/tdm4.h"
+#include "support/widget_driver.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -37,24 +36,12 @@ public:
     }
 
     template <typename T> T* child(const QString& name) const {
-        T* widget = form->findChild<T*>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
+        return namedChild<T>(form.get(), name);
     }
-
     void type(const QString& box, const QString& text) const {
-        auto* edit = child<QLineEdit>(box);
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else // keyClicks knows only ASCII; names here are Chinese
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+        typeInto(child<QLineEdit>(box), text);
     }
-    void click(const QString& button) const {
-        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
-    }
+    void click(const QString& button) const { clickNamed(form.get(), button); }
 
     QString dir() const { return m_dir.path(); }
 

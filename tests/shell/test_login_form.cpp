@@ -3,6 +3,7 @@
 #include "shell/message_box.h"
 #include "store/accounts.h"
 #include "store/tdm4.h"
+#include "support/widget_driver.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -256,28 +257,15 @@ private slots:
 
 private:
     template <typename T> T* child(const QString& name) {
-        T* widget = m_form->findChild<T*>(name);
-        if (!widget)
-            qFatal("no child %s", qPrintable(name));
-        return widget;
+        return namedChild<T>(m_form.get(), name);
     }
     void showForm() {
         m_form = std::make_unique<TLoginForm>(*m_db);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
-    void type(const QString& box, const QString& text) {
-        QLineEdit* edit = child<QLineEdit>(box);
-        edit->setFocus();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else // keyClicks knows only ASCII; names here are Chinese
-            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
-    }
-    void clickLogin() {
-        QTest::mouseClick(child<QPushButton>(QStringLiteral("LoginButton")), Qt::LeftButton);
-    }
+    void type(const QString& box, const QString& text) { typeInto(child<QLineEdit>(box), text); }
+    void clickLogin() { clickNamed(m_form.get(), QStringLiteral("LoginButton")); }
 
     QTemporaryDir m_dir;
     QString m_path;
