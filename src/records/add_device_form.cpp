@@ -1,6 +1,6 @@
 #include "records/add_device_form.h"
 
-#include "records/guarded.h"
+#include "shell/store_guard.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
@@ -19,7 +19,7 @@ void TAdevForm::showEvent(QShowEvent* event) {
     // Only an opening resets the window; coming back from minimised keeps what is typed.
     if (event->spontaneous())
         return;
-    guarded(this, [&] { m_number->setText(suggestDeviceNo(m_db)); });
+    guardStore(this, [&] { m_number->setText(suggestDeviceNo(m_db)); });
 }
 
 DeviceSave TAdevForm::store(const DeviceFields& device) {

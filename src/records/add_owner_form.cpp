@@ -1,10 +1,10 @@
 #include "records/add_owner_form.h"
 
 #include "records/building_picker.h"
-#include "records/guarded.h"
 #include "records/owner_building_list.h"
 #include "records/owner_info_page.h"
 #include "records/owner_rules.h"
+#include "shell/store_guard.h"
 #include "shell/tabs/tab_widgets.h"
 
 #include <QEvent>
@@ -85,7 +85,7 @@ void TAyzinfoForm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     QString suggestion;
-    guarded(this, [&] { suggestion = suggestOwnerCardNo(m_db); });
+    guardStore(this, [&] { suggestion = suggestOwnerCardNo(m_db); });
     m_info->startNewOwner(suggestion);
     m_buildings->clear();
     m_slots.clear();
@@ -106,7 +106,7 @@ bool TAyzinfoForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TAyzinfoForm::next() {
     CardNoCheck check = CardNoCheck::Ok;
-    if (!guarded(this, [&] { check = checkNewCardNo(m_db, m_info->cardNoField()->text()); }))
+    if (!guardStore(this, [&] { check = checkNewCardNo(m_db, m_info->cardNoField()->text()); }))
         return;
     if (check != CardNoCheck::Ok) {
         MessageBox::warning(this, cardNoWarning(check));
@@ -144,7 +144,7 @@ void TAyzinfoForm::save() {
     m_info->readInto(owner);
     owner.buildings = m_slots;
     OwnerSave outcome = OwnerSave::NotFound;
-    if (!guarded(this, [&] { outcome = addOwner(m_db, owner); }))
+    if (!guardStore(this, [&] { outcome = addOwner(m_db, owner); }))
         return;
     switch (outcome) {
     case OwnerSave::NoBuilding:

@@ -1,8 +1,8 @@
 #include "records/building_picker.h"
 
 #include "records/floor_boxes.h"
-#include "records/guarded.h"
 #include "records/list_entries.h"
+#include "shell/store_guard.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ void BuildingPicker::showEvent(QShowEvent* event) {
         return;
     m_buildings->clear();
     m_floors->uncheckAll();
-    guarded(this, [&] {
+    guardStore(this, [&] {
         for (const QString& name : deviceNames(m_db))
             if (!m_taken.contains(name))
                 m_buildings->addItem(name);

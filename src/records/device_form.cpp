@@ -1,7 +1,7 @@
 #include "records/device_form.h"
 
 #include "records/device_times_panel.h"
-#include "records/guarded.h"
+#include "shell/store_guard.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,7 +63,7 @@ void DeviceForm::showFields(const DeviceFields& device) {
 void DeviceForm::save() {
     const DeviceFields device = fields();
     DeviceSave outcome = DeviceSave::NotFound;
-    if (!guarded(this, [&] { outcome = store(device); }))
+    if (!guardStore(this, [&] { outcome = store(device); }))
         return;
     if (outcome == DeviceSave::Saved) {
         saved(device);

@@ -2,10 +2,10 @@
 
 #include "records/add_device_form.h"
 #include "records/device_rules.h"
-#include "records/guarded.h"
 #include "records/list_entries.h"
 #include "records/modify_device_form.h"
 #include "records/tab_control.h"
+#include "shell/store_guard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -54,7 +54,7 @@ void DeviceTabCommands::deleteSelected() {
                              QStringLiteral("确认要删除选中的设备信息吗?")))
         return;
     bool deleted = false;
-    if (!guarded(m_tab, [&] { deleted = deleteDevice(m_db, selected.first()->text()); }))
+    if (!guardStore(m_tab, [&] { deleted = deleteDevice(m_db, selected.first()->text()); }))
         return;
     if (!deleted) {
         MessageBox::warning(m_tab, QStringLiteral("未能删除设备,数据库数据出现异常!"));
@@ -70,7 +70,7 @@ void DeviceTabCommands::search() {
     const DeviceSearch condition = m_condition->currentText() == u"楼宇名称"
                                        ? DeviceSearch::ByBuildingName
                                        : DeviceSearch::ByDeviceNo;
-    guarded(m_tab, [&] {
+    guardStore(m_tab, [&] {
         // No match leaves the list as it was.
         if (const std::optional<QString> name = searchDevice(m_db, condition, m_text->text())) {
             m_list->clear();
@@ -80,7 +80,7 @@ void DeviceTabCommands::search() {
 }
 
 void DeviceTabCommands::showAll() {
-    guarded(m_tab, [&] {
+    guardStore(m_tab, [&] {
         const QStringList names = deviceNames(m_db);
         m_list->clear();
         m_list->addItems(names);

@@ -1,6 +1,6 @@
 #include "records/modify_device_form.h"
 
-#include "records/guarded.h"
+#include "shell/store_guard.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
@@ -21,7 +21,7 @@ void TModifdevForm::showEvent(QShowEvent* event) {
     // Only an opening resets the window; coming back from minimised keeps what is typed.
     if (event->spontaneous())
         return;
-    guarded(this, [&] {
+    guardStore(this, [&] {
         if (const std::optional<DeviceFields> device = loadDevice(m_db, m_buildingName))
             showFields(*device);
     });

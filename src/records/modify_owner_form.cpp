@@ -2,10 +2,10 @@
 
 #include "records/building_picker.h"
 #include "records/floor_editor_form.h"
-#include "records/guarded.h"
 #include "records/owner_building_list.h"
 #include "records/owner_info_page.h"
 #include "records/owner_rules.h"
+#include "shell/store_guard.h"
 #include "shell/tabs/tab_widgets.h"
 
 #include <QGroupBox>
@@ -89,7 +89,7 @@ void TModifyzinfoForm::showEvent(QShowEvent* event) {
     m_current.clear();
     m_loaded.clear();
     m_buildings->clear();
-    guarded(this, [&] {
+    guardStore(this, [&] {
         const std::optional<OwnerFields> owner = loadOwner(m_db, m_cardNo);
         if (!owner)
             return;
@@ -164,7 +164,7 @@ void TModifyzinfoForm::save() {
     m_info->readInto(owner);
     owner.buildings = m_current;
     OwnerSave outcome = OwnerSave::NotFound;
-    if (!guarded(this, [&] { outcome = modifyOwner(m_db, owner); }))
+    if (!guardStore(this, [&] { outcome = modifyOwner(m_db, owner); }))
         return;
     switch (outcome) {
     case OwnerSave::NoBuilding:

@@ -1,12 +1,12 @@
 #include "records/owner_tab_commands.h"
 
 #include "records/add_owner_form.h"
-#include "records/guarded.h"
 #include "records/list_entries.h"
 #include "records/modify_owner_form.h"
 #include "records/owner_rules.h"
 #include "records/owner_search.h"
 #include "records/tab_control.h"
+#include "shell/store_guard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -122,7 +122,7 @@ void OwnerTabCommands::deleteSelected() {
     if (!MessageBox::confirm(m_tab, QStringLiteral("提示"),
                              QStringLiteral("确认要删除选中的用户信息吗?")))
         return;
-    if (!guarded(m_tab, [&] { deleteOwner(m_db, entry->text(0)); }))
+    if (!guardStore(m_tab, [&] { deleteOwner(m_db, entry->text(0)); }))
         return;
     clearDetails();
     delete entry;
@@ -144,11 +144,11 @@ void OwnerTabCommands::search() {
         MessageBox::notice(m_tab, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
         return;
     }
-    guarded(m_tab, [&] { showEntries(searchOwners(m_db, condition, m_text->text())); });
+    guardStore(m_tab, [&] { showEntries(searchOwners(m_db, condition, m_text->text())); });
 }
 
 void OwnerTabCommands::showAll() {
-    guarded(m_tab, [&] {
+    guardStore(m_tab, [&] {
         showEntries(ownerListEntries(m_db));
         clearDetails();
     });

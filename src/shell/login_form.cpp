@@ -1,7 +1,7 @@
 #include "shell/login_form.h"
 
 #include "shell/login_session.h"
-#include "shell/message_box.h"
+#include "shell/store_guard.h"
 #include "store/accounts.h"
 
 #include <QCheckBox>
@@ -103,13 +103,11 @@ void TLoginForm::showEvent(QShowEvent* event) {
     if (m_loaded)
         return;
     m_loaded = true;
-    try {
+    guardStore(this, [this] {
         setFirstAccountMode(Accounts(m_db).isEmpty());
         if (!m_firstAccount)
             loadRemembered();
-    } catch (const StoreError& error) {
-        MessageBox::error(this, error.message());
-    }
+    });
 }
 
 void TLoginForm::setFirstAccountMode(bool on) {
@@ -143,9 +141,11 @@ int TLoginForm::checkPsw() {
 }
 
 void TLoginForm::logIn() {
-    try {
+    guardStore(this, [this] {
         switch (checkPsw()) {
         case LoginAccepted:
+            // Only a login whose remembered row is settled lets start-up go on.
+            storeRemembered(LoginUserName, LoginUserRight);
             finishLogin();
             break;
         case LoginWrongPassword:
@@ -158,9 +158,7 @@ void TLoginForm::logIn() {
         default:
             break;
         }
-    } catch (const StoreError& error) {
-        MessageBox::error(this, error.message());
-    }
+    });
 }
 
 void TLoginForm::createFirstAccount() {
@@ -175,23 +173,30 @@ void TLoginForm::createFirstAccount() {
         m_errorLine->setText(QStringLiteral("两次输入的密码不一致！"));
         return;
     }
-    try {
-        Accounts(m_db).create(userName, m_password->text(), QStringLiteral("1"));
+    // The account and the remembered login are stored together, so a failure
+    // leaves no account behind that a second press would create twice.
+    const bool stored = guardStore(this, [&] {
+        m_db.transaction([&] {
+            Accounts(m_db).create(userName, m_password->text(), QStringLiteral("1"));
+            storeRemembered(userName, QStringLiteral("1"));
+        });
+    });
+    if (stored) {
         LoginUserName = userName;
         LoginUserRight = QStringLiteral("1");
         finishLogin();
-    } catch (const StoreError& error) {
-        MessageBox::error(this, error.message());
     }
 }
 
-void TLoginForm::finishLogin() {
+void TLoginForm::storeRemembered(const QString& userName, const QString& right) {
     Accounts accounts(m_db);
     if (m_remember->isChecked())
-        accounts.remember(LoginUserName, LoginUserRight);
+        accounts.remember(userName, right);
     else
         accounts.forget();
-    // Only a login whose remembered row is settled lets start-up go on.
+}
+
+void TLoginForm::finishLogin() {
     frm_show = 1;
     accept();
 }

@@ -32,6 +32,7 @@ private:
     void loadRemembered();
     void logIn();
     void createFirstAccount();
+    void storeRemembered(const QString& userName, const QString& right);
     void finishLogin();
     void setFirstAccountMode(bool on);
 

@@ -5,13 +5,16 @@
 
 namespace corvanta {
 
-// Runs one command of a window; a database failure ends the command with the
-// standard error box and the program carries on with whatever was done.
-template <typename Command> void guardStore(QWidget* parent, Command&& command) {
+// Runs one command of a window; a database failure ends the command in the
+// standard error box and leaves the window as it was, so nothing typed is lost.
+// True when the command ran to its end.
+template <typename Command> bool guardStore(QWidget* parent, Command&& command) {
     try {
         command();
+        return true;
     } catch (const StoreError& error) {
         MessageBox::error(parent, error.message());
+        return false;
     }
 }
 
