@@ -61,15 +61,16 @@ bool isDeviceNumber(const QString& text) {
 DeviceSave addDevice(TDM4& db, const DeviceFields& device) {
     if (device.ControlName.isEmpty())
         return DeviceSave::NameEmpty;
-    if (const DeviceSave check = checkNumber(device.ControlNo); check != DeviceSave::Saved)
-        return check;
     DeviceSave outcome = DeviceSave::Saved;
     db.transaction([&] {
+        // A repeated name is told before the number, whatever the number holds.
         if (db.count(kTable, kName, device.ControlName) > 0) {
             outcome = DeviceSave::NameTaken;
             return;
         }
-        db.append(kTable, columnsOf(device));
+        outcome = checkNumber(device.ControlNo);
+        if (outcome == DeviceSave::Saved)
+            db.append(kTable, columnsOf(device));
     });
     return outcome;
 }

@@ -52,6 +52,9 @@ private slots:
                                               << "B栋" << int(DeviceSave::Saved) << 2;
         QTest::newRow("repeated name") << "2"
                                        << "A栋" << int(DeviceSave::NameTaken) << 1;
+        QTest::newRow("repeated name before a bad number")
+            << "300"
+            << "A栋" << int(DeviceSave::NameTaken) << 1;
         QTest::newRow("empty name") << "2"
                                     << "" << int(DeviceSave::NameEmpty) << 1;
         QTest::newRow("empty number") << ""
