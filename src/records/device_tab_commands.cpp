@@ -54,8 +54,11 @@ void DeviceTabCommands::deleteSelected() {
                              QStringLiteral("确认要删除选中的设备信息吗?")))
         return;
     bool deleted = false;
-    if (!guardStore(m_tab, [&] { deleted = deleteDevice(m_db, selected.first()->text()); }))
-        return;
+    try {
+        deleted = deleteDevice(m_db, selected.first()->text());
+    } catch (const StoreError&) {
+        // A deletion the database refused is told like a missing row.
+    }
     if (!deleted) {
         MessageBox::warning(m_tab, QStringLiteral("未能删除设备,数据库数据出现异常!"));
         return;

@@ -174,12 +174,19 @@ private slots:
         QCOMPARE(m_fixture.db().firstRow("UserIcinfo")->value("kzqname1"), QStringLiteral("A栋"));
     }
 
-    void deleteOfAVanishedRowWarns() {
+    void deleteThatFindsNoRowWarns_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'";
+        QTest::newRow("database refuses") << "DROP TABLE controlinfo";
+    }
+    void deleteThatFindsNoRowWarns() {
+        QFETCH(QString, statement);
         select(QStringLiteral("A栋"));
-        m_fixture.db().remove("controlinfo", "ControlName", "A栋");
+        m_fixture.db().exec(statement);
         click(m_tab, "deleteDeviceButton");
-        QCOMPARE(MessageBox::takeShown().last().text,
-                 QStringLiteral("未能删除设备,数据库数据出现异常!"));
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("提示|确认要删除选中的设备信息吗?\n"
+                                "警告|未能删除设备,数据库数据出现异常!"));
         QCOMPARE(entries().size(), 3);
     }
 
