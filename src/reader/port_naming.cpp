@@ -31,9 +31,10 @@ QString SerialDevicePath(int n, const QString& portFolder) {
     const QString entry = QDir(portFolder).filePath(QStringLiteral("com%1").arg(n));
     // A dangling link still names the port: opening it must fail rather than
     // silently reach some other device.
+    // Absolute, since the serial port takes any other name as one under /dev.
     const QFileInfo info(entry);
     if (info.exists() || info.isSymLink())
-        return entry;
+        return info.absoluteFilePath();
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);
 #endif
 }

@@ -57,6 +57,18 @@ private slots:
         QCOMPARE(SerialDevicePath(1, ports), QStringLiteral("/dev/ttyS0"));
         QCOMPARE(SerialDevicePath(12, m_dir.filePath("none")), QStringLiteral("/dev/ttyS11"));
     }
+
+    // A port folder given relative to the working directory still names the
+    // link in it, not a device under /dev.
+    void relativePortFolderNamesItsLink() {
+        QVERIFY(QDir(m_dir.path()).mkpath("relative"));
+        QVERIFY(QFile::link("/dev/null", m_dir.filePath("relative/com5")));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        const QString device = SerialDevicePath(5, "relative");
+        QDir::setCurrent(before);
+        QCOMPARE(device, m_dir.filePath("relative/com5"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPortNaming)

@@ -3,6 +3,7 @@
 #include "reader_model.h"
 #include "reader_sim_process.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,19 @@ private slots:
         config.ComPort = QStringLiteral("COM999");
         QCOMPARE(WriteCardImage(port, config, encodedImage()), PortNotOpened);
         QVERIFY(!port.IsOpen());
+    }
+
+    // A port folder given relative to the working directory, as on a command line.
+    void relativePortFolderIsOpened() {
+        ReaderSimProcess sim(ports(), kCom, card());
+        QVERIFY(sim.isReady());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        SerialTransport port(QStringLiteral("ports"));
+        const int opened = port.OpenPort(kCom);
+        port.ClosePort();
+        QDir::setCurrent(before);
+        QCOMPARE(opened, int(PortOpened));
     }
 
     // Copying a card: read one card, place another between two operations, write it.
