@@ -115,6 +115,18 @@ private slots:
         QVERIFY(!port.IsOpen());
     }
 
+    void mistypedSimulatorArgumentIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("remove after") << QStringList{"--remove-after", "x"};
+        QTest::newRow("failing block") << QStringList{"--fail-block", "x"};
+        QTest::newRow("port zero") << QStringList{"--com", "0"};
+    }
+    void mistypedSimulatorArgumentIsRefused() {
+        QFETCH(QStringList, arguments);
+        ReaderSimProcess sim(ports(), kCom, card(), arguments);
+        QVERIFY(!sim.isReady());
+    }
+
     // A port folder given relative to the working directory, as on a command line.
     void relativePortFolderIsOpened() {
         ReaderSimProcess sim(ports(), kCom, card());

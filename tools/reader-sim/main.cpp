@@ -139,8 +139,17 @@ int main(int argc, char* argv[]) {
     const int com = number(comOption);
     const std::chrono::milliseconds lateDelay(number(lateMsOption));
     const std::chrono::milliseconds cardDelay(number(delayOption));
+    const int removeAfter = parser.isSet(removeAfterOption) ? number(removeAfterOption) : -1;
+    QList<int> failingBlocks;
+    for (const QString& block : parser.values(failBlockOption)) {
+        bool ok = false;
+        failingBlocks.append(block.toInt(&ok));
+        numbersOk = numbersOk && ok;
+    }
+    // A mistyped fault must not quietly become another one (a card taken at once).
     if (!numbersOk || com < 1)
-        return fail(QStringLiteral("--com, --late-ms and --card-delay take numbers"));
+        return fail(QStringLiteral(
+            "--com, --late-ms, --card-delay, --fail-block and --remove-after take numbers"));
 
     ReaderModel model;
     QString error;
@@ -148,10 +157,10 @@ int main(int argc, char* argv[]) {
         !addFaults(model, ReplyFault::ShortReply, parser.values(shortReplyOption), error) ||
         !addFaults(model, ReplyFault::LateReply, parser.values(lateReplyOption), error))
         return fail(error);
-    for (const QString& block : parser.values(failBlockOption))
-        model.failBlock(block.toInt());
-    if (parser.isSet(removeAfterOption))
-        model.removeCardAfterBlocks(number(removeAfterOption));
+    for (const int block : failingBlocks)
+        model.failBlock(block);
+    if (removeAfter >= 0)
+        model.removeCardAfterBlocks(removeAfter);
     if (!parser.isSet(noCardOption)) {
         const QString path = parser.value(cardOption);
         const std::optional<MifareCard> card = cardFromFile(path, serial);
