@@ -37,6 +37,14 @@ QString blockText(const MifareCard& card, int block) {
     return QString::fromLatin1(card.block(block).toHex().toUpper());
 }
 
+// The command byte of every frame the reader received, in order.
+QList<quint8> commandsSent(const ReaderModel& model) {
+    QList<quint8> commands;
+    for (const QByteArray& frame : model.frames())
+        commands.append(quint8(frame.at(2)));
+    return commands;
+}
+
 QList<quint8> writtenBlocks(const ReaderModel& model) {
     QList<quint8> blocks;
     for (const QByteArray& frame : model.frames())
@@ -102,6 +110,60 @@ private slots:
         QCOMPARE(blockText(card, 25), QString(32, 'F'));
         QCOMPARE(blockText(card, 26), checkBytes + QString(26, 'F'));
         QCOMPARE(image.cinfo[14], QStringLiteral("1234"));
+    }
+
+    // The card is asked for before the key on a write, after it on a read;
+    // one key per operation, and the done signal only after every block.
+    void commandsComeInTheirOrder_data() {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("serialFaults");
+        QTest::addColumn<QList<quint8>>("commands");
+        QTest::newRow("write") << true << 0 << QList<quint8>{0x14, 0x11, 0x15, 0x15, 0x15,
+                                                             0x15, 0x15, 0x15, 0x18};
+        QTest::newRow("write, card found on the retry")
+            << true << 1
+            << QList<quint8>{0x14, 0x14, 0x11, 0x15, 0x15, 0x15, 0x15, 0x15, 0x15, 0x18};
+        QTest::newRow("write, no card") << true << 2 << QList<quint8>{0x14, 0x14};
+        QTest::newRow("read") << false << 0 << QList<quint8>{0x11, 0x14, 0x12, 0x12, 0x12,
+                                                             0x12, 0x12, 0x12, 0x18};
+        QTest::newRow("read, no card") << false << 2 << QList<quint8>{0x11, 0x14, 0x14};
+    }
+    void commandsComeInTheirOrder() {
+        QFETCH(bool, write);
+        QFETCH(int, serialFaults);
+        QFETCH(QList<quint8>, commands);
+        if (serialFaults > 0)
+            m_model.addFault(ReplyFault::NoReply, ReplyCommand::CardSerial, serialFaults);
+        MemoryTransport port(deviceOf(m_model));
+        if (write) {
+            WriteCardImage(port, configFor("1", "2"), encodedImage());
+        } else {
+            TCinfo read;
+            ReadCardImage(port, configFor("1", "2"), read);
+        }
+        QCOMPARE(commandsSent(m_model), commands);
+    }
+
+    void slotIsWrittenAsFarAsItGoes_data() {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("empty") << QString() << QString(32, '0');
+        QTest::newRow("pair cut short keeps its digit") << "ABC"
+                                                        << "AB0C" + QString(28, '0');
+        QTest::newRow("lower case") << "ab"
+                                    << "AB" + QString(30, '0');
+        QTest::newRow("digits past the block ignored") << QString(34, '1') << QString(32, '1');
+    }
+    void slotIsWrittenAsFarAsItGoes() {
+        QFETCH(QString, slot);
+        QFETCH(QString, block);
+        TCinfo image = encodedImage();
+        MemoryTransport port(deviceOf(m_model));
+        // Over a written card, so that every byte of the block must be written again.
+        QCOMPARE(WriteCardImage(port, configFor("1", "4"), image), TransferOk);
+        image.cinfo[1] = slot;
+        QCOMPARE(WriteCardImage(port, configFor("1", "4"), image), TransferOk);
+        QCOMPARE(blockText(*m_model.card(), 5), block);
     }
 
     void failingBlockStillWritesTheOthers() {
