@@ -10,6 +10,10 @@ namespace {
 QString ClockBytes(const std::optional<QDateTime>& clock) {
     if (!clock)
         return QString(12, u'F');
+    // An unparsed date or time would set the controller's clock to month 0,
+    // day 0, hour 255; the card must not be made from it.
+    if (!clock->isValid())
+        throw ConversionError(QStringLiteral("the clock to set is not a valid date and time"));
     const QDate date = clock->date();
     const QTime time = clock->time();
     const auto byte = [](int value) { return ByteToHex(static_cast<quint8>(value)); };

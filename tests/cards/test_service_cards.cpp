@@ -240,6 +240,18 @@ private slots:
         VerifyFillerSlots(image, 1);
     }
 
+    void settingCardRefusesInvalidClock_data() {
+        QTest::addColumn<QDateTime>("clock");
+        QTest::newRow("no date and time") << QDateTime();
+        QTest::newRow("30 February") << QDateTime(QDate(2014, 2, 30), QTime(8, 5));
+    }
+    void settingCardRefusesInvalidClock() {
+        QFETCH(QDateTime, clock);
+        const TDeviceinfo device{"7", "A栋", "5", "1", "5", "120"};
+        QVERIFY_THROWS_EXCEPTION(ConversionError,
+                                 BuildSettingImage(Community258(), device, std::optional(clock)));
+    }
+
     void describesSettingCard() {
         const TDeviceinfo device{"7", "A栋", "5", "1", "5", "120"};
         const CardImage card = AsReadBack(
