@@ -1,6 +1,7 @@
 #include "main_form_fixture.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -47,6 +48,23 @@ private slots:
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
         clickHeader("spSkinListViewYZ", 0);
         QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"100", "10", "9"}));
+    }
+
+    // The commands act on the selected entry, so a sort must not lose it.
+    void theSelectedEntryStaysSelected() {
+        QTreeWidget* owners = m_fixture->child<QTreeWidget>("spSkinListViewYZ");
+        owners->setCurrentItem(owners->topLevelItem(1)); // "9"
+        clickHeader("spSkinListViewYZ", 0);
+        QCOMPARE(owners->selectedItems().size(), 1);
+        QCOMPARE(owners->selectedItems().first()->text(0), QStringLiteral("9"));
+        QCOMPARE(owners->currentItem()->text(0), QStringLiteral("9"));
+
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        QTreeWidget* cards = m_fixture->child<QTreeWidget>("wuyelv");
+        cards->setCurrentItem(cards->topLevelItem(0)); // "65010"
+        clickHeader("wuyelv", 0);
+        QCOMPARE(cards->selectedItems().first()->text(0), QStringLiteral("65010"));
+        QCOMPARE(m_fixture->child<QLineEdit>("wyDBEdit2")->text(), QStringLiteral("65010"));
     }
 
 private:

@@ -8,6 +8,10 @@
 namespace corvanta {
 
 void sortReportList(QTreeWidget* list, int column, ListSortSwitch& direction) {
+    // Taking the entries out drops their selection; the commands act on the
+    // selected entry, so it is put back once the entries are in their order.
+    QTreeWidgetItem* current = list->currentItem();
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
     QList<QTreeWidgetItem*> items;
     while (list->topLevelItemCount() > 0)
         items << list->takeTopLevelItem(0);
@@ -17,6 +21,10 @@ void sortReportList(QTreeWidget* list, int column, ListSortSwitch& direction) {
                                                    direction) < 0;
                      });
     list->addTopLevelItems(items);
+    if (current)
+        list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (QTreeWidgetItem* item : selected)
+        item->setSelected(true);
     direction.flip();
 }
 
