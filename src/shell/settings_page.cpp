@@ -84,6 +84,10 @@ void SettingsPage::savePort() {
 // Nothing is saved: the operator presses "保存" to keep the port selected.
 void SettingsPage::Testallserial() {
     const QList<ScanCandidate> candidates = scanCandidates(ReaderPortFolder, m_machineDevices());
+    // A machine without any serial port is like one without a device map:
+    // the box keeps the loaded port, so "保存" cannot blank it by accident.
+    if (candidates.isEmpty())
+        return;
     m_port->clear();
     for (const ScanCandidate& candidate : candidates) {
         const QString name = QStringLiteral("COM%1").arg(candidate.number);

@@ -125,6 +125,16 @@ private slots:
         QVERIFY(m_fixture->child<QLabel>("dxqcom")->text().isEmpty());
     }
 
+    void noSerialPortAtAllChangesNothing() {
+        SettingsPage* page = showPage();
+        page->setMachineDevices([] { return QStringList(); });
+        m_fixture->click("scanPortsButton");
+        QCOMPARE(m_fixture->child<QComboBox>("COMEdit2")->count(), 1);
+        QCOMPARE(page->portName(), QStringLiteral("COM1"));
+        m_fixture->click("savePortButton");
+        QCOMPARE(m_fixture->db->firstRow("config")->value("ComPort"), QStringLiteral("COM1"));
+    }
+
 private:
     SettingsPage* showPage() {
         m_fixture->show().tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
