@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace corvanta {
 
@@ -53,6 +54,9 @@ TSupperSet::TSupperSet(TDM4& db, QWidget* parent) : QDialog(parent), m_db(db) {
 
 void TSupperSet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Only an opening reloads the boxes; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
     guardStore(this, [this] { loadSettings(); });
 }
 

@@ -2,8 +2,11 @@
 #include "records/settings_rules.h"
 #include "shell/supper_set.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QShowEvent>
+#include <QSpontaneKeyEvent>
 #include <QTabWidget>
 
 using namespace corvanta;
@@ -114,6 +117,16 @@ private slots:
         // Shown again, the boxes show the stored values afresh.
         showFactorySettings();
         QCOMPARE(text("xqno"), QStringLiteral("1"));
+    }
+
+    void restoringFromMinimisedKeepsWhatIsTyped() {
+        showFactorySettings();
+        type("xqno", "99");
+        QShowEvent restored;
+        QSpontaneKeyEvent::setSpontaneous(&restored);
+        // notify, not sendEvent: sendEvent would clear the spontaneous mark.
+        QApplication::instance()->notify(m_settings.get(), &restored);
+        QCOMPARE(text("xqno"), QStringLiteral("99"));
     }
 
 private:
