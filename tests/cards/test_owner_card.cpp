@@ -76,6 +76,7 @@ private slots:
         db.append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
         db.append("controlinfo", {{"ControlNo", "300"}, {"ControlName", "C栋"}});
         db.append("controlinfo", {{"ControlNo", ""}, {"ControlName", "D栋"}});
+        db.append("controlinfo", {{"ControlNo", "1x"}, {"ControlName", "E栋"}});
     }
 
     void image_data() {
@@ -183,6 +184,7 @@ private slots:
     void badRecordTextStopsBeforeAnyImage_data() {
         QTest::addColumn<Row>("overrides");
         QTest::newRow("count not a number") << Row{{"限制类型", "10"}, {"有效次数", "abc"}};
+        QTest::newRow("device number not a number") << Row{{"kzqname1", "E栋"}};
         QTest::newRow("date does not exist") << Row{{"限制类型", "01"}, {"有效日期", "2024/02/30"}};
         QTest::newRow("date not a date") << Row{{"限制类型", "01"}, {"有效日期", "soon"}};
         QTest::newRow("start not a time") << Row{{"时段标志", "1"}, {"起始时间", "25:00:00"}};
