@@ -2,8 +2,8 @@
 #include "store/accounts.h"
 
 #include <QLabel>
-#include <QTabWidget>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 using namespace corvanta;
