@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the desk needs to build, run and test.
 set -euo pipefail
-packages=(cmake g++ make pkg-config qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
+packages=(cmake g++ make pkg-config clang-format qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
           libsodium-dev libx11-dev libxcb1-dev fonts-noto-cjk xvfb xauth xdotool)
 missing=()
 for package in "${packages[@]}"; do
