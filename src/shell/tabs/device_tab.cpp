@@ -34,25 +34,12 @@ DeviceTab::DeviceTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     searchPanel->findChild<QComboBox*>(QStringLiteral("devseacbb"))
         ->setPlaceholderText(QStringLiteral("设置卡编号"));
 
-    QGroupBox* operations =
-        makePanel(this, QStringLiteral("devOperationPanel"), QStringLiteral("操作面板"));
-    auto* operationLayout = new QVBoxLayout(operations);
-    operationLayout->addWidget(
-        makeButton(operations, QStringLiteral("addDeviceButton"), QStringLiteral("添加设备")));
-    operationLayout->addWidget(
-        makeButton(operations, QStringLiteral("modifyDeviceButton"), QStringLiteral("修改设备")));
-    operationLayout->addWidget(
-        makeButton(operations, QStringLiteral("deleteDeviceButton"), QStringLiteral("删除设备")));
-    operationLayout->addWidget(makeButton(operations, QStringLiteral("makeSettingCardButton"),
-                                          QStringLiteral("制作设置卡")));
-    operationLayout->addStretch();
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(searchPanel);
-    side->addWidget(operations, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(listPanel, 1);
-    layout->addLayout(side);
+    QGroupBox* operations = makeOperationPanel(this, QStringLiteral("devOperationPanel"),
+                                               {{"addDeviceButton", "添加设备"},
+                                                {"modifyDeviceButton", "修改设备"},
+                                                {"deleteDeviceButton", "删除设备"},
+                                                {"makeSettingCardButton", "制作设置卡"}});
+    arrangeListTab(this, listPanel, searchPanel, operations);
 }
 
 void DeviceTab::fillDeviceList() {

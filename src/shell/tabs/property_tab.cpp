@@ -35,24 +35,13 @@ PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) 
                                                     QStringLiteral("持卡人姓名"),
                                                     QStringLiteral("wysearchcon")});
 
-    QGroupBox* operations =
-        makePanel(this, QStringLiteral("propertyOperationPanel"), QStringLiteral("操作面板"));
-    auto* operationLayout = new QVBoxLayout(operations);
-    const QList<QPair<QString, QString>> buttons{
-        {"addPropertyButton", "添加物业卡信息"},    {"modifyPropertyButton", "修改物业卡信息"},
-        {"deletePropertyButton", "删除物业卡信息"}, {"makePropertyCardButton", "制作物业卡"},
-        {"cancelPropertyButton", "注销撤销物业卡"},
-    };
-    for (const auto& [name, caption] : buttons)
-        operationLayout->addWidget(makeButton(operations, name, caption));
-    operationLayout->addStretch();
-
-    auto* side = new QVBoxLayout;
-    side->addWidget(searchPanel);
-    side->addWidget(operations, 1);
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(listPanel, 1);
-    layout->addLayout(side);
+    QGroupBox* operations = makeOperationPanel(this, QStringLiteral("propertyOperationPanel"),
+                                               {{"addPropertyButton", "添加物业卡信息"},
+                                                {"modifyPropertyButton", "修改物业卡信息"},
+                                                {"deletePropertyButton", "删除物业卡信息"},
+                                                {"makePropertyCardButton", "制作物业卡"},
+                                                {"cancelPropertyButton", "注销撤销物业卡"}});
+    arrangeListTab(this, listPanel, searchPanel, operations);
 }
 
 void PropertyTab::fillPropertyList() {

@@ -5,12 +5,14 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace corvanta {
 
@@ -109,6 +111,25 @@ QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
     layout->addWidget(search, 2, 1);
     layout->addWidget(showAll, 2, 2);
     return panel;
+}
+
+QGroupBox* makeOperationPanel(QWidget* parent, const QString& objectName,
+                              const QList<QPair<QString, QString>>& buttons) {
+    QGroupBox* panel = makePanel(parent, objectName, QStringLiteral("操作面板"));
+    auto* layout = new QVBoxLayout(panel);
+    for (const auto& [name, caption] : buttons)
+        layout->addWidget(makeButton(panel, name, caption));
+    layout->addStretch();
+    return panel;
+}
+
+void arrangeListTab(QWidget* tab, QWidget* listPanel, QWidget* searchPanel, QWidget* operations) {
+    auto* side = new QVBoxLayout;
+    side->addWidget(searchPanel);
+    side->addWidget(operations, 1);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(listPanel, 1);
+    layout->addLayout(side);
 }
 
 } // namespace corvanta

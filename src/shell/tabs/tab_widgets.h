@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class QCheckBox;
@@ -39,5 +41,13 @@ struct SearchPanelNames {
     QString textField;
 };
 QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names);
+
+// The "操作面板" of a list tab: its command buttons (objectName, caption) one
+// under the other.
+QGroupBox* makeOperationPanel(QWidget* parent, const QString& objectName,
+                              const QList<QPair<QString, QString>>& buttons);
+// A list tab's arrangement: the list on the left, the search panel above the
+// operations on the right.
+void arrangeListTab(QWidget* tab, QWidget* listPanel, QWidget* searchPanel, QWidget* operations);
 
 } // namespace corvanta
