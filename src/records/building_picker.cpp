@@ -3,6 +3,7 @@
 #include "records/floor_boxes.h"
 #include "records/list_entries.h"
 #include "shell/store_guard.h"
+#include "shell/tabs/tab_widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,10 +41,7 @@ BuildingPicker::BuildingPicker(TDM4& db, const QString& className, const QString
     auto* panels = new QHBoxLayout;
     panels->addWidget(buildingPanel);
     panels->addWidget(floorPanel, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(addButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = makeButtonRow({addButton, cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panels);
     layout->addLayout(buttons);

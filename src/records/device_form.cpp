@@ -2,6 +2,7 @@
 
 #include "records/device_times_panel.h"
 #include "shell/store_guard.h"
+#include "shell/tabs/tab_widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,10 +36,7 @@ DeviceForm::DeviceForm(TDM4& db, const Labels& labels, QWidget* parent)
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     connect(saveButton, &QPushButton::clicked, this, &DeviceForm::save);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = makeButtonRow({saveButton, cancelButton});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(identity);

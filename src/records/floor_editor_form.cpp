@@ -1,6 +1,7 @@
 #include "records/floor_editor_form.h"
 
 #include "records/floor_boxes.h"
+#include "shell/tabs/tab_widgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,10 +26,7 @@ TModlcForm::TModlcForm(QWidget* parent) : QDialog(parent) {
     connect(setButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(setButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = makeButtonRow({setButton, cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(floorPanel);
     layout->addLayout(buttons);

@@ -39,10 +39,7 @@ TModifyzinfoForm::TModifyzinfoForm(TDM4& db, TaddmlyForm1* picker, TModlcForm* f
         makeButton(this, QStringLiteral("cancelButton"), QStringLiteral("取消"));
     connect(saveButton, &QPushButton::clicked, this, &TModifyzinfoForm::save);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancelButton);
+    QHBoxLayout* buttons = makeButtonRow({saveButton, cancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);

@@ -43,10 +43,7 @@ TSupperSet::TSupperSet(TDM4& db, QWidget* parent) : QDialog(parent), m_db(db) {
     form->addRow(QStringLiteral("开始扇区"), m_firstSector);
     form->addRow(QStringLiteral("截止扇区"), m_lastSector);
     form->addRow(QStringLiteral("密码标识"), m_keyCode);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(modify);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = makeButtonRow({modify, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

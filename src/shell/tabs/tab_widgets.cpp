@@ -113,6 +113,14 @@ QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
     return panel;
 }
 
+QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
 QGroupBox* makeOperationPanel(QWidget* parent, const QString& objectName,
                               const QList<QPair<QString, QString>>& buttons) {
     QGroupBox* panel = makePanel(parent, objectName, QStringLiteral("操作面板"));

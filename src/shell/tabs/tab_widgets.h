@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -29,6 +30,8 @@ QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QSt
 // "01层" .. "80层", box n-1 for floor n.
 QStringList floorCaptions();
 QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& text);
+// The buttons at the foot of a window, kept to its right edge.
+QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons);
 
 // The "搜索" panel of the list tabs: a condition box, a text field and two icon
 // buttons without caption, named `<prefix>SearchButton` and `<prefix>ShowAllButton`;
