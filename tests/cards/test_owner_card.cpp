@@ -3,6 +3,7 @@
 #include "cards/owner_card.h"
 #include "reader/codecs.h"
 #include "store/load_config.h"
+#include "support/floor_flags.h"
 
 #include <QTest>
 
@@ -10,13 +11,6 @@ using namespace corvanta;
 using namespace corvanta::test;
 
 namespace {
-
-QString Floors(std::initializer_list<int> floors) {
-    QString flags(80, u'0');
-    for (int floor : floors)
-        flags[floor - 1] = u'1';
-    return flags;
-}
 
 // Buildings in slots 2 (A栋, device 10) and 5 (B栋, device 12), no limits.
 Row BaseOwner() {
@@ -35,9 +29,9 @@ Row BaseOwner() {
             {"创建日期", "2024/01/02"},
             {"创建时间", "10:00:00"},
             {"kzqname2", "A栋"},
-            {"lc2", Floors({1, 8, 9, 80})},
+            {"lc2", floorFlags({1, 8, 9, 80})},
             {"kzqname5", "B栋"},
-            {"lc5", Floors({70})}};
+            {"lc5", floorFlags({70})}};
 }
 
 const Row kLimits{{"限制类型", "11"}, {"有效次数", "100"}, {"有效日期", "2024/03/15"}};
@@ -111,16 +105,16 @@ private slots:
         QTest::newRow("window flags ignored when off")
             << Row{{"星期限制", "1111111"}, {"起始时间", "08:30:00"}} << 3 << kNoLimitsSlot3;
         QTest::newRow("unknown building is FF")
-            << Row{{"kzqname1", "Z栋"}, {"lc1", Floors({1})}} << 0 << kNoLimitsSlot0;
+            << Row{{"kzqname1", "Z栋"}, {"lc1", floorFlags({1})}} << 0 << kNoLimitsSlot0;
         QTest::newRow("floors of an unknown building still written")
-            << Row{{"kzqname1", "Z栋"}, {"lc1", Floors({1})}} << 4
+            << Row{{"kzqname1", "Z栋"}, {"lc1", floorFlags({1})}} << 4
             << "01000000000000000000FFFFFFFFFFFF";
         QTest::newRow("device 300 keeps its low byte")
             << Row{{"kzqname1", "C栋"}} << 0 << "010204D2022C0AFFFF0CFFFFFFFFFF4A";
         QTest::newRow("device without a number is FF")
             << Row{{"kzqname1", "D栋"}} << 0 << kNoLimitsSlot0;
         QTest::newRow("free slot ignores its floor text")
-            << Row{{"lc3", Floors({1, 2})}} << 6 << noFloors;
+            << Row{{"lc3", floorFlags({1, 2})}} << 6 << noFloors;
         QTest::newRow("cancelled owner still gets a card")
             << Row{{"注销", "0"}} << 0 << kNoLimitsSlot0;
     }
@@ -202,12 +196,12 @@ private slots:
 
     void loadsOwnerByTrimmedNumberAndOnlyUsedSlots() {
         m_store->db().append("UserIcinfo",
-                             Merged(BaseOwner(), {{"lc3", Floors({1})}, {"有效次数", "7"}}));
+                             Merged(BaseOwner(), {{"lc3", floorFlags({1})}, {"有效次数", "7"}}));
         const Tuserinfo owner = LoadOwnerRecord(m_store->db(), " 1234 ");
         QCOMPARE(owner.CardNo, QStringLiteral("1234"));
         QCOMPARE(owner.cishu, QStringLiteral("7"));
         QCOMPARE(owner.Ucname[1], QStringLiteral("A栋"));
-        QCOMPARE(owner.Ufloor[4], Floors({70}));
+        QCOMPARE(owner.Ufloor[4], floorFlags({70}));
         QVERIFY(owner.Ucname[2].isEmpty());
         QVERIFY(owner.Ufloor[2].isEmpty());
     }

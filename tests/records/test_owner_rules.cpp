@@ -3,6 +3,7 @@
 #include "records/owner_search.h"
 #include "records_fixture.h"
 #include "store/clock.h"
+#include "support/floor_flags.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -10,13 +11,6 @@
 using namespace corvanta;
 
 namespace {
-
-QString floorsOf(std::initializer_list<int> floors) {
-    QString text(kFloorCount, u'0');
-    for (int floor : floors)
-        text[floor - 1] = u'1';
-    return text;
-}
 
 OwnerFields ownerWithOneBuilding(const QString& cardNo) {
     OwnerFields owner;
@@ -27,7 +21,7 @@ OwnerFields ownerWithOneBuilding(const QString& cardNo) {
     owner.weekMask = QStringLiteral("1111111");
     owner.startTime = QStringLiteral("08:00:00");
     owner.endTime = QStringLiteral("18:00:00");
-    owner.buildings.place(QStringLiteral("A栋"), floorsOf({1, 80}));
+    owner.buildings.place(QStringLiteral("A栋"), floorFlags({1, 80}));
     return owner;
 }
 
@@ -100,7 +94,7 @@ private slots:
                            {"创建时间", "05:06:07"},
                            {"备注信息", "第一行\n第二行"},
                            {"kzqname1", "A栋"},
-                           {"lc1", floorsOf({1, 80})}};
+                           {"lc1", floorFlags({1, 80})}};
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QCOMPARE(row.value(it.key()), it.value());
     }
@@ -135,13 +129,13 @@ private slots:
     void modifyWritesAllSlotsAndPutsBackInService() {
         m_fixture.addOwner(QStringLiteral("7"), {{"注销", "0"},
                                                  {"kzqname2", "B栋"},
-                                                 {"lc2", floorsOf({2})},
+                                                 {"lc2", floorFlags({2})},
                                                  {"kzqname5", "E栋"},
-                                                 {"lc5", floorsOf({5})}});
+                                                 {"lc5", floorFlags({5})}});
         OwnerFields owner = *loadOwner(m_fixture.db(), QStringLiteral(" 7 "));
         QCOMPARE(owner.buildings.devname[1], QStringLiteral("B栋"));
         owner.buildings.clearSlot(4);
-        owner.buildings.place(QStringLiteral("A栋"), floorsOf({3}));
+        owner.buildings.place(QStringLiteral("A栋"), floorFlags({3}));
         owner.cardNo = QStringLiteral(" 7");
         QCOMPARE(modifyOwner(m_fixture.db(), owner), OwnerSave::Saved);
         const Row row = *m_fixture.db().firstRow(QStringLiteral("UserIcinfo"));
@@ -149,7 +143,7 @@ private slots:
         QCOMPARE(row.value("注销"), QStringLiteral("1"));
         QCOMPARE(row.value("创建日期"), QStringLiteral("2026/03/04"));
         QCOMPARE(row.value("kzqname1"), QStringLiteral("A栋"));
-        QCOMPARE(row.value("lc1"), floorsOf({3}));
+        QCOMPARE(row.value("lc1"), floorFlags({3}));
         QCOMPARE(row.value("kzqname2"), QStringLiteral("B栋"));
         QCOMPARE(row.value("kzqname5"), QString());
         QCOMPARE(row.value("lc5"), QString());
@@ -205,9 +199,9 @@ private slots:
 
     void detailBuildingsAndFloors() {
         m_fixture.addOwner(QStringLiteral("9"), {{"kzqname3", "C栋"},
-                                                 {"lc3", floorsOf({2, 10})},
+                                                 {"lc3", floorFlags({2, 10})},
                                                  {"kzqname1", "A栋"},
-                                                 {"lc4", floorsOf({1})}});
+                                                 {"lc4", floorFlags({1})}});
         const OwnerDetails details = *ownerDetails(m_fixture.db(), QStringLiteral("9"));
         QCOMPARE(details.buildings.size(), 2);
         QCOMPARE(details.buildings[0].first, QStringLiteral("A栋"));

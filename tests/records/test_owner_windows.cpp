@@ -3,6 +3,7 @@
 #include "shell/message_box.h"
 #include "shell/record_windows.h"
 #include "store/clock.h"
+#include "support/floor_flags.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -20,13 +21,6 @@
 using namespace corvanta;
 
 namespace {
-
-QString floorsOf(std::initializer_list<int> floors) {
-    QString text(80, u'0');
-    for (int floor : floors)
-        text[floor - 1] = u'1';
-    return text;
-}
 
 QString lastText() {
     const QList<MessageBox::Shown> shown = MessageBox::takeShown();
@@ -63,9 +57,9 @@ private slots:
                                                  {"起始时间", "08:00:00"},
                                                  {"截止时间", "18:00:00"},
                                                  {"kzqname1", "A栋"},
-                                                 {"lc1", floorsOf({1, 2})},
+                                                 {"lc1", floorFlags({1, 2})},
                                                  {"kzqname3", "C栋"},
-                                                 {"lc3", floorsOf({3})}});
+                                                 {"lc3", floorFlags({3})}});
         m_fixture.addOwner(QStringLiteral("8"), {{"姓名", "李四"}, {"住址", "2-202"}});
         m_main = std::make_unique<TMainForm>(m_fixture.db());
         m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
@@ -153,7 +147,7 @@ private slots:
         QCOMPARE(row["创建日期"], QStringLiteral("2026/03/04"));
         QCOMPARE(row["创建时间"], QStringLiteral("05:06:07"));
         QCOMPARE(row["kzqname1"], QStringLiteral("B栋"));
-        QCOMPARE(row["lc1"], floorsOf({4, 80}));
+        QCOMPARE(row["lc1"], floorFlags({4, 80}));
 
         QCOMPARE(m_owners->topLevelItemCount(), 3);
         QCOMPARE(m_owners->selectedItems().first()->text(1), QStringLiteral("王五"));
@@ -207,7 +201,7 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("提示|修改业主信息成功!"));
         row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
         QCOMPARE(row["kzqname2"], QStringLiteral("D栋"));
-        QCOMPARE(row["lc2"], floorsOf({9}));
+        QCOMPARE(row["lc2"], floorFlags({9}));
     }
 
     void pickerRefusalsAndTheNinthBuilding() {
@@ -277,7 +271,7 @@ private slots:
         QCOMPARE(row["限制类型"], QStringLiteral("10"));
         QCOMPARE(row["星期限制"], QStringLiteral("0000001"));
         QCOMPARE(row["起始时间"], QStringLiteral("08:00:00"));
-        QCOMPARE(row["lc1"], floorsOf({1, 2}));
+        QCOMPARE(row["lc1"], floorFlags({1, 2}));
         QCOMPARE(row["kzqname3"], QStringLiteral("C栋"));
         QCOMPARE(m_owners->selectedItems().first()->text(1), QStringLiteral("张三丰"));
         QVERIFY(basicInfo().contains(QStringLiteral("姓名: 张三丰")));
@@ -289,12 +283,12 @@ private slots:
         list(modify, "kzqListView")->item(0)->setSelected(true);
         click(modify, "modifyFloorsButton");
         QVERIFY(editor->isVisible());
-        QCOMPARE(checkedFloors(editor), floorsOf({1, 2}));
+        QCOMPARE(checkedFloors(editor), floorFlags({1, 2}));
         list(editor, "lc")->item(1)->setCheckState(Qt::Unchecked);
         list(editor, "lc")->item(4)->setCheckState(Qt::Checked);
         click(editor, "setButton");
         click(modify, "modifyFloorsButton");
-        QCOMPARE(checkedFloors(editor), floorsOf({1, 5}));
+        QCOMPARE(checkedFloors(editor), floorFlags({1, 5}));
         click(editor, "cancelButton");
 
         // A building added meanwhile keeps its chosen floors on "取消".
@@ -306,9 +300,9 @@ private slots:
 
         click(modify, "saveButton");
         const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
-        QCOMPARE(row["lc1"], floorsOf({1, 2}));
+        QCOMPARE(row["lc1"], floorFlags({1, 2}));
         QCOMPARE(row["kzqname2"], QStringLiteral("E栋"));
-        QCOMPARE(row["lc2"], floorsOf({6}));
+        QCOMPARE(row["lc2"], floorFlags({6}));
     }
 
     void deleteBuildingAsksAndSaveNeedsOne() {
