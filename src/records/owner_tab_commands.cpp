@@ -7,6 +7,7 @@
 #include "records/owner_search.h"
 #include "records/tab_control.h"
 #include "shell/store_guard.h"
+#include "shell/tabs/tab_widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -128,14 +129,8 @@ void OwnerTabCommands::deleteSelected() {
     delete entry;
 }
 
-// In one batch: tens of thousands of entries, one at a time, would be slow.
 void OwnerTabCommands::showEntries(const QList<QStringList>& entries) {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(entries.size());
-    for (const QStringList& entry : entries)
-        items << new QTreeWidgetItem(entry);
-    m_owners->clear();
-    m_owners->addTopLevelItems(items);
+    fillReportList(m_owners, entries);
 }
 
 void OwnerTabCommands::search() {

@@ -65,12 +65,10 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
 }
 
 void BlacklistTab::fillBuildingList() {
-    auto* buildings = findChild<QTreeWidget*>(QStringLiteral("spSkinListViewKZQ"));
-    buildings->clear();
     findChild<QListWidget*>(QStringLiteral("KZQYZlist"))->clear();
     findChild<QListWidget*>(QStringLiteral("KZQHMDlist"))->clear();
-    for (const QStringList& entry : deviceEntries(m_db))
-        buildings->addTopLevelItem(new QTreeWidgetItem(entry));
+    fillReportList(findChild<QTreeWidget*>(QStringLiteral("spSkinListViewKZQ")),
+                   deviceEntries(m_db));
 }
 
 } // namespace corvanta

@@ -80,9 +80,7 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
 }
 
 void OwnerTab::fillOwnerList() {
-    m_owners->clear();
-    for (const QStringList& entry : ownerListEntries(m_db))
-        m_owners->addTopLevelItem(new QTreeWidgetItem(entry));
+    fillReportList(m_owners, ownerListEntries(m_db));
     findChild<QTextEdit*>(QStringLiteral("yzbasicinfo"))->clear();
     findChild<QListWidget*>(QStringLiteral("yzkzqinfo"))->clear();
     findChild<QListWidget*>(QStringLiteral("lclb"))->clear();

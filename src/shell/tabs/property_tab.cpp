@@ -45,9 +45,7 @@ PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) 
 }
 
 void PropertyTab::fillPropertyList() {
-    m_cards->clear();
-    for (const QStringList& entry : propertyListEntries(m_db))
-        m_cards->addTopLevelItem(new QTreeWidgetItem(entry));
+    fillReportList(m_cards, propertyListEntries(m_db));
 }
 
 } // namespace corvanta

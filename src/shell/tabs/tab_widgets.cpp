@@ -113,6 +113,15 @@ QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
     return panel;
 }
 
+void fillReportList(QTreeWidget* list, const QList<QStringList>& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& row : rows)
+        items << new QTreeWidgetItem(row);
+    list->clear();
+    list->addTopLevelItems(items);
+}
+
 QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -21,6 +21,9 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, const QStrin
 QGroupBox* makePanel(QWidget* parent, const QString& objectName, const QString& title);
 // A read-only list of rows with grid lines and whole-row selection.
 QTreeWidget* makeReportList(QWidget* parent, const QString& objectName, const QStringList& columns);
+// Replaces a report list's rows, in one batch: tens of thousands of rows
+// added one at a time would keep the operator waiting.
+void fillReportList(QTreeWidget* list, const QList<QStringList>& rows);
 // A pick-only search-condition box with its fixed items.
 QComboBox* makeConditionBox(QWidget* parent, const QString& objectName, const QStringList& items,
                             const QString& preselected);
