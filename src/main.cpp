@@ -1,4 +1,4 @@
-#include "shell/startup.h"
+#include "gui/startup/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cards/clear_card.h"
-#include "cards/shared_encodings.h"
+#include "core/cards/clear_card.h"
+#include "core/cards/shared_encodings.h"
 
 #include <QDateTime>
 #include <QMap>

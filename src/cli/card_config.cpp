@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
-#include "store/load_config.h"
-#include "store/tdm4.h"
+#include "core/store/load_config.h"
+#include "core/store/tdm4.h"
 
 #include <QFileInfo>
 

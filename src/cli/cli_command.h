@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/tiniinfo.h"
+#include "core/store/tiniinfo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "cards/card_description.h"
 #include "cli/cli_command.h"
-#include "reader/image_text.h"
+#include "core/cards/card_description.h"
+#include "core/reader/image_text.h"
 
 #include <QFile>
 

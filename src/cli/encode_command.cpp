@@ -1,13 +1,13 @@
-#include "cards/blacklist_cards.h"
-#include "cards/clear_card.h"
-#include "cards/immediate_control_card.h"
-#include "cards/owner_card.h"
-#include "cards/property_card.h"
-#include "cards/setting_card.h"
-#include "cards/timed_control_card.h"
 #include "cli/card_arguments.h"
 #include "cli/cli_command.h"
-#include "reader/image_text.h"
+#include "core/cards/blacklist_cards.h"
+#include "core/cards/clear_card.h"
+#include "core/cards/immediate_control_card.h"
+#include "core/cards/owner_card.h"
+#include "core/cards/property_card.h"
+#include "core/cards/setting_card.h"
+#include "core/cards/timed_control_card.h"
+#include "core/reader/image_text.h"
 
 namespace corvanta {
 

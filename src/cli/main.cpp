@@ -1,8 +1,8 @@
-#include "cards/card_refusal.h"
 #include "cli/cli_command.h"
-#include "reader/codecs.h"
-#include "reader/port_naming.h"
-#include "store/store_error.h"
+#include "core/cards/card_refusal.h"
+#include "core/reader/codecs.h"
+#include "core/reader/port_naming.h"
+#include "core/store/store_error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

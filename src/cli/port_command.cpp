@@ -1,5 +1,5 @@
 #include "cli/cli_command.h"
-#include "reader/port_naming.h"
+#include "core/reader/port_naming.h"
 
 namespace corvanta {
 

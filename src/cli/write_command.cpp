@@ -1,8 +1,8 @@
 #include "cli/cli_command.h"
-#include "reader/card_messages.h"
-#include "reader/card_transfer.h"
-#include "reader/image_text.h"
-#include "reader/serial_transport.h"
+#include "core/reader/card_messages.h"
+#include "core/reader/card_transfer.h"
+#include "core/reader/image_text.h"
+#include "core/reader/serial_transport.h"
 
 #include <QFile>
 

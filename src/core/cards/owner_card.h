@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/cards/card_image.h"
+#include "core/cards/owner_record.h"
+#include "core/store/tdm4.h"
+#include "core/store/tiniinfo.h"
+
+#include <QStringList>
+
+namespace corvanta {
+
+// The owner card (type 02): device numbers of the eight building slots, use
+// count, expiry date, weekday-and-time window and one floor block per slot.
+// Building names become device numbers through controlinfo. Throws
+// ConversionError for a number, date or time that does not parse.
+CardImage BuildOwnerImage(const TDM4& db, const Tiniinfo& info, const Tuserinfo& owner);
+
+// The lines of the card-reading tab for a read owner card; the holder and the
+// buildings are looked up in the database.
+QStringList DescribeOwnerCard(const TDM4& db, const CardImage& image);
+
+} // namespace corvanta

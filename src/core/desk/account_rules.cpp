@@ -1,0 +1,54 @@
+#include "core/desk/account_rules.h"
+
+#include "core/store/accounts.h"
+
+namespace corvanta {
+
+QString rightInWords(const QString& right) {
+    if (right == u"0")
+        return QStringLiteral("操作员");
+    if (right == u"1")
+        return QStringLiteral("管理员");
+    return QString();
+}
+
+bool isAdministrator(const Accounts& accounts, const QString& userName) {
+    return accounts.rightOf(userName) == u"1";
+}
+
+CreateOutcome createAccount(Accounts& accounts, const QString& userName, const QString& password,
+                            const QString& right, const QString& nameHint,
+                            const QString& passwordHint) {
+    if (userName.isEmpty() || userName == nameHint)
+        return CreateOutcome::NoName;
+    if (accounts.exists(userName))
+        return CreateOutcome::Duplicate;
+    if (password.isEmpty() || password == passwordHint)
+        return CreateOutcome::NoPassword;
+    accounts.create(userName, password, right);
+    return CreateOutcome::Created;
+}
+
+PasswordOutcome changeOwnPassword(Accounts& accounts, const QString& userName,
+                                  const QString& current, const QString& newPassword,
+                                  const QString& confirmation) {
+    if (accounts.checkPassword(userName, current) != LoginAccepted)
+        return PasswordOutcome::WrongPassword;
+    if (newPassword != confirmation)
+        return PasswordOutcome::Mismatch;
+    if (newPassword.isEmpty())
+        return PasswordOutcome::EmptyPassword;
+    accounts.changePassword(userName, newPassword);
+    return PasswordOutcome::Changed;
+}
+
+DeleteOutcome deleteAccount(Accounts& accounts, const QString& loggedIn, const QString& userName) {
+    if (userName == loggedIn)
+        return DeleteOutcome::Self;
+    if (!accounts.exists(userName))
+        return DeleteOutcome::Missing;
+    accounts.remove(userName);
+    return DeleteOutcome::Deleted;
+}
+
+} // namespace corvanta

@@ -1,0 +1,147 @@
+#include "core/reader/card_transfer.h"
+
+#include "core/reader/codecs.h"
+#include "core/reader/reader_commands.h"
+#include "core/reader/transfer_range.h"
+
+#include <algorithm>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kPauseBeforeWriteMs = 1000;
+constexpr int kPauseAfterOpenForReadMs = 200;
+constexpr int kBlocksPerSector = 4;
+constexpr int kDataBlocksPerSector = 3;
+
+// Byte i is the value of digits 2i and 2i+1; a pair cut short counts the digit
+// present, a pair beyond the end is 0.
+BlockBytes blockFromText(const QString& text) {
+    BlockBytes bytes{};
+    for (int i = 0; i < int(bytes.size()); ++i)
+        bytes[i] = static_cast<quint8>(HexToValue(QStringView(text).mid(2 * i, 2)) & 0xFF);
+    return bytes;
+}
+
+QString textFromBlock(const BlockBytes& bytes) {
+    QString text;
+    for (const quint8 byte : bytes)
+        text += ByteToHex(byte);
+    return text;
+}
+
+// The controllers read the first two bytes of a card low byte first.
+QString exchangeFirstBytes(const QString& text) {
+    return text.mid(2, 2) + text.left(2) + text.mid(4);
+}
+
+// Three bytes that tie a card's fifth sector to its serial number.
+QString serialCheckBlock(const CardSerial& s) {
+    const int a = (s[0] & 0x07) + (s[1] & 0x07) + (s[2] & 0x07) + (s[3] & 0x07);
+    const int b = (s[0] & 0x18) + (s[1] & 0x18) + (s[2] & 0x18) + (s[3] & 0x18);
+    const int c = (s[0] & 0xC0) | (s[1] & 0x30) | (s[2] & 0x0C) | (s[3] & 0x03);
+    return ByteToHex(quint8(a)) + ByteToHex(quint8(b)) + ByteToHex(quint8(c)) +
+           QString(26, QLatin1Char('F'));
+}
+
+quint8 blockNumber(int sector, int j) {
+    return static_cast<quint8>(kBlocksPerSector * sector + j);
+}
+
+// The card-serial command with its one retry; true on the first try.
+enum class SerialOutcome { FirstTry, Retry, Failed };
+SerialOutcome askCardSerial(ReaderTransport& port, CardSerial& serial) {
+    if (GetCardSerial(port, serial) == 0)
+        return SerialOutcome::FirstTry;
+    return GetCardSerial(port, serial) == 0 ? SerialOutcome::Retry : SerialOutcome::Failed;
+}
+
+int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
+                TCinfo& image, const ProgressSink& report) {
+    if (port.OpenPort(range.port) != PortOpened)
+        return PortNotOpened;
+    report(50);
+    CardSerial serial{};
+    const SerialOutcome found = askCardSerial(port, serial);
+    if (found == SerialOutcome::Failed)
+        return NoCard;
+    if (found == SerialOutcome::FirstTry)
+        report(60);
+
+    image.cinfo[0] = exchangeFirstBytes(image.cinfo[0]);
+    image.cinfo[12] = QString(32, QLatin1Char('F'));
+    image.cinfo[13] = QString(32, QLatin1Char('F'));
+    image.cinfo[14] = serialCheckBlock(serial);
+
+    LoadKey(port, config.pwss);
+    bool failed = false;
+    for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
+        const int k = sector - range.firstSector;
+        report(std::min(100, 60 + 5 * sector));
+        for (int j = 0; j < kDataBlocksPerSector; ++j) {
+            const BlockBytes data = blockFromText(image.cinfo[kDataBlocksPerSector * k + j]);
+            // Every block is attempted, so one bad block costs no others.
+            if (WriteBlock(port, blockNumber(sector, j), data) != 0)
+                failed = true;
+        }
+    }
+    if (failed)
+        return BlockFailed;
+    SignalDone(port);
+    report(100);
+    return TransferOk;
+}
+
+int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
+               TCinfo& info, const LineSink& say) {
+    if (port.OpenPort(range.port) != PortOpened) {
+        say(QStringLiteral("串口【%1】打开失败").arg(range.port));
+        return PortNotOpened;
+    }
+    say(QStringLiteral("串口【%1】打开成功").arg(range.port));
+    port.WaitMs(kPauseAfterOpenForReadMs);
+    LoadKey(port, config.pwss);
+    CardSerial serial{};
+    if (askCardSerial(port, serial) == SerialOutcome::Failed)
+        return NoCard;
+
+    bool failed = false;
+    for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
+        const int k = sector - range.firstSector;
+        for (int j = 0; j < kDataBlocksPerSector; ++j) {
+            BlockBytes data{};
+            if (ReadBlock(port, blockNumber(sector, j), data) == 0)
+                info.cinfo[kDataBlocksPerSector * k + j] = textFromBlock(data);
+            else
+                failed = true;
+        }
+    }
+    if (failed)
+        return BlockFailed;
+    SignalDone(port);
+    return TransferOk;
+}
+
+} // namespace
+
+int WriteCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo image,
+                   const ProgressSink& progress) {
+    const TransferRange range = TransferRangeOf(config);
+    const ProgressSink report = progress ? progress : [](int) {};
+    report(0);
+    port.WaitMs(kPauseBeforeWriteMs);
+    const int result = writeOnPort(port, config, range, image, report);
+    port.ClosePort();
+    return result;
+}
+
+void ReadCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo& info,
+                   const LineSink& lines) {
+    const TransferRange range = TransferRangeOf(config);
+    const LineSink say = lines ? lines : [](const QString&) {};
+    info.cerror = readOnPort(port, config, range, info, say);
+    port.ClosePort();
+}
+
+} // namespace corvanta

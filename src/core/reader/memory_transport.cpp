@@ -1,0 +1,53 @@
+#include "core/reader/memory_transport.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace corvanta {
+
+MemoryTransport::MemoryTransport(MemoryDevice device) : m_device(std::move(device)) {}
+
+int MemoryTransport::OpenPort(int n) {
+    m_openedPort = n;
+    m_open = m_openResult == PortOpened;
+    return m_openResult;
+}
+
+void MemoryTransport::ClosePort() {
+    m_open = false;
+    ++m_closeCount;
+}
+
+void MemoryTransport::WaitMs(int ms) {
+    m_waits.append(ms);
+}
+
+void MemoryTransport::SendFrame(const QByteArray& frame) {
+    m_sent.append(frame);
+    if (!m_open)
+        return;
+    const MemoryReply reply = m_device(frame);
+    m_input += reply.onTime;
+    m_lateInput += reply.late;
+}
+
+int MemoryTransport::PollReply(int /*min*/, int tries) {
+    m_polls.append(tries);
+    const int waiting = static_cast<int>(m_input.size());
+    // A late reply lands after the last look, ready to be mistaken for the next one.
+    m_input += std::exchange(m_lateInput, {});
+    return waiting;
+}
+
+QByteArray MemoryTransport::ReadReply(int count) {
+    const qsizetype taken = std::clamp<qsizetype>(count, 0, kReceiveBufferSize);
+    const QByteArray bytes = m_input.left(taken);
+    m_input.remove(0, bytes.size());
+    return bytes;
+}
+
+void MemoryTransport::PurgePort() {
+    m_input.clear();
+}
+
+} // namespace corvanta

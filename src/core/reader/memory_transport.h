@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/reader/reader_transport.h"
+
+#include <QList>
+#include <functional>
+
+namespace corvanta {
+
+// What the device at the far end of the in-memory line answers to one frame:
+// bytes that wait when the command polls, and bytes that arrive only after
+// the poll's last look (a late reply).
+struct MemoryReply {
+    QByteArray onTime;
+    QByteArray late;
+};
+using MemoryDevice = std::function<MemoryReply(const QByteArray& frame)>;
+
+// A reader line held in memory for tests: no time passes (waits are only
+// recorded), and every frame sent is recorded for inspection.
+class MemoryTransport : public ReaderTransport {
+public:
+    explicit MemoryTransport(MemoryDevice device);
+
+    // What OpenPort answers from now on (PortOpened by default).
+    void setOpenResult(int result) { m_openResult = result; }
+
+    int OpenPort(int n) override;
+    void ClosePort() override;
+    bool IsOpen() const override { return m_open; }
+    void WaitMs(int ms) override;
+    void SendFrame(const QByteArray& frame) override;
+    int PollReply(int min, int tries) override;
+    QByteArray ReadReply(int count) override;
+    void PurgePort() override;
+
+    const QList<QByteArray>& sentFrames() const { return m_sent; }
+    const QList<int>& waits() const { return m_waits; }
+    // The tries of every poll, in order.
+    const QList<int>& polls() const { return m_polls; }
+    int openedPort() const { return m_openedPort; }
+    int closeCount() const { return m_closeCount; }
+
+private:
+    MemoryDevice m_device;
+    int m_openResult = PortOpened;
+    bool m_open = false;
+    int m_openedPort = 0;
+    int m_closeCount = 0;
+    QByteArray m_input;
+    QByteArray m_lateInput;
+    QList<QByteArray> m_sent;
+    QList<int> m_waits;
+    QList<int> m_polls;
+};
+
+} // namespace corvanta

@@ -1,0 +1,107 @@
+#include "core/reader/serial_transport.h"
+
+#include "core/reader/port_naming.h"
+
+#include <QThread>
+#include <algorithm>
+#include <utility>
+
+namespace corvanta {
+
+namespace {
+
+constexpr int kBaudRate = 9600;
+constexpr int kBitsPerByte = 10; // start bit, 8 data bits, stop bit
+// A reply that has started is awaited while its bytes keep coming at least
+// this often; the same gap the reader link has always allowed between bytes.
+constexpr int kByteGapMs = 100;
+constexpr int kWriteTimeoutMs = 1000;
+constexpr int kTryMs = 1;
+
+qint64 wireTimeMs(qint64 bytes) {
+    return (bytes * kBitsPerByte * 1000 + kBaudRate - 1) / kBaudRate;
+}
+
+} // namespace
+
+SerialTransport::SerialTransport(QString portFolder) : m_portFolder(std::move(portFolder)) {}
+
+int SerialTransport::OpenPort(int n) {
+    m_port.setPortName(SerialDevicePath(n, m_portFolder));
+    if (!m_port.open(QIODevice::ReadWrite))
+        return PortMissing;
+    const bool applied = m_port.setBaudRate(kBaudRate) && m_port.setDataBits(QSerialPort::Data8) &&
+                         m_port.setParity(QSerialPort::NoParity) &&
+                         m_port.setStopBits(QSerialPort::OneStop);
+    if (!applied) {
+        m_port.close();
+        return PortSettingsRefused;
+    }
+    return PortOpened;
+}
+
+void SerialTransport::ClosePort() {
+    if (m_port.isOpen())
+        m_port.close();
+}
+
+bool SerialTransport::IsOpen() const {
+    return m_port.isOpen();
+}
+
+void SerialTransport::WaitMs(int ms) {
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void SerialTransport::SendFrame(const QByteArray& frame) {
+    m_port.write(frame);
+    m_port.waitForBytesWritten(kWriteTimeoutMs);
+    // The driver has the frame; the reader has it only when its last bit is out.
+    m_frameOnWire = QDeadlineTimer(wireTimeMs(frame.size()));
+}
+
+bool SerialTransport::waitForInput(const QDeadlineTimer& deadline) {
+    if (!m_port.isOpen())
+        return false;
+    const qint64 before = m_port.bytesAvailable();
+    // At least one look, also when the deadline has passed while this process
+    // was not running: what arrived meanwhile counts.
+    do {
+        m_port.waitForReadyRead(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+        if (m_port.bytesAvailable() > before)
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
+}
+
+int SerialTransport::PollReply(int min, int tries) {
+    auto waiting = [this] { return static_cast<int>(m_port.bytesAvailable()); };
+    while (waiting() < min && waitForInput(m_frameOnWire)) {
+    }
+    // A try is counted once its millisecond has passed, however much longer
+    // the machine took to give it back: a held-up machine holds up the reader
+    // simulator too, and must not eat the tries its reply needs.
+    for (int tried = 0; waiting() < min && tried < tries;) {
+        const QDeadlineTimer tryOver(kTryMs);
+        waitForInput(tryOver);
+        if (tryOver.hasExpired())
+            ++tried;
+    }
+    while (waiting() > 0 && waiting() < min && waitForInput(QDeadlineTimer(kByteGapMs))) {
+    }
+    return waiting();
+}
+
+QByteArray SerialTransport::ReadReply(int count) {
+    if (count <= 0)
+        return {};
+    return m_port.read(std::min(count, kReceiveBufferSize));
+}
+
+void SerialTransport::PurgePort() {
+    m_port.clear(QSerialPort::Input);
+    m_port.clear(QSerialPort::Output);
+}
+
+} // namespace corvanta

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/records/building_slots.h"
+
+#include <QString>
+#include <optional>
+
+namespace corvanta {
+
+class TDM4;
+
+inline constexpr int kOwnerCardLimit = 20000;
+
+// An owner as the add and modify windows edit it. Limits that are off keep
+// whatever the fields hold; saving writes the "off" values instead.
+struct OwnerFields {
+    QString cardNo;
+    QString name;
+    QString address;
+    QString tel;
+    bool useCountOn = false;
+    QString useCount;
+    bool expiryOn = false;
+    QString expiryDate; // yyyy/MM/dd
+    bool windowOn = false;
+    QString weekMask;  // seven flags, Sunday first, Monday last
+    QString startTime; // HH:mm:ss
+    QString endTime;
+    QString remark;
+    Tlsdev buildings;
+};
+
+enum class CardNoCheck { Ok, Empty, Taken, Placeholder, TooLarge };
+enum class OwnerSave { Saved, NoBuilding, CardTaken, NotFound };
+
+// The hint the add window's card-number field shows while it is empty.
+inline QString cardNoPlaceholder() {
+    return QStringLiteral("1-65000");
+}
+
+QString suggestOwnerCardNo(const TDM4& db);
+// The tests of "下一步" in their order; the first that fails decides.
+CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo);
+QString cardNoWarning(CardNoCheck check);
+
+// Appends the owner with the buildings of its used slots only; refuses an
+// owner without buildings and a card number taken meanwhile. One transaction;
+// throws StoreError on a database failure.
+OwnerSave addOwner(TDM4& db, const OwnerFields& owner);
+// Rewrites the owner's row, all eight slots included, and puts it back in service.
+OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner);
+// The owner whose 卡号 equals the trimmed card number.
+std::optional<OwnerFields> loadOwner(const TDM4& db, const QString& cardNo);
+bool deleteOwner(TDM4& db, const QString& cardNo);
+
+} // namespace corvanta

@@ -1,0 +1,103 @@
+#include "core/store/accounts.h"
+
+#include "core/store/password_hash.h"
+
+namespace corvanta {
+
+namespace {
+const QString kLogin = QStringLiteral("login");
+const QString kSaveUser = QStringLiteral("SaveUser");
+const QString kName = QStringLiteral("用户名");
+const QString kPassword = QStringLiteral("用户密码");
+const QString kRight = QStringLiteral("用户权限");
+const QString kTokenHash = QStringLiteral("tokenHash");
+} // namespace
+
+std::optional<Row> Accounts::account(const QString& userName) const {
+    return m_db.findFirst(kLogin, kName, userName);
+}
+
+bool Accounts::isEmpty() const {
+    return m_db.count(kLogin) == 0;
+}
+
+bool Accounts::exists(const QString& userName) const {
+    return m_db.count(kLogin, kName, userName) > 0;
+}
+
+QString Accounts::rightOf(const QString& userName) const {
+    const std::optional<Row> row = account(userName);
+    return row ? row->value(kRight) : QString();
+}
+
+QList<AccountEntry> Accounts::all() const {
+    QList<AccountEntry> entries;
+    for (const Row& row : m_db.rows(kLogin))
+        entries << AccountEntry{row.value(kName), row.value(kRight)};
+    return entries;
+}
+
+LoginOutcome Accounts::checkPassword(const QString& userName, const QString& password,
+                                     QString* right) const {
+    if (userName.isEmpty())
+        return LoginNoName;
+    const std::optional<Row> row = account(userName);
+    if (row && right)
+        *right = row->value(kRight);
+    if (password.isEmpty())
+        return LoginEmptyPassword;
+    if (!row || !verifyPassword(row->value(kPassword), password))
+        return LoginWrongPassword;
+    return LoginAccepted;
+}
+
+LoginOutcome Accounts::checkToken(const QString& userName, const QString& token,
+                                  QString* right) const {
+    if (userName.isEmpty())
+        return LoginNoName;
+    const std::optional<Row> row = account(userName);
+    if (row && right)
+        *right = row->value(kRight);
+    if (!row || !tokenMatches(row->value(kTokenHash), token))
+        return LoginWrongPassword;
+    return LoginAccepted;
+}
+
+std::optional<RememberedLogin> Accounts::remembered() const {
+    const std::optional<Row> row = m_db.firstRow(kSaveUser);
+    if (!row)
+        return std::nullopt;
+    return RememberedLogin{row->value(kName), row->value(kRight),
+                           row->value(QStringLiteral("密码"))};
+}
+
+void Accounts::remember(const QString& userName, const QString& right) {
+    const QString token = newLoginToken();
+    m_db.transaction([&] {
+        m_db.removeAll(kSaveUser);
+        m_db.append(kSaveUser, {{kName, userName},
+                                {QStringLiteral("密码"), token},
+                                {kRight, right},
+                                {QStringLiteral("记住标志"), QStringLiteral("1")}});
+        m_db.update(kLogin, kName, userName, {{kTokenHash, hashLoginToken(token)}});
+    });
+}
+
+void Accounts::forget() {
+    m_db.removeAll(kSaveUser);
+}
+
+void Accounts::create(const QString& userName, const QString& password, const QString& right) {
+    m_db.append(kLogin, {{kName, userName}, {kPassword, hashPassword(password)}, {kRight, right}});
+}
+
+void Accounts::changePassword(const QString& userName, const QString& newPassword) {
+    m_db.update(kLogin, kName, userName,
+                {{kPassword, hashPassword(newPassword)}, {kTokenHash, QString()}});
+}
+
+void Accounts::remove(const QString& userName) {
+    m_db.remove(kLogin, kName, userName);
+}
+
+} // namespace corvanta

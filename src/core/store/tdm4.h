@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/store/store_error.h"
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace corvanta {
+
+// One row as text by column name. Rows read from a table also carry "id", the
+// insertion-order key, so a caller can come back to exactly that row.
+using Row = QMap<QString, QString>;
+
+// The data module: owns the one connection to the card database file for the
+// whole run. Every value crosses it as text; rows are found by equality of one
+// column with a bound value, so any character is stored and found as typed.
+// Every failure after construction throws StoreError.
+class TDM4 {
+public:
+    explicit TDM4(const QString& filePath);
+    ~TDM4();
+    TDM4(const TDM4&) = delete;
+    TDM4& operator=(const TDM4&) = delete;
+
+    bool isOpen() const { return m_openError.isEmpty(); }
+    // The reason the file could not be opened or prepared; empty when open.
+    QString openError() const { return m_openError; }
+    QString filePath() const { return m_filePath; }
+
+    QList<Row> rows(const QString& table) const;
+    QList<Row> find(const QString& table, const QString& column, const QString& value) const;
+    std::optional<Row> findFirst(const QString& table, const QString& column,
+                                 const QString& value) const;
+    std::optional<Row> firstRow(const QString& table) const;
+    int count(const QString& table) const;
+    int count(const QString& table, const QString& column, const QString& value) const;
+
+    // Appends at the end of table order; columns left out take their defaults.
+    void append(const QString& table, const Row& values);
+    // Changes the given columns of every row whose column equals value.
+    int update(const QString& table, const QString& column, const QString& value,
+               const Row& values);
+    int remove(const QString& table, const QString& column, const QString& value);
+    int removeAll(const QString& table);
+
+    // Runs work as one transaction: all of it is stored, or nothing when it
+    // throws. Nested calls join the outermost transaction.
+    template <typename Work> void transaction(Work&& work) {
+        begin();
+        try {
+            work();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
+    // For rules that need more than equality lookups (suggested numbers,
+    // searches); the statement must use bound values, never pasted text.
+    QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+
+private:
+    QSqlDatabase connection() const;
+    void open();
+    void migrate();
+    void begin();
+    void commit();
+    void rollback();
+
+    QString m_filePath;
+    QString m_connectionName;
+    QString m_openError;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gui/devices/device_form.h"
+
+namespace corvanta {
+
+// "修改设备信息": shows the device chosen on the tab; its building name, the
+// key owners refer to it by, cannot be changed.
+class TModifdevForm : public DeviceForm {
+    Q_OBJECT
+
+public:
+    TModifdevForm(TDM4& db, QWidget* parent);
+
+    // The device to show when the window opens next.
+    void setBuildingName(const QString& name) { m_buildingName = name; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    DeviceSave store(const DeviceFields& device) override;
+    void saved(const DeviceFields& device) override;
+
+private:
+    QString m_buildingName;
+};
+
+} // namespace corvanta

@@ -1,0 +1,204 @@
+#include "gui/login/login_form.h"
+
+#include "core/desk/login_session.h"
+#include "core/store/accounts.h"
+#include "gui/widgets/store_guard.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+// What the password box shows for a remembered login: dots only, never the password.
+const QString kRememberedPlaceholder = QStringLiteral("********");
+} // namespace
+
+TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_db(db) {
+    setObjectName(QStringLiteral("TLoginForm"));
+    setFixedSize(552, 324);
+
+    auto* title = new QLabel(QStringLiteral("Selvarin"), this);
+    title->setObjectName(QStringLiteral("SystemName"));
+    QFont titleFont = title->font();
+    titleFont.setPointSize(28);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setAlignment(Qt::AlignCenter);
+
+    m_firstAccountHint = new QLabel(QStringLiteral("首次使用，请创建管理员账户"), this);
+    m_firstAccountHint->setObjectName(QStringLiteral("FirstAccountHint"));
+    m_firstAccountHint->setAlignment(Qt::AlignCenter);
+
+    m_userName = new QLineEdit(this);
+    m_userName->setObjectName(QStringLiteral("UserName"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("Password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_passwordAgain = new QLineEdit(this);
+    m_passwordAgain->setObjectName(QStringLiteral("PasswordAgain"));
+    m_passwordAgain->setEchoMode(QLineEdit::Password);
+    m_passwordAgainLabel = new QLabel(QStringLiteral("确认密码："), this);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名："), m_userName);
+    form->addRow(QStringLiteral("密码："), m_password);
+    form->addRow(m_passwordAgainLabel, m_passwordAgain);
+
+    m_remember = new QCheckBox(QStringLiteral("记住用户名和密码"), this);
+    m_remember->setObjectName(QStringLiteral("Remember"));
+
+    m_logIn = new QPushButton(QStringLiteral("登录"), this);
+    m_logIn->setObjectName(QStringLiteral("LoginButton"));
+    m_logIn->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_logIn);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    m_errorLine = new QLabel(this);
+    m_errorLine->setObjectName(QStringLiteral("errorl"));
+    m_errorLine->setAlignment(Qt::AlignCenter);
+    m_errorLine->setStyleSheet(QStringLiteral("color: #c00000;"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(60, 24, 60, 16);
+    layout->addWidget(title);
+    layout->addWidget(m_firstAccountHint);
+    layout->addLayout(form);
+    layout->addWidget(m_remember);
+    layout->addLayout(buttons);
+    layout->addWidget(m_errorLine);
+    setStyleSheet(QStringLiteral("TLoginForm { border: 1px solid #5a7fa8; }"));
+    setFirstAccountMode(false);
+
+    // Touching either box means the operator is typing a login of their own.
+    connect(m_password, &QLineEdit::textEdited, this, [this] { m_rememberedToken.clear(); });
+    connect(m_userName, &QLineEdit::textEdited, this, [this] {
+        if (!m_rememberedToken.isEmpty()) {
+            m_rememberedToken.clear();
+            m_password->clear();
+        }
+    });
+    connect(m_logIn, &QPushButton::clicked, this, [this] {
+        if (m_firstAccount)
+            createFirstAccount();
+        else
+            logIn();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TLoginForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    guardStore(this, [this] {
+        setFirstAccountMode(Accounts(m_db).isEmpty());
+        if (!m_firstAccount)
+            loadRemembered();
+    });
+}
+
+void TLoginForm::setFirstAccountMode(bool on) {
+    m_firstAccount = on;
+    m_firstAccountHint->setVisible(on);
+    m_passwordAgainLabel->setVisible(on);
+    m_passwordAgain->setVisible(on);
+}
+
+void TLoginForm::loadRemembered() {
+    const std::optional<RememberedLogin> remembered = Accounts(m_db).remembered();
+    if (!remembered)
+        return;
+    m_userName->setText(remembered->userName);
+    m_password->setText(kRememberedPlaceholder);
+    m_rememberedToken = remembered->token;
+    LoginUserRight = remembered->right;
+    m_remember->setChecked(true);
+}
+
+int TLoginForm::checkPsw() {
+    const QString userName = m_userName->text();
+    Accounts accounts(m_db);
+    const LoginOutcome outcome =
+        m_rememberedToken.isEmpty()
+            ? accounts.checkPassword(userName, m_password->text(), &LoginUserRight)
+            : accounts.checkToken(userName, m_rememberedToken, &LoginUserRight);
+    if (outcome == LoginAccepted)
+        LoginUserName = userName;
+    return outcome;
+}
+
+void TLoginForm::logIn() {
+    guardStore(this, [this] {
+        switch (checkPsw()) {
+        case LoginAccepted:
+            // Only a login whose remembered row is settled lets start-up go on.
+            storeRemembered(LoginUserName, LoginUserRight);
+            finishLogin();
+            break;
+        case LoginWrongPassword:
+            frm_show = -1;
+            m_errorLine->setText(QStringLiteral("输入的密码错误！"));
+            break;
+        case LoginEmptyPassword:
+            m_errorLine->setText(QStringLiteral("密码不能为空！"));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TLoginForm::createFirstAccount() {
+    const QString userName = m_userName->text();
+    if (userName.isEmpty())
+        return;
+    if (m_password->text().isEmpty()) {
+        m_errorLine->setText(QStringLiteral("密码不能为空！"));
+        return;
+    }
+    if (m_password->text() != m_passwordAgain->text()) {
+        m_errorLine->setText(QStringLiteral("两次输入的密码不一致！"));
+        return;
+    }
+    // The account and the remembered login are stored together, so a failure
+    // leaves no account behind that a second press would create twice.
+    const bool stored = guardStore(this, [&] {
+        m_db.transaction([&] {
+            Accounts(m_db).create(userName, m_password->text(), QStringLiteral("1"));
+            storeRemembered(userName, QStringLiteral("1"));
+        });
+    });
+    if (stored) {
+        LoginUserName = userName;
+        LoginUserRight = QStringLiteral("1");
+        finishLogin();
+    }
+}
+
+void TLoginForm::storeRemembered(const QString& userName, const QString& right) {
+    Accounts accounts(m_db);
+    if (m_remember->isChecked())
+        accounts.remember(userName, right);
+    else
+        accounts.forget();
+}
+
+void TLoginForm::finishLogin() {
+    frm_show = 1;
+    accept();
+}
+
+} // namespace corvanta

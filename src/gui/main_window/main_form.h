@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/desk/list_sort.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+class QTreeWidget;
+
+namespace corvanta {
+
+class BlacklistTab;
+class DeviceTab;
+class LocalConfigTab;
+class OwnerTab;
+class PropertyTab;
+class TDM4;
+
+// The hub of the desk: eight tabs carry every command; the status bar shows
+// who is logged in, the reader port and the progress of a card transfer.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Tab {
+        CardReadingTabIndex,
+        LocalConfigTabIndex,
+        DeviceTabIndex,
+        OwnerTabIndex,
+        PropertyTabIndex,
+        BlacklistTabIndex,
+        ElevatorControlTabIndex,
+        ClearCardTabIndex
+    };
+
+    explicit TMainForm(TDM4& db, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    QProgressBar* progressGauge() const { return m_gauge; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildStatusBar();
+    void onFirstShow();
+    void refreshTab(int index);
+    void sortByHeaderClicks(QTreeWidget* list);
+    void registerFactorySettingsKey();
+    void openFactorySettings();
+
+    TDM4& m_db;
+    QTabWidget* m_tabs;
+    LocalConfigTab* m_localConfig;
+    DeviceTab* m_devices;
+    OwnerTab* m_owners;
+    PropertyTab* m_properties;
+    BlacklistTab* m_blacklist;
+    QLabel* m_loginUser;
+    QLabel* m_comPort;
+    QProgressBar* m_gauge;
+    ListSortSwitch m_sortDirection;
+    bool m_shown = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,90 @@
+#include "gui/owners/building_picker.h"
+
+#include "core/records/list_entries.h"
+#include "gui/owners/floor_boxes.h"
+#include "gui/widgets/store_guard.h"
+#include "gui/widgets/tab_widgets.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+BuildingPicker::BuildingPicker(TDM4& db, const QString& className, const QString& caption,
+                               QWidget* parent)
+    : QDialog(parent), m_db(db) {
+    setObjectName(className);
+    setWindowTitle(caption);
+    setModal(true);
+
+    auto* buildingPanel = new QGroupBox(QStringLiteral("楼宇列表"), this);
+    m_buildings = new QListWidget(buildingPanel);
+    m_buildings->setObjectName(QStringLiteral("devinfolist"));
+    m_buildings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    (new QVBoxLayout(buildingPanel))->addWidget(m_buildings);
+
+    auto* floorPanel = new QGroupBox(QStringLiteral("楼层设置"), this);
+    m_floors = new FloorBoxes(floorPanel);
+    (new QVBoxLayout(floorPanel))->addWidget(m_floors);
+
+    auto* addButton = new QPushButton(QStringLiteral("添加"), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(addButton, &QPushButton::clicked, this, &BuildingPicker::add);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(buildingPanel);
+    panels->addWidget(floorPanel, 1);
+    QHBoxLayout* buttons = makeButtonRow({addButton, cancelButton});
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(panels);
+    layout->addLayout(buttons);
+}
+
+void BuildingPicker::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
+    m_buildings->clear();
+    m_floors->uncheckAll();
+    guardStore(this, [&] {
+        for (const QString& name : deviceNames(m_db))
+            if (!m_taken.contains(name))
+                m_buildings->addItem(name);
+    });
+}
+
+void BuildingPicker::add() {
+    const QList<QListWidgetItem*> selected = m_buildings->selectedItems();
+    if (selected.isEmpty()) {
+        MessageBox::warning(this, QStringLiteral("请选中对应楼宇!"));
+        return;
+    }
+    const QString name = selected.first()->text();
+    if (name.isEmpty())
+        return;
+    if (!m_floors->anyChecked()) {
+        MessageBox::warning(this, QStringLiteral("楼层不能为空,请添加!"));
+        return;
+    }
+    emit buildingChosen(name, m_floors->floors());
+    accept();
+}
+
+TfloorsetForm::TfloorsetForm(TDM4& db, QWidget* parent)
+    : BuildingPicker(db, QStringLiteral("TfloorsetForm"), QStringLiteral("选择设备"), parent) {}
+
+TaddmlyForm1::TaddmlyForm1(TDM4& db, QWidget* parent)
+    : BuildingPicker(db, QStringLiteral("TaddmlyForm1"), QStringLiteral("添加楼宇及设置楼层"),
+                     parent) {
+    connect(m_buildings, &QListWidget::itemClicked, m_floors, &FloorBoxes::uncheckAll);
+}
+
+} // namespace corvanta

@@ -1,0 +1,43 @@
+#include "gui/owners/floor_editor_form.h"
+
+#include "gui/owners/floor_boxes.h"
+#include "gui/widgets/tab_widgets.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+TModlcForm::TModlcForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TModlcForm"));
+    setWindowTitle(QStringLiteral("修改楼层"));
+    setModal(true);
+
+    auto* floorPanel = new QGroupBox(QStringLiteral("楼层设置"), this);
+    m_floors = new FloorBoxes(floorPanel);
+    (new QVBoxLayout(floorPanel))->addWidget(m_floors);
+
+    auto* setButton = new QPushButton(QStringLiteral("设置"), this);
+    setButton->setObjectName(QStringLiteral("setButton"));
+    auto* cancelButton = new QPushButton(QStringLiteral("取消"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    connect(setButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    QHBoxLayout* buttons = makeButtonRow({setButton, cancelButton});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(floorPanel);
+    layout->addLayout(buttons);
+}
+
+void TModlcForm::setFloors(const QString& floors) {
+    m_floors->setFloors(floors);
+}
+
+QString TModlcForm::floors() const {
+    return m_floors->floors();
+}
+
+} // namespace corvanta

@@ -1,0 +1,184 @@
+#include "gui/owners/modify_owner_form.h"
+
+#include "core/records/owner_rules.h"
+#include "gui/owners/building_picker.h"
+#include "gui/owners/floor_editor_form.h"
+#include "gui/owners/owner_building_list.h"
+#include "gui/owners/owner_info_page.h"
+#include "gui/widgets/store_guard.h"
+#include "gui/widgets/tab_widgets.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace corvanta {
+
+TModifyzinfoForm::TModifyzinfoForm(TDM4& db, TaddmlyForm1* picker, TModlcForm* floorEditor,
+                                   QWidget* parent)
+    : QDialog(parent), m_db(db), m_picker(picker), m_floorEditor(floorEditor) {
+    setObjectName(QStringLiteral("TModifyzinfoForm"));
+    setWindowTitle(QStringLiteral("修改业主信息"));
+    setModal(true);
+
+    m_info = new OwnerInfoPage({QStringLiteral("详细信息"), QStringLiteral("业主卡号：")}, this);
+    m_info->cardNoField()->setReadOnly(true);
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(m_info, QStringLiteral("业主信息"));
+    m_tabs->addTab(makeFloorsTab(), QStringLiteral("楼层设置"));
+
+    QPushButton* saveButton =
+        makeButton(this, QStringLiteral("saveButton"), QStringLiteral("保存"));
+    QPushButton* cancelButton =
+        makeButton(this, QStringLiteral("cancelButton"), QStringLiteral("取消"));
+    connect(saveButton, &QPushButton::clicked, this, &TModifyzinfoForm::save);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = makeButtonRow({saveButton, cancelButton});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addLayout(buttons);
+
+    connect(m_picker, &BuildingPicker::buildingChosen, this, &TModifyzinfoForm::placeBuilding);
+    connect(m_floorEditor, &QDialog::finished, this,
+            [this](int result) { floorsEdited(result == QDialog::Accepted); });
+}
+
+QWidget* TModifyzinfoForm::makeFloorsTab() {
+    auto* page = new QWidget(this);
+    auto* panel = new QGroupBox(QStringLiteral("业主可用楼宇"), page);
+    m_buildings = makeOwnerBuildingList(panel);
+    (new QVBoxLayout(panel))->addWidget(m_buildings);
+
+    auto* buttons = new QVBoxLayout;
+    const auto addCommand = [&](const QString& objectName, const QString& caption,
+                                void (TModifyzinfoForm::*command)()) {
+        QPushButton* button = makeButton(page, objectName, caption);
+        connect(button, &QPushButton::clicked, this, command);
+        buttons->addWidget(button);
+    };
+    addCommand(QStringLiteral("addFloorsButton"), QStringLiteral("添加楼层"),
+               &TModifyzinfoForm::addBuilding);
+    addCommand(QStringLiteral("modifyFloorsButton"), QStringLiteral("修改楼层"),
+               &TModifyzinfoForm::editFloors);
+    addCommand(QStringLiteral("deleteFloorsButton"), QStringLiteral("删除楼层"),
+               &TModifyzinfoForm::deleteBuilding);
+    buttons->addStretch();
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(panel, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TModifyzinfoForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
+    m_tabs->setCurrentIndex(0);
+    m_editedSlot = -1;
+    m_current.clear();
+    m_loaded.clear();
+    m_buildings->clear();
+    guardStore(this, [&] {
+        const std::optional<OwnerFields> owner = loadOwner(m_db, m_cardNo);
+        if (!owner)
+            return;
+        m_info->showOwner(*owner);
+        m_current = owner->buildings;
+        m_loaded = owner->buildings;
+        for (const QString& name : m_current.devname)
+            if (!name.isEmpty())
+                m_buildings->addItem(name);
+    });
+}
+
+QString TModifyzinfoForm::selectedBuilding() const {
+    const QList<QListWidgetItem*> selected = m_buildings->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TModifyzinfoForm::addBuilding() {
+    if (m_buildings->count() >= kBuildingSlots) {
+        MessageBox::warning(this, QStringLiteral("不能再添加楼宇,个数已达到上限值!"));
+        return;
+    }
+    m_picker->setTakenNames(buildingNamesIn(m_buildings));
+    m_picker->open();
+}
+
+void TModifyzinfoForm::placeBuilding(const QString& name, const QString& floors) {
+    if (m_current.place(name, floors))
+        m_buildings->addItem(name);
+}
+
+void TModifyzinfoForm::editFloors() {
+    if (m_buildings->selectedItems().isEmpty()) {
+        MessageBox::notice(this, QStringLiteral("请选中一个单元!"));
+        return;
+    }
+    m_editedSlot = m_current.slotOf(selectedBuilding());
+    if (m_editedSlot < 0)
+        return;
+    m_floorEditor->setFloors(m_current.devlc[m_editedSlot]);
+    m_floorEditor->open();
+}
+
+// "取消" goes back to the floors read when this window opened. A building
+// added since then had no floors at opening: its chosen floors stay, so a
+// cancelled edit never leaves it with none.
+void TModifyzinfoForm::floorsEdited(bool set) {
+    if (m_editedSlot < 0)
+        return;
+    const int slot = std::exchange(m_editedSlot, -1);
+    if (set)
+        m_current.devlc[slot] = m_floorEditor->floors();
+    else if (m_loaded.devname[slot] == m_current.devname[slot])
+        m_current.devlc[slot] = m_loaded.devlc[slot];
+}
+
+void TModifyzinfoForm::deleteBuilding() {
+    const QList<QListWidgetItem*> selected = m_buildings->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (!MessageBox::confirm(this, QStringLiteral("提示"),
+                             QStringLiteral("确认要删除选中的楼宇信息吗?")))
+        return;
+    const int slot = m_current.slotOf(selected.first()->text());
+    if (slot >= 0)
+        m_current.clearSlot(slot);
+    delete selected.first();
+}
+
+void TModifyzinfoForm::save() {
+    OwnerFields owner;
+    m_info->readInto(owner);
+    owner.buildings = m_current;
+    OwnerSave outcome = OwnerSave::NotFound;
+    if (!guardStore(this, [&] { outcome = modifyOwner(m_db, owner); }))
+        return;
+    switch (outcome) {
+    case OwnerSave::NoBuilding:
+        MessageBox::notice(this, QStringLiteral("请为此业主添加一个可用楼宇!"));
+        return;
+    case OwnerSave::NotFound:
+        // Deleted meanwhile: say so instead of closing as if it were saved.
+        MessageBox::warning(this, QStringLiteral("未找到该业主信息，未能保存!"));
+        return;
+    case OwnerSave::Saved:
+        MessageBox::notice(this, QStringLiteral("修改业主信息成功!"));
+        emit ownerModified({owner.cardNo, owner.name, owner.address});
+        accept();
+        return;
+    case OwnerSave::CardTaken:
+        return;
+    }
+}
+
+} // namespace corvanta

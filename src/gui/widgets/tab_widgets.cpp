@@ -1,0 +1,152 @@
+#include "gui/widgets/tab_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    return button;
+}
+
+QGroupBox* makePanel(QWidget* parent, const QString& objectName, const QString& title) {
+    auto* panel = new QGroupBox(title, parent);
+    panel->setObjectName(objectName);
+    return panel;
+}
+
+QTreeWidget* makeReportList(QWidget* parent, const QString& objectName,
+                            const QStringList& columns) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(objectName);
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d8d8d8; }"));
+    list->header()->setSectionsClickable(true);
+    return list;
+}
+
+QComboBox* makeConditionBox(QWidget* parent, const QString& objectName, const QStringList& items,
+                            const QString& preselected) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->addItems(items);
+    box->setCurrentIndex(items.indexOf(preselected));
+    return box;
+}
+
+QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QStringList& items,
+                           int perRow) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(objectName);
+    list->setFlow(QListView::LeftToRight);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    int widest = 0;
+    for (const QString& text : items) {
+        auto* item = new QListWidgetItem(text, list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(text));
+    }
+    const QSize cell(widest + 32, list->fontMetrics().height() + 6);
+    list->setGridSize(cell);
+    // As wide as perRow cells, so the boxes wrap into exactly that many columns.
+    list->setFixedWidth(cell.width() * perRow + 2 * list->frameWidth() +
+                        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    return list;
+}
+
+QStringList floorCaptions() {
+    QStringList captions;
+    for (int floor = 1; floor <= 80; ++floor)
+        captions << QStringLiteral("%1层").arg(floor, 2, 10, QLatin1Char('0'));
+    return captions;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& text) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
+    QGroupBox* panel =
+        makePanel(parent, names.prefix + QStringLiteral("SearchPanel"), QStringLiteral("搜索"));
+    auto* text = new QLineEdit(panel);
+    text->setObjectName(names.textField);
+    QPushButton* search =
+        makeButton(panel, names.prefix + QStringLiteral("SearchButton"), QString());
+    search->setIcon(panel->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    QPushButton* showAll =
+        makeButton(panel, names.prefix + QStringLiteral("ShowAllButton"), QString());
+    showAll->setIcon(panel->style()->standardIcon(QStyle::SP_BrowserReload));
+
+    auto* layout = new QGridLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("搜索条件"), panel), 0, 0);
+    layout->addWidget(
+        makeConditionBox(panel, names.conditionBox, names.conditions, names.preselected), 0, 1, 1,
+        2);
+    layout->addWidget(new QLabel(QStringLiteral("搜索内容"), panel), 1, 0);
+    layout->addWidget(text, 1, 1, 1, 2);
+    layout->addWidget(search, 2, 1);
+    layout->addWidget(showAll, 2, 2);
+    return panel;
+}
+
+void fillReportList(QTreeWidget* list, const QList<QStringList>& rows) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QStringList& row : rows)
+        items << new QTreeWidgetItem(row);
+    list->clear();
+    list->addTopLevelItems(items);
+}
+
+QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* button : buttons)
+        row->addWidget(button);
+    return row;
+}
+
+QGroupBox* makeOperationPanel(QWidget* parent, const QString& objectName,
+                              const QList<QPair<QString, QString>>& buttons) {
+    QGroupBox* panel = makePanel(parent, objectName, QStringLiteral("操作面板"));
+    auto* layout = new QVBoxLayout(panel);
+    for (const auto& [name, caption] : buttons)
+        layout->addWidget(makeButton(panel, name, caption));
+    layout->addStretch();
+    return panel;
+}
+
+void arrangeListTab(QWidget* tab, QWidget* listPanel, QWidget* searchPanel, QWidget* operations) {
+    auto* side = new QVBoxLayout;
+    side->addWidget(searchPanel);
+    side->addWidget(operations, 1);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(listPanel, 1);
+    layout->addLayout(side);
+}
+
+} // namespace corvanta

@@ -1,0 +1,149 @@
+#include "core/store/tdm4.h"
+#include "support/reader_sim_process.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvanta;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QStringList lines;
+};
+
+} // namespace
+
+// corvanta-card against reader-sim, the port found through the port folder
+// beside the database.
+class TestCardCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    CliRun runCard(const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(CORVANTA_CARD_PATH),
+                   QStringList{"--database", path("CardDbase.db")} + arguments);
+        CliRun run;
+        if (!tool.waitForFinished(60000))
+            return run;
+        run.exitCode = tool.exitCode();
+        run.lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+        run.lines.removeLast();
+        return run;
+    }
+
+    QString writeImageFile(const QStringList& blocks) {
+        QFile file(path("image.txt"));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write((blocks.join('\n') + '\n').toUtf8());
+        return file.fileName();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        TDM4 db(path("CardDbase.db"));
+        QVERIFY(db.isOpen());
+        db.update("config", "id", "1", {{"ComPort", "COM2"}, {"sSec", "2"}, {"eSec", "5"}});
+    }
+
+    void writtenImageReadsBack() {
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+        QVERIFY(sim.isReady());
+        QStringList blocks;
+        for (int slot = 0; slot < 12; ++slot)
+            blocks << QString("%1").arg(slot * 19 + 7, 2, 16, QChar('0')).toUpper().repeated(16);
+        blocks[0].replace(0, 4, "0102");
+        blocks[7].clear();
+
+        const CliRun write = runCard({"write", writeImageFile(blocks)});
+        QCOMPARE(write.exitCode, 0);
+        QCOMPARE(write.lines, QStringList{"复制卡信息成功！"});
+
+        const CliRun read = runCard({"read"});
+        QCOMPARE(read.exitCode, 0);
+        QStringList expected{"串口【2】打开成功", "读卡信息成功！"};
+        expected += blocks;
+        expected[2].replace(0, 4, "0201");
+        expected[2 + 7] = QString(32, '0');
+        QCOMPARE(read.lines, expected);
+    }
+
+    void readCardIsDescribedBeforeItsImage() {
+        {
+            TDM4 db(path("CardDbase.db"));
+            db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "王五"}});
+        }
+        const CliRun encode = runCard({"encode", "property", "65001"});
+        QCOMPARE(encode.exitCode, 0);
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+        QVERIFY(sim.isReady());
+        QCOMPARE(runCard({"write", writeImageFile(encode.lines)}).exitCode, 0);
+
+        const CliRun read = runCard({"read"});
+        QCOMPARE(read.exitCode, 0);
+        QVERIFY(read.lines.size() > 2 + 12);
+        const QStringList image = read.lines.mid(read.lines.size() - 12);
+        const QStringList description = read.lines.mid(2, read.lines.size() - 2 - 12);
+        QVERIFY(!description.isEmpty());
+        QFile imageFile(path("read.txt"));
+        QVERIFY(imageFile.open(QIODevice::WriteOnly));
+        imageFile.write((image.join('\n') + '\n').toUtf8());
+        imageFile.close();
+        QCOMPARE(runCard({"describe", imageFile.fileName()}).lines, description);
+    }
+
+    void portNamesTheDeviceItOpens() {
+        QCOMPARE(runCard({"port"}).lines, QStringList{"COM2\t/dev/ttyS1"});
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+        QVERIFY(sim.isReady());
+        const CliRun port = runCard({"port"});
+        QCOMPARE(port.exitCode, 0);
+        QCOMPARE(port.lines, QStringList{"COM2\t" + path("ports/com2")});
+    }
+
+    void noCardIsReportedWithItsCode() {
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"), {"--no-card"});
+        QVERIFY(sim.isReady());
+        const CliRun read = runCard({"read"});
+        QCOMPARE(read.exitCode, 2);
+        QCOMPARE(read.lines, (QStringList{"串口【2】打开成功", "提示：未检测到IC卡！"}));
+        const CliRun write = runCard({"write", writeImageFile({"00"})});
+        QCOMPARE(write.exitCode, 2);
+        QCOMPARE(write.lines, QStringList{"未检测到有效IC卡！"});
+    }
+
+    void refusedBeforeThePort_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("not hex") << QStringList{"write", writeImageFile({"12G4"})} << 65;
+        QTest::newRow("no command") << QStringList{} << 64;
+        QTest::newRow("write without file") << QStringList{"write"} << 64;
+        // The link of a reader that has gone away.
+        QDir(path(".")).mkpath("gone");
+        QFile::link(path("no-such-device"), path("gone/com2"));
+        QTest::newRow("no port") << QStringList{"--ports", path("gone"), "read"} << 1;
+    }
+    void refusedBeforeThePort() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QCOMPARE(runCard(arguments).exitCode, exitCode);
+    }
+
+    void missingDatabaseIsNotCreated() {
+        QProcess tool;
+        tool.start(QStringLiteral(CORVANTA_CARD_PATH), {"--database", path("missing.db"), "read"});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 66);
+        QVERIFY(!QFile::exists(path("missing.db")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardCli)
+#include "test_card_cli.moc"

@@ -1,0 +1,195 @@
+#include "support/card_test_support.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+} // namespace
+
+// corvanta-card encode and describe against a small card database.
+class TestCardTool : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_database;
+
+    ToolRun Run(const QStringList& arguments, const QByteArray& input = {}) {
+        QProcess tool;
+        tool.start(QStringLiteral(CARD_TOOL_PATH),
+                   QStringList{"--database", m_database} + arguments);
+        tool.write(input);
+        tool.closeWriteChannel();
+        if (!tool.waitForFinished(30000))
+            return {};
+        QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        if (out.endsWith(u'\n'))
+            out.chop(1);
+        return {tool.exitCode(), out.isEmpty() ? QStringList{} : out.split(u'\n'),
+                QString::fromUtf8(tool.readAllStandardError())};
+    }
+
+    // The encoded image as a read of the written card gives it back.
+    static QByteArray AsReadText(const QStringList& encoded) {
+        CardImage image;
+        for (int slot = 0; slot < encoded.size(); ++slot)
+            image[slot] = encoded[slot];
+        QByteArray text;
+        for (const QString& slot : AsReadBack(image))
+            text += slot.toUtf8() + '\n';
+        return text;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_database = m_dir.filePath("CardDbase.db");
+        TDM4 db(m_database);
+        db.update("config", "id", "1", {{"xqno", "258"}});
+        db.append("controlinfo", {{"ControlNo", "12"},
+                                  {"ControlName", "B栋"},
+                                  {"sxtime", "5"},
+                                  {"dxtime", "1"},
+                                  {"kzqtime", "5"},
+                                  {"fkldtime", "120"}});
+        db.append("UserIcinfo", {{"卡号", "1234"},
+                                 {"姓名", "张三"},
+                                 {"限制类型", "11"},
+                                 {"有效次数", "100"},
+                                 {"有效日期", "2024/03/15"},
+                                 {"时段标志", "0"},
+                                 {"kzqname2", "B栋"},
+                                 {"lc2", "1"}});
+    }
+
+    void encodes_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("slot0");
+        QTest::addColumn<QString>("slot1");
+        QTest::newRow("owner") << QStringList{"encode", "owner", "1234"}
+                               << "010204D202FF0CFFFFFFFFFFFFFFFF1A"
+                               << "0064" + Fs(28);
+        QTest::newRow("property") << QStringList{"encode", "property", "65001"}
+                                  << "0102FDE903" + Fs(22) << Fs(32);
+        QTest::newRow("setting with clock")
+            << QStringList{"encode", "setting", "B栋", "--clock", "2014/07/30 08:05:00"}
+            << "0102FFFE010C050105780E071E030805" << Fs(32);
+        QTest::newRow("setting without clock")
+            << QStringList{"encode", "setting", "B栋"} << "0102FFFE010C05010578" + Fs(12) << Fs(32);
+        QTest::newRow("clear, all floors") << QStringList{"encode", "clear", "--items", "5"}
+                                           << "0102FFDC08FFFFFFFFFFFFFF11FFFFFF" << Fs(32);
+        QTest::newRow("clear, nothing")
+            << QStringList{"encode", "clear"} << "0102FFDC08FFFFFF" + Fs(16) << Fs(32);
+        QTest::newRow("immediate, all open, relay")
+            << QStringList{"encode", "immediate", "--open", "1-40,41-80", "--main-relay"}
+            << "0102FFA60400" + QString(20, u'0') << Fs(32);
+        QTest::newRow("immediate, nothing open")
+            << QStringList{"encode", "immediate"} << "0102FFA60401" + Fs(20) << Fs(32);
+        QTest::newRow("timed")
+            << QStringList{"encode",  "timed",    "--set", "--days",   "mon,tue,wed,thu,fri",
+                           "--start", "08:30:00", "--end", "17:00:00", "--floors",
+                           "2,80"}
+            << "0102FFA70501" + Fs(20) << "1F1E08001102000000000000000080FF";
+        QTest::newRow("owner blacklist")
+            << QStringList{"encode", "owner-blacklist", "12", "5", "300", "64999"}
+            << "0102FFA4060C" + Fs(20) << "0005012CFDE7" + Fs(20);
+        QTest::newRow("empty property blacklist")
+            << QStringList{"encode", "property-blacklist"} << "0102FFA507" + Fs(22) << Fs(32);
+    }
+    void encodes() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, slot0);
+        QFETCH(QString, slot1);
+        const ToolRun run = Run(arguments);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.size(), kEncodedSlots);
+        QCOMPARE(run.out[0], slot0);
+        QCOMPARE(run.out[1], slot1);
+    }
+
+    void describesWhatItEncodes_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("owner") << QStringList{"encode", "owner", "1234"}
+                               << QStringList{"读取的IC卡为：业主卡", "IC卡编号为：1234",
+                                              "小区编号为：258",      "业主姓名：张三",
+                                              "业主电话：",           "业主住址：",
+                                              "创建日期：",           "创建时间：",
+                                              "卡中次数：100",        "有效日期：2024年3月15日",
+                                              "星期控制：",           "起始时间：",
+                                              "截止时间：",           "设备名称：B栋",
+                                              "设备编号：12",         "可用楼层： 1层"};
+        QTest::newRow("setting") << QStringList{"encode", "setting", "B栋"}
+                                 << QStringList{"读取的IC卡为：设置卡", "设备编号：12",
+                                                "手动响应时间：5秒",    "单选响应时间：1秒",
+                                                "设备响应时间：5秒",    "访客联动等待时间：120秒"};
+        QTest::newRow("property blacklist")
+            << QStringList{"encode", "property-blacklist", "65001"} << QStringList{};
+    }
+    void describesWhatItEncodes() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, lines);
+        const QByteArray card = AsReadText(Run(arguments).out);
+        const ToolRun fromStdin = Run({"describe"}, card);
+        QVERIFY2(fromStdin.exitCode == 0, qPrintable(fromStdin.err));
+        QCOMPARE(fromStdin.out, lines);
+
+        QFile file(m_dir.filePath("card.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(card);
+        file.close();
+        QCOMPARE(Run({"describe", file.fileName()}).out, lines);
+    }
+
+    void badInputWritesNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("unknown owner") << QStringList{"encode", "owner", "4321"} << QByteArray();
+        QTest::newRow("unknown building")
+            << QStringList{"encode", "setting", "Z栋"} << QByteArray();
+        QTest::newRow("floor 81") << QStringList{"encode", "immediate", "--open", "1-81"}
+                                  << QByteArray();
+        QTest::newRow("floor 0") << QStringList{"encode", "timed", "--set", "--floors", "0"}
+                                 << QByteArray();
+        QTest::newRow("malformed time")
+            << QStringList{"encode", "timed", "--set", "--start", "25:00:00"} << QByteArray();
+        QTest::newRow("unknown day")
+            << QStringList{"encode", "timed", "--set", "--days", "xyz"} << QByteArray();
+        QTest::newRow("timed without mode") << QStringList{"encode", "timed"} << QByteArray();
+        QTest::newRow("malformed clock")
+            << QStringList{"encode", "setting", "B栋", "--clock", "yesterday"} << QByteArray();
+        QTest::newRow("clear item 6")
+            << QStringList{"encode", "clear", "--items", "6"} << QByteArray();
+        QStringList tooMany{"encode", "property-blacklist"};
+        for (int n = 65001; n <= 65089; ++n)
+            tooMany << QString::number(n);
+        QTest::newRow("89 numbers") << tooMany << QByteArray();
+        QTest::newRow("card number not decimal")
+            << QStringList{"encode", "owner-blacklist", "12", "5x"} << QByteArray();
+        QTest::newRow("unknown kind") << QStringList{"encode", "visitor"} << QByteArray();
+        QTest::newRow("option of another kind")
+            << QStringList{"encode", "clear", "--set"} << QByteArray();
+        QTest::newRow("non-hex image")
+            << QStringList{"describe"} << QByteArray("0201FFDC08FFFFFFGG\n");
+    }
+    void badInputWritesNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        const ToolRun run = Run(arguments, input);
+        QVERIFY(run.exitCode > 0);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count(u'\n'), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardTool)
+#include "test_card_tool.moc"

@@ -1,0 +1,43 @@
+#include "core/reader/codecs.h"
+#include "core/reader/image_text.h"
+
+#include <QTest>
+
+using namespace corvanta;
+
+class TestImageText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneSlotPerLine() {
+        TCinfo image;
+        image.cinfo[0] = QString(32, 'A');
+        image.cinfo[2] = QStringLiteral("0102");
+        QCOMPARE(ImageToText(image), QString(32, 'A') + "\n\n0102\n");
+        QCOMPARE(ImageFromText(ImageToText(image)).cinfo, image.cinfo);
+        QCOMPARE(ImageToText(TCinfo()), QString());
+    }
+
+    void textFromOtherSystemsIsTaken() {
+        const TCinfo image = ImageFromText("ab12\r\n\r\nFF");
+        QCOMPARE(image.cinfo[0], QStringLiteral("ab12"));
+        QVERIFY(image.cinfo[1].isEmpty());
+        QCOMPARE(image.cinfo[2], QStringLiteral("FF"));
+        QVERIFY(image.cinfo[3].isEmpty());
+    }
+
+    void unusableTextIsRefused_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not hex") << "12G4\n";
+        QTest::newRow("space inside") << "12 34\n";
+        QTest::newRow("block too long") << QString(33, '0') + "\n";
+        QTest::newRow("sixteen slots") << QString("00\n").repeated(16);
+    }
+    void unusableTextIsRefused() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(ConversionError, ImageFromText(text));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImageText)
+#include "test_image_text.moc"

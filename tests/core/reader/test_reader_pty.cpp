@@ -1,0 +1,160 @@
+#include "core/reader/card_transfer.h"
+#include "core/reader/serial_transport.h"
+#include "reader_model.h"
+#include "support/reader_sim_process.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvanta;
+using readersim::MifareCard;
+
+namespace {
+
+constexpr int kCom = 3;
+
+Tiniinfo configFor(const QString& key = QStringLiteral("FFFFFF")) {
+    Tiniinfo config;
+    config.ComPort = QStringLiteral("COM%1").arg(kCom);
+    config.pwss = key;
+    config.sSec = QStringLiteral("1");
+    config.eSec = QStringLiteral("4");
+    return config;
+}
+
+TCinfo encodedImage() {
+    TCinfo image;
+    for (int slot = 0; slot < 12; ++slot)
+        image.cinfo[slot] =
+            QStringLiteral("%1").arg(slot * 17 + 3, 2, 16, QLatin1Char('0')).toUpper().repeated(16);
+    image.cinfo[0].replace(0, 4, QStringLiteral("0102"));
+    return image;
+}
+
+TCinfo cardOrder(TCinfo image) {
+    image.cinfo[0] = image.cinfo[0].mid(2, 2) + image.cinfo[0].left(2) + image.cinfo[0].mid(4);
+    return image;
+}
+
+} // namespace
+
+// The reader link through a real pseudo-terminal to the reader simulator.
+class TestReaderPty : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString ports() const { return m_dir.filePath(QStringLiteral("ports")); }
+    QString card(const QString& name = QStringLiteral("card.mfd")) const {
+        return m_dir.filePath(name);
+    }
+
+    void writeAndReadBack(const QStringList& simArguments) {
+        ReaderSimProcess sim(ports(), kCom, card(), simArguments);
+        QVERIFY(sim.isReady());
+        SerialTransport port(ports());
+        const TCinfo image = encodedImage();
+        QCOMPARE(WriteCardImage(port, configFor(), image), TransferOk);
+        TCinfo read;
+        ReadCardImage(port, configFor(), read);
+        QCOMPARE(read.cerror, int(TransferOk));
+        QCOMPARE(read.cinfo, cardOrder(image).cinfo);
+    }
+
+private slots:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        QFile::remove(card());
+    }
+
+    void imageGoesToTheCardAndBack() {
+        writeAndReadBack({});
+        const std::optional<MifareCard> onDisk = MifareCard::load(card());
+        QVERIFY(onDisk);
+        const MifareCard blank = MifareCard::blank(onDisk->serial());
+        QCOMPARE(onDisk->block(4).left(2).toHex().toUpper(), QByteArray("0201"));
+        QCOMPARE(onDisk->block(5).toHex().toUpper(), encodedImage().cinfo[1].toLatin1());
+        for (int sector = 0; sector < MifareCard::kSectors; ++sector)
+            QCOMPARE(onDisk->block(MifareCard::trailerOf(sector)),
+                     blank.block(MifareCard::trailerOf(sector)));
+        QCOMPARE(onDisk->block(0), blank.block(0));
+        QCOMPARE(onDisk->block(20), blank.block(20));
+    }
+
+    // A real reader at 9600 baud: replies come a byte per 1.04 ms after the
+    // card's processing time; no poll may cut one short.
+    void pacedReaderIsFollowed() {
+        QElapsedTimer clock;
+        clock.start();
+        writeAndReadBack({"--paced", "--card-delay", "8"});
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void wrongKeyCodeFailsTheBlocks() {
+        ReaderSimProcess sim(ports(), kCom, card());
+        QVERIFY(sim.isReady());
+        SerialTransport port(ports());
+        QCOMPARE(WriteCardImage(port, configFor("123456"), encodedImage()), BlockFailed);
+        QCOMPARE(MifareCard::load(card())->block(5), QByteArray(16, '\0'));
+    }
+
+    void noCardOnTheReader() {
+        ReaderSimProcess sim(ports(), kCom, card(), {"--no-card"});
+        QVERIFY(sim.isReady());
+        SerialTransport port(ports());
+        QCOMPARE(WriteCardImage(port, configFor(), encodedImage()), NoCard);
+        QVERIFY(!port.IsOpen());
+    }
+
+    void missingPortIsNotOpened() {
+        SerialTransport port(m_dir.filePath(QStringLiteral("no-such-folder")));
+        Tiniinfo config = configFor();
+        config.ComPort = QStringLiteral("COM999");
+        QCOMPARE(WriteCardImage(port, config, encodedImage()), PortNotOpened);
+        QVERIFY(!port.IsOpen());
+    }
+
+    void mistypedSimulatorArgumentIsRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("remove after") << QStringList{"--remove-after", "x"};
+        QTest::newRow("failing block") << QStringList{"--fail-block", "x"};
+        QTest::newRow("port zero") << QStringList{"--com", "0"};
+    }
+    void mistypedSimulatorArgumentIsRefused() {
+        QFETCH(QStringList, arguments);
+        ReaderSimProcess sim(ports(), kCom, card(), arguments);
+        QVERIFY(!sim.isReady());
+    }
+
+    // A port folder given relative to the working directory, as on a command line.
+    void relativePortFolderIsOpened() {
+        ReaderSimProcess sim(ports(), kCom, card());
+        QVERIFY(sim.isReady());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        SerialTransport port(QStringLiteral("ports"));
+        const int opened = port.OpenPort(kCom);
+        port.ClosePort();
+        QDir::setCurrent(before);
+        QCOMPARE(opened, int(PortOpened));
+    }
+
+    // Copying a card: read one card, place another between two operations, write it.
+    void anotherCardPlacedBetweenOperations() {
+        ReaderSimProcess sim(ports(), kCom, card());
+        QVERIFY(sim.isReady());
+        SerialTransport port(ports());
+        QCOMPARE(WriteCardImage(port, configFor(), encodedImage()), TransferOk);
+        TCinfo source;
+        ReadCardImage(port, configFor(), source);
+        QCOMPARE(source.cerror, int(TransferOk));
+        QVERIFY(sim.placeCard(card(QStringLiteral("target.mfd"))));
+        QCOMPARE(WriteCardImage(port, configFor(), cardOrder(source)), TransferOk);
+        QCOMPARE(MifareCard::load(card(QStringLiteral("target.mfd")))->block(4),
+                 MifareCard::load(card())->block(4));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReaderPty)
+#include "test_reader_pty.moc"

@@ -1,0 +1,215 @@
+#include "core/store/load_config.h"
+#include "core/store/schema.h"
+#include "core/store/tdm4.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvanta;
+
+class TestStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial));
+    }
+
+    void newFileGetsEveryTableAndDefaultConfig() {
+        TDM4 db(m_path);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        for (const TableSchema& table : cardDatabaseTables())
+            QCOMPARE(db.count(table.name), table.name == QLatin1String("config") ? 1 : 0);
+        const Row config = *db.firstRow(QStringLiteral("config"));
+        QCOMPARE(config.value("sSec"), QStringLiteral("1"));
+        QCOMPARE(config.value("eSec"), QStringLiteral("4"));
+        QVERIFY(config.value("ComPort").startsWith(QLatin1String("COM")));
+        QVERIFY(!config.value("xqno").isEmpty());
+        QVERIFY(!config.value("sysp").isEmpty());
+    }
+
+    void existingFileIsOpenedNotOverwritten() {
+        {
+            TDM4 db(m_path);
+            db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                      {{"xqno", "258"}});
+            db.append(QStringLiteral("controlinfo"), {{"ControlNo", "7"}, {"ControlName", "A栋"}});
+        }
+        TDM4 again(m_path);
+        QVERIFY(again.isOpen());
+        QCOMPARE(again.count(QStringLiteral("config")), 1);
+        QCOMPARE(again.firstRow(QStringLiteral("config"))->value("xqno"), QStringLiteral("258"));
+        QCOMPARE(again.count(QStringLiteral("controlinfo")), 1);
+    }
+
+    void unreachableFileReportsInsteadOfThrowing() {
+        TDM4 db(m_dir.filePath(QStringLiteral("missing/folder/CardDbase.db")));
+        QVERIFY(!db.isOpen());
+        QVERIFY(!db.openError().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.count(QStringLiteral("login")));
+    }
+
+    void valuesRoundTripAndAreFoundByEquality_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Brien");
+        QTest::newRow("quotes") << QStringLiteral("say \"hi\" and 'bye'");
+        QTest::newRow("sql") << QStringLiteral("x' OR '1'='1");
+        QTest::newRow("chinese") << QStringLiteral("张三丰（物业）");
+        QTest::newRow("floors") << QStringLiteral("10").repeated(40);
+        QTest::newRow("lines") << QStringLiteral("第一行\r\n第二行");
+        QTest::newRow("leading zeros") << QStringLiteral("007");
+    }
+    void valuesRoundTripAndAreFoundByEquality() {
+        QFETCH(QString, value);
+        TDM4 db(m_path);
+        db.append(QStringLiteral("UserIcinfo"), {{"卡号", "1"}, {"姓名", "other"}});
+        db.append(QStringLiteral("UserIcinfo"), {{"卡号", "2"}, {"姓名", value}, {"lc1", value}});
+        const QList<Row> found =
+            db.find(QStringLiteral("UserIcinfo"), QStringLiteral("姓名"), value);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().value("卡号"), QStringLiteral("2"));
+        QCOMPARE(found.first().value("lc1"), value);
+        QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QStringLiteral("姓名"), value), 1);
+    }
+
+    void tableOrderIsInsertionOrder() {
+        TDM4 db(m_path);
+        const QStringList numbers{"30", "4", "200", "1", "55"};
+        for (const QString& number : numbers)
+            db.append(QStringLiteral("wuyecard"), {{"卡号", number}});
+        db.remove(QStringLiteral("wuyecard"), QStringLiteral("卡号"), QStringLiteral("200"));
+        db.append(QStringLiteral("wuyecard"), {{"卡号", "9"}});
+        QStringList seen;
+        for (const Row& row : db.rows(QStringLiteral("wuyecard")))
+            seen << row.value("卡号");
+        QCOMPARE(seen, (QStringList{"30", "4", "1", "55", "9"}));
+    }
+
+    void unsetColumnsReadBackAsTheirDefaults() {
+        TDM4 db(m_path);
+        db.append(QStringLiteral("wuyecard"), {{"卡号", "65001"}});
+        const Row row = *db.findFirst(QStringLiteral("wuyecard"), QStringLiteral("卡号"),
+                                      QStringLiteral("65001"));
+        QCOMPARE(row.value("注销状态"), QStringLiteral("0"));
+        QCOMPARE(row.value("备注"), QString());
+    }
+
+    void updateAndDeleteTouchOnlyMatchingRows() {
+        TDM4 db(m_path);
+        db.append(QStringLiteral("controlinfo"), {{"ControlNo", "1"}, {"ControlName", "A"}});
+        db.append(QStringLiteral("controlinfo"), {{"ControlNo", "2"}, {"ControlName", "B"}});
+        QCOMPARE(db.remove(QStringLiteral("controlinfo"), QStringLiteral("ControlName"),
+                           QStringLiteral("nobody")),
+                 0);
+        QCOMPARE(db.count(QStringLiteral("controlinfo")), 2);
+        QCOMPARE(db.update(QStringLiteral("controlinfo"), QStringLiteral("ControlName"),
+                           QStringLiteral("B"), {{"sxtime", "9"}}),
+                 1);
+        QCOMPARE(db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlName"),
+                              QStringLiteral("A"))
+                     ->value("sxtime"),
+                 QString());
+    }
+
+    void unknownTablesAndColumnsAreRefused() {
+        TDM4 db(m_path);
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.count(QStringLiteral("sqlite_master")));
+        QVERIFY_THROWS_EXCEPTION(
+            StoreError,
+            db.find(QStringLiteral("login"), QStringLiteral("x\" OR 1=1 --"), QStringLiteral("a")));
+    }
+
+    void failedTransactionStoresNothing() {
+        TDM4 db(m_path);
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.transaction([&] {
+            db.append(QStringLiteral("login"), {{"用户名", "a"}});
+            db.append(QStringLiteral("login"), {{"no such column", "b"}});
+        }));
+        QCOMPARE(db.count(QStringLiteral("login")), 0);
+    }
+
+    void caughtInnerFailureStillRollsBackTheWhole() {
+        TDM4 db(m_path);
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.transaction([&] {
+            db.append(QStringLiteral("login"), {{"用户名", "a"}});
+            try {
+                db.transaction([&] { throw StoreError(QStringLiteral("inner")); });
+            } catch (const StoreError&) {
+            }
+        }));
+        QCOMPARE(db.count(QStringLiteral("login")), 0);
+    }
+
+    void twoConnectionsSeeEachOthersCommits() {
+        TDM4 first(m_path);
+        TDM4 second(m_path);
+        first.append(QStringLiteral("login"), {{"用户名", "甲"}});
+        QCOMPARE(
+            second.count(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲")),
+            1);
+        second.update(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲"),
+                      {{"用户权限", "1"}});
+        QCOMPARE(
+            first
+                .findFirst(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲"))
+                ->value("用户权限"),
+            QStringLiteral("1"));
+    }
+
+    void busyDatabaseIsWaitedForThenReported() {
+        TDM4 first(m_path);
+        TDM4 second(m_path);
+        QElapsedTimer waited;
+        first.transaction([&] {
+            first.append(QStringLiteral("login"), {{"用户名", "甲"}});
+            waited.start();
+            QVERIFY_THROWS_EXCEPTION(StoreError,
+                                     second.append(QStringLiteral("login"), {{"用户名", "乙"}}));
+        });
+        QVERIFY(waited.elapsed() >= 1000);
+        QCOMPARE(second.count(QStringLiteral("login")), 1);
+        second.append(QStringLiteral("login"), {{"用户名", "乙"}});
+        QCOMPARE(first.count(QStringLiteral("login")), 2);
+    }
+
+    void loadConfigCopiesTheRowAndMarksItLoaded() {
+        TDM4 db(m_path);
+        db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                  {{"xqno", "258"},
+                   {"ComPort", "COM3"},
+                   {"sSec", "2"},
+                   {"eSec", "5"},
+                   {"sysp", "A1B2C3"}});
+        Tiniinfo info;
+        LoadConfig(db, info);
+        QCOMPARE(info.xiaoquno, QStringLiteral("258"));
+        QCOMPARE(info.ComPort, QStringLiteral("COM3"));
+        QCOMPARE(info.sSec, QStringLiteral("2"));
+        QCOMPARE(info.eSec, QStringLiteral("5"));
+        QCOMPARE(info.pwss, QStringLiteral("A1B2C3"));
+        QCOMPARE(info.error, QStringLiteral("0"));
+        QVERIFY(info.Ussec.isEmpty() && info.Uesec.isEmpty());
+    }
+
+    void loadConfigWithoutRowLeavesEverythingEmpty() {
+        TDM4 db(m_path);
+        db.removeAll(QStringLiteral("config"));
+        Tiniinfo info;
+        LoadConfig(db, info);
+        QVERIFY(info.xiaoquno.isEmpty() && info.ComPort.isEmpty() && info.pwss.isEmpty());
+        QVERIFY(info.sSec.isEmpty() && info.eSec.isEmpty() && info.error.isEmpty());
+        // A later start must not put the defaults back behind the operator's back.
+        TDM4 again(m_path);
+        QCOMPARE(again.count(QStringLiteral("config")), 0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_serial = 0;
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "test_store.moc"

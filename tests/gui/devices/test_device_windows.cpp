@@ -1,0 +1,262 @@
+#include "gui/main_window/main_form.h"
+#include "gui/main_window/record_windows.h"
+#include "gui/widgets/message_box.h"
+#include "support/records_fixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace corvanta;
+
+using Shown = QList<MessageBox::Shown>;
+
+namespace {
+
+QString shownText(const Shown& shown) {
+    QStringList lines;
+    for (const MessageBox::Shown& box : shown)
+        lines << box.caption + QLatin1Char('|') + box.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Drives the device tab of the real main window and the two device windows.
+class TestDeviceWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBox::setAnswering(true);
+        m_fixture.freshDatabase();
+        m_fixture.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("C栋"));
+        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
+        m_main = std::make_unique<TMainForm>(m_fixture.db());
+        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
+        m_tab = m_main->findChild<QWidget*>(QStringLiteral("deviceTab"));
+        QVERIFY(m_tab);
+    }
+    void cleanup() {
+        m_windows.reset();
+        m_main.reset();
+        m_fixture.close();
+        MessageBox::setAnswering(false);
+    }
+
+    void listIsSortedByName() { QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"})); }
+
+    void addOffersNumberAndKeepsTheRestForNextTime() {
+        QDialog* form = openAdd();
+        QCOMPARE(field(form, "devNo")->text(), QStringLiteral("4")); // {1, 7, 7}
+        QCOMPARE(spin(form, "sxtime")->value(), 5);
+        QCOMPARE(spin(form, "dxtime")->value(), 1);
+        QCOMPARE(spin(form, "kzqtime")->value(), 5);
+        QCOMPARE(spin(form, "fkldtime")->value(), 120);
+        field(form, "devname")->setText(QStringLiteral("D栋"));
+        spin(form, "kzqtime")->setValue(9);
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|添加设备成功!"));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋", "D栋"}));
+        const Row row = *m_fixture.db().findFirst("controlinfo", "ControlName", "D栋");
+        QCOMPARE(row.value("ControlNo"), QStringLiteral("4"));
+        QCOMPARE(row.value("kzqtime"), QStringLiteral("9"));
+
+        form = openAdd();
+        QCOMPARE(field(form, "devNo")->text(), QStringLiteral("5"));
+        QCOMPARE(field(form, "devname")->text(), QStringLiteral("D栋"));
+        QCOMPARE(spin(form, "kzqtime")->value(), 9);
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("警告|楼宇名称不能重名，请修改!"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_fixture.db().count("controlinfo"), 4);
+    }
+
+    void addRefusals_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("empty name") << "3"
+                                    << ""
+                                    << "楼宇名称不能为空，请添加!";
+        QTest::newRow("empty number") << ""
+                                      << "D栋"
+                                      << "设备编号不能为空值，请添加!";
+        QTest::newRow("not a number") << "x1"
+                                      << "D栋"
+                                      << "设备编号只能是0到254之间的整数，请修改!";
+        QTest::newRow("300") << "300"
+                             << "D栋"
+                             << "设备编号只能是0到254之间的整数，请修改!";
+    }
+    void addRefusals() {
+        QFETCH(QString, number);
+        QFETCH(QString, name);
+        QFETCH(QString, warning);
+        QDialog* form = openAdd();
+        field(form, "devNo")->setText(number);
+        field(form, "devname")->setText(name);
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("警告|") + warning);
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_fixture.db().count("controlinfo"), 3);
+    }
+
+    void spinLimits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("sxtime") << "sxtime" << 250;
+        QTest::newRow("dxtime") << "dxtime" << 250;
+        QTest::newRow("kzqtime") << "kzqtime" << 250;
+        QTest::newRow("fkldtime") << "fkldtime" << 240;
+    }
+    void spinLimits() {
+        QFETCH(QString, name);
+        QFETCH(int, maximum);
+        for (const char* window : {"TAdevForm", "TModifdevForm"}) {
+            QSpinBox* box = spin(m_windows->window(QString::fromLatin1(window)), name);
+            box->setValue(1000);
+            QCOMPARE(box->value(), maximum);
+            box->setValue(0);
+            QCOMPARE(box->value(), 1);
+        }
+    }
+
+    void modifyLoadsSelectedAndChecksNumber() {
+        click(m_tab, "modifyDeviceButton");
+        QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
+        QVERIFY(!form->isVisible()); // nothing selected
+
+        m_fixture.db().update("controlinfo", "ControlName", "B栋", {{"fkldtime", "33"}});
+        select(QStringLiteral("B栋"));
+        click(m_tab, "modifyDeviceButton");
+        QVERIFY(form->isVisible());
+        QCOMPARE(field(form, "devNo")->text(), QStringLiteral("7"));
+        QCOMPARE(field(form, "devname")->text(), QStringLiteral("B栋"));
+        QVERIFY(field(form, "devname")->isReadOnly());
+        QCOMPARE(spin(form, "fkldtime")->value(), 33);
+
+        for (const QString& bad : {QString(), QStringLiteral("255")}) {
+            field(form, "devNo")->setText(bad);
+            click(form, "saveButton");
+            QCOMPARE(MessageBox::takeShown().size(), 1);
+            QVERIFY(form->isVisible());
+        }
+        field(form, "devNo")->setText(QStringLiteral("12"));
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|修改设备信息成功!"));
+        QVERIFY(!form->isVisible());
+        QCOMPARE(m_fixture.db().findFirst("controlinfo", "ControlName", "B栋")->value("ControlNo"),
+                 QStringLiteral("12"));
+        QCOMPARE(m_fixture.db().findFirst("controlinfo", "ControlName", "C栋")->value("ControlNo"),
+                 QStringLiteral("7"));
+    }
+
+    void deleteAsksFirst() {
+        m_fixture.addOwner(QStringLiteral("5"), {{"kzqname1", "A栋"}});
+        select(QStringLiteral("A栋"));
+        MessageBox::setNextAnswer(false);
+        click(m_tab, "deleteDeviceButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("提示|确认要删除选中的设备信息吗?"));
+        QCOMPARE(m_fixture.db().count("controlinfo"), 3);
+
+        click(m_tab, "deleteDeviceButton");
+        QCOMPARE(MessageBox::takeShown().last().text, QStringLiteral("删除设备成功!"));
+        QCOMPARE(entries(), QStringList({"B栋", "C栋"}));
+        QCOMPARE(m_fixture.db().firstRow("UserIcinfo")->value("kzqname1"), QStringLiteral("A栋"));
+    }
+
+    void deleteThatFindsNoRowWarns_data() {
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'";
+        QTest::newRow("database refuses") << "DROP TABLE controlinfo";
+    }
+    void deleteThatFindsNoRowWarns() {
+        QFETCH(QString, statement);
+        select(QStringLiteral("A栋"));
+        m_fixture.db().exec(statement);
+        click(m_tab, "deleteDeviceButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("提示|确认要删除选中的设备信息吗?\n"
+                                "警告|未能删除设备,数据库数据出现异常!"));
+        QCOMPARE(entries().size(), 3);
+    }
+
+    void searchShowsFirstMatchThenShowAll() {
+        auto* condition = m_tab->findChild<QComboBox*>(QStringLiteral("devseacbb"));
+        field(m_tab, "devseacon")->setText(QStringLiteral("7"));
+        click(m_tab, "devSearchButton"); // no condition chosen yet
+        QCOMPARE(entries().size(), 3);
+        condition->setCurrentText(QStringLiteral("设备编号"));
+        click(m_tab, "devSearchButton");
+        QCOMPARE(entries(), QStringList({"C栋"}));
+        field(m_tab, "devseacon")->setText(QStringLiteral("99"));
+        click(m_tab, "devSearchButton");
+        QCOMPARE(entries(), QStringList({"C栋"}));
+        condition->setCurrentText(QStringLiteral("楼宇名称"));
+        field(m_tab, "devseacon")->setText(QStringLiteral("A栋"));
+        click(m_tab, "devSearchButton");
+        QCOMPARE(entries(), QStringList({"A栋"}));
+        click(m_tab, "devShowAllButton");
+        QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"}));
+    }
+
+    void databaseFailureKeepsTheWindowOpen() {
+        QDialog* form = openAdd();
+        field(form, "devname")->setText(QStringLiteral("D栋"));
+        m_fixture.db().exec(QStringLiteral("DROP TABLE controlinfo"));
+        click(form, "saveButton");
+        const Shown shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("错误"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(field(form, "devname")->text(), QStringLiteral("D栋"));
+    }
+
+private:
+    QDialog* openAdd() {
+        click(m_tab, "addDeviceButton");
+        QDialog* form = m_windows->window(QStringLiteral("TAdevForm"));
+        [&] { QVERIFY(form->isVisible()); }();
+        return form;
+    }
+    QStringList entries() const {
+        QStringList names;
+        auto* list = m_tab->findChild<QListWidget*>(QStringLiteral("devinfolist"));
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    }
+    void select(const QString& name) {
+        auto* list = m_tab->findChild<QListWidget*>(QStringLiteral("devinfolist"));
+        list->findItems(name, Qt::MatchExactly).first()->setSelected(true);
+    }
+    static QLineEdit* field(QWidget* in, const char* name) {
+        return in->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    static QSpinBox* spin(QWidget* in, const QString& name) {
+        return in->findChild<QSpinBox*>(name);
+    }
+    static QSpinBox* spin(QWidget* in, const char* name) {
+        return spin(in, QString::fromLatin1(name));
+    }
+    static void click(QWidget* in, const char* name) {
+        in->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+
+    RecordsFixture m_fixture;
+    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<RecordWindows> m_windows;
+    QWidget* m_tab = nullptr;
+};
+
+QTEST_MAIN(TestDeviceWindows)
+#include "test_device_windows.moc"

@@ -1,0 +1,88 @@
+#include "support/main_form_fixture.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace corvanta;
+
+// Header clicks on the real owner and property-card lists.
+class TestListSorting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<MainFormFixture>();
+        TDM4& db = *m_fixture->db;
+        for (const auto& [card, name] : {std::pair{"10", "bob"}, {"9", "Carol"}, {"100", "alice"}})
+            db.append("UserIcinfo", {{"卡号", card}, {"姓名", name}});
+        for (const char* card : {"65010", "65002", "65100"})
+            db.append("wuyecard", {{"卡号", card}});
+        m_fixture->show();
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void firstClickSortsDescendingThenAscending() {
+        clickHeader("spSkinListViewYZ", 0);
+        QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"100", "10", "9"}));
+        clickHeader("spSkinListViewYZ", 0);
+        QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"9", "10", "100"}));
+    }
+
+    void namesSortAsTextIgnoringCase() {
+        clickHeader("spSkinListViewYZ", 1);
+        QCOMPARE(column("spSkinListViewYZ", 1), QStringList({"Carol", "bob", "alice"}));
+        clickHeader("spSkinListViewYZ", 1);
+        QCOMPARE(column("spSkinListViewYZ", 1), QStringList({"alice", "bob", "Carol"}));
+    }
+
+    void theDirectionIsSharedBetweenTheLists() {
+        clickHeader("spSkinListViewYZ", 0);
+        QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"100", "10", "9"}));
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        clickHeader("wuyelv", 0);
+        QCOMPARE(column("wuyelv", 0), QStringList({"65002", "65010", "65100"}));
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        clickHeader("spSkinListViewYZ", 0);
+        QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"100", "10", "9"}));
+    }
+
+    // The commands act on the selected entry, so a sort must not lose it.
+    void theSelectedEntryStaysSelected() {
+        QTreeWidget* owners = m_fixture->child<QTreeWidget>("spSkinListViewYZ");
+        owners->setCurrentItem(owners->topLevelItem(1)); // "9"
+        clickHeader("spSkinListViewYZ", 0);
+        QCOMPARE(owners->selectedItems().size(), 1);
+        QCOMPARE(owners->selectedItems().first()->text(0), QStringLiteral("9"));
+        QCOMPARE(owners->currentItem()->text(0), QStringLiteral("9"));
+
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        QTreeWidget* cards = m_fixture->child<QTreeWidget>("wuyelv");
+        cards->setCurrentItem(cards->topLevelItem(0)); // "65010"
+        clickHeader("wuyelv", 0);
+        QCOMPARE(cards->selectedItems().first()->text(0), QStringLiteral("65010"));
+        QCOMPARE(m_fixture->child<QLineEdit>("wyDBEdit2")->text(), QStringLiteral("65010"));
+    }
+
+private:
+    void clickHeader(const char* list, int section) {
+        QHeaderView* header = m_fixture->child<QTreeWidget>(list)->header();
+        const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QStringList column(const char* list, int column) const {
+        QTreeWidget* tree = m_fixture->child<QTreeWidget>(list);
+        QStringList texts;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            texts << tree->topLevelItem(row)->text(column);
+        return texts;
+    }
+
+    std::unique_ptr<MainFormFixture> m_fixture;
+};
+
+QTEST_MAIN(TestListSorting)
+#include "test_list_sorting.moc"

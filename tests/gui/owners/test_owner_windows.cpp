@@ -1,0 +1,452 @@
+#include "core/store/clock.h"
+#include "gui/main_window/main_form.h"
+#include "gui/main_window/record_windows.h"
+#include "gui/widgets/message_box.h"
+#include "support/floor_flags.h"
+#include "support/records_fixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+using namespace corvanta;
+
+namespace {
+
+QString lastText() {
+    const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+    return shown.isEmpty() ? QString() : shown.last().caption + u'|' + shown.last().text;
+}
+
+QStringList texts(const QListWidget* list) {
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result << list->item(i)->text();
+    return result;
+}
+
+} // namespace
+
+// Drives the owner tab of the real main window and the five owner windows.
+class TestOwnerWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBox::setAnswering(true);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        m_fixture.freshDatabase();
+        for (const char* building : {"A栋", "B栋", "C栋", "D栋", "E栋", "F栋", "G栋", "H栋", "I栋"})
+            m_fixture.addDevice(QStringLiteral("1"), QString::fromUtf8(building));
+        m_fixture.addOwner(QStringLiteral("7"), {{"姓名", "张三"},
+                                                 {"住址", "1-101"},
+                                                 {"注销", "0"},
+                                                 {"限制类型", "10"},
+                                                 {"有效次数", "30"},
+                                                 {"时段标志", "1"},
+                                                 {"星期限制", "0000001"},
+                                                 {"起始时间", "08:00:00"},
+                                                 {"截止时间", "18:00:00"},
+                                                 {"kzqname1", "A栋"},
+                                                 {"lc1", floorFlags({1, 2})},
+                                                 {"kzqname3", "C栋"},
+                                                 {"lc3", floorFlags({3})}});
+        m_fixture.addOwner(QStringLiteral("8"), {{"姓名", "李四"}, {"住址", "2-202"}});
+        m_main = std::make_unique<TMainForm>(m_fixture.db());
+        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
+        m_main->show();
+        m_tab = m_main->findChild<QWidget*>(QStringLiteral("ownerTab"));
+        m_owners = m_tab->findChild<QTreeWidget*>(QStringLiteral("spSkinListViewYZ"));
+        QCOMPARE(m_owners->topLevelItemCount(), 2);
+        MessageBox::takeShown();
+    }
+    void cleanup() {
+        m_windows.reset();
+        m_main.reset();
+        m_fixture.close();
+        Clock::reset();
+        MessageBox::setAnswering(false);
+    }
+
+    void nextChecksInOrder_data() {
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("empty") << ""
+                               << "警告|业主卡号不能为空，请重新填写!";
+        QTest::newRow("existing") << "7"
+                                  << "警告|输入的业主卡号已存在，请重新填写!";
+        QTest::newRow("placeholder") << "1-65000"
+                                     << "警告|请输入一个有效卡号!";
+        QTest::newRow("65000") << "65000"
+                               << "警告|输入的卡号已超出最大值!";
+        QTest::newRow("64999") << "64999"
+                               << "";
+        QTest::newRow("0") << "0"
+                           << "";
+    }
+    void nextChecksInOrder() {
+        QFETCH(QString, cardNo);
+        QFETCH(QString, warning);
+        QDialog* form = openAdd();
+        QCOMPARE(line(form, "Yzicno")->text(), QStringLiteral("3")); // {7, 8}
+        line(form, "Yzicno")->setText(cardNo);
+        click(form, "nextButton");
+        QCOMPARE(lastText(), warning);
+        QCOMPARE(form->findChild<QStackedWidget*>()->currentIndex(), warning.isEmpty() ? 1 : 0);
+    }
+
+    void cardNumberFieldTakesDigitsAndShowsItsHint() {
+        QDialog* form = openAdd();
+        QLineEdit* cardNo = line(form, "Yzicno");
+        cardNo->clear();
+        QTest::keyClicks(cardNo, QStringLiteral("1a2-3"));
+        QCOMPARE(cardNo->text(), QStringLiteral("123"));
+        cardNo->clear();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(cardNo, &leave);
+        QCOMPARE(cardNo->text(), QStringLiteral("1-65000"));
+        form->findChild<QGroupBox*>(QStringLiteral("csxz"))->setChecked(true);
+        QTest::mouseClick(line(form, "yxcount"), Qt::LeftButton);
+        QCOMPARE(cardNo->text(), QString());
+        QApplication::sendEvent(cardNo, &leave);
+        QTest::mouseClick(cardNo, Qt::LeftButton);
+        QCOMPARE(cardNo->text(), QString());
+        line(form, "yxcount")->clear();
+        QTest::keyClicks(line(form, "yxcount"), QStringLiteral("4x5"));
+        QCOMPARE(line(form, "yxcount")->text(), QStringLiteral("45"));
+    }
+
+    void limitsOffStoreOffValuesAndTheNewOwnerIsShown() {
+        QDialog* form = openAdd();
+        line(form, "Yzicno")->setText(QStringLiteral("12"));
+        line(form, "YzName")->setText(QStringLiteral("王五"));
+        line(form, "YzAddress")->setText(QStringLiteral("3-303"));
+        click(form, "nextButton");
+        click(form, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请为此业主添加一个可用楼宇!"));
+        pickBuilding(form, QStringLiteral("B栋"), {4, 80});
+        click(form, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|保存业主信息成功!"));
+        QVERIFY(!form->isVisible());
+
+        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        const QStringList off{"00", "0", "2099/01/01", "0", "0000000", "01:00:00", "23:59:59"};
+        QCOMPARE((QStringList{row["限制类型"], row["有效次数"], row["有效日期"], row["时段标志"],
+                              row["星期限制"], row["起始时间"], row["截止时间"]}),
+                 off);
+        QCOMPARE(row["注销"], QStringLiteral("1"));
+        QCOMPARE(row["创建日期"], QStringLiteral("2026/03/04"));
+        QCOMPARE(row["创建时间"], QStringLiteral("05:06:07"));
+        QCOMPARE(row["kzqname1"], QStringLiteral("B栋"));
+        QCOMPARE(row["lc1"], floorFlags({4, 80}));
+
+        QCOMPARE(m_owners->topLevelItemCount(), 3);
+        QCOMPARE(m_owners->selectedItems().first()->text(1), QStringLiteral("王五"));
+        QVERIFY(basicInfo().startsWith(QStringLiteral("卡号: 12\n姓名: 王五")));
+        QCOMPARE(texts(list(m_tab, "lclb")), QStringList({"4层", "80层"}));
+    }
+
+    void mondayOnlyWithLimitsOn() {
+        QDialog* form = openAdd();
+        line(form, "Yzicno")->setText(QStringLiteral("12"));
+        form->findChild<QGroupBox*>(QStringLiteral("csxz"))->setChecked(true);
+        line(form, "yxcount")->setText(QStringLiteral("20"));
+        form->findChild<QGroupBox*>(QStringLiteral("weekGB"))->setChecked(true);
+        list(form, "Yzweek")->item(6)->setCheckState(Qt::Checked);
+        QCOMPARE(list(form, "Yzweek")->item(6)->text(), QStringLiteral("星期一"));
+        click(form, "nextButton");
+        pickBuilding(form, QStringLiteral("A栋"), {1});
+        click(form, "saveButton");
+        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        QCOMPARE(row["限制类型"], QStringLiteral("10"));
+        QCOMPARE(row["有效次数"], QStringLiteral("20"));
+        QCOMPARE(row["时段标志"], QStringLiteral("1"));
+        QCOMPARE(row["星期限制"], QStringLiteral("0000001"));
+        QCOMPARE(row["截止时间"], QStringLiteral("23:59:00")); // the first showing's end time
+    }
+
+    void deletedSlotStaysFreeAndModifyFillsItFirst() {
+        QDialog* form = openAdd();
+        line(form, "Yzicno")->setText(QStringLiteral("12"));
+        click(form, "nextButton");
+        pickBuilding(form, QStringLiteral("A栋"), {1});
+        pickBuilding(form, QStringLiteral("B栋"), {2});
+        pickBuilding(form, QStringLiteral("C栋"), {3});
+        list(form, "kzqListView")->item(1)->setSelected(true);
+        click(form, "deleteBuildingButton");
+        QCOMPARE(texts(list(form, "kzqListView")), QStringList({"A栋", "C栋"}));
+        click(form, "saveButton");
+        Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        QCOMPARE(row["kzqname2"], QString());
+        QCOMPARE(row["lc2"], QString());
+        QCOMPARE(row["kzqname3"], QStringLiteral("C栋"));
+
+        QDialog* modify = openModify(QStringLiteral("12"));
+        QCOMPARE(texts(list(modify, "kzqListView")), QStringList({"A栋", "C栋"}));
+        click(modify, "addFloorsButton");
+        QDialog* picker = m_windows->window(QStringLiteral("TaddmlyForm1"));
+        QVERIFY(picker->isVisible());
+        QCOMPARE(texts(list(picker, "devinfolist")).first(), QStringLiteral("B栋"));
+        choose(picker, QStringLiteral("D栋"), {9});
+        click(modify, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|修改业主信息成功!"));
+        row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        QCOMPARE(row["kzqname2"], QStringLiteral("D栋"));
+        QCOMPARE(row["lc2"], floorFlags({9}));
+    }
+
+    void pickerRefusalsAndTheNinthBuilding() {
+        QDialog* form = openAdd();
+        click(form, "nextButton");
+        click(form, "addBuildingButton");
+        QDialog* picker = m_windows->window(QStringLiteral("TfloorsetForm"));
+        click(picker, "addButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|请选中对应楼宇!"));
+        list(picker, "devinfolist")->item(0)->setSelected(true);
+        click(picker, "addButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|楼层不能为空,请添加!"));
+        QVERIFY(picker->isVisible());
+        click(picker, "cancelButton");
+
+        for (const char* building : {"A栋", "B栋", "C栋", "D栋", "E栋", "F栋", "G栋", "H栋"})
+            pickBuilding(form, QString::fromUtf8(building), {1});
+        click(form, "addBuildingButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|不能再添加楼宇,个数已达到上限值!"));
+        QVERIFY(!picker->isVisible());
+        QCOMPARE(list(form, "kzqListView")->count(), 8);
+    }
+
+    void cardTakenMeanwhileIsRefusedOnSave() {
+        QDialog* form = openAdd();
+        line(form, "Yzicno")->setText(QStringLiteral("15"));
+        click(form, "nextButton");
+        pickBuilding(form, QStringLiteral("A栋"), {1});
+        m_fixture.addOwner(QStringLiteral("15"), {{"姓名", "别人"}});
+        click(form, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "15"), 1);
+    }
+
+    void databaseFailureOnSaveKeepsTheWindow() {
+        QDialog* form = openAdd();
+        line(form, "YzName")->setText(QStringLiteral("王五"));
+        click(form, "nextButton");
+        pickBuilding(form, QStringLiteral("A栋"), {1});
+        m_fixture.db().exec(QStringLiteral("DROP TABLE UserIcinfo"));
+        click(form, "saveButton");
+        QCOMPARE(MessageBox::takeShown().last().caption, QStringLiteral("错误"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(line(form, "YzName")->text(), QStringLiteral("王五"));
+    }
+
+    void modifyShowsTheOwnerAndSavesAllSlots() {
+        QDialog* modify = openModify(QStringLiteral("7"));
+        QCOMPARE(line(modify, "Yzicno")->text(), QStringLiteral("7"));
+        QVERIFY(line(modify, "Yzicno")->isReadOnly());
+        QVERIFY(modify->findChild<QGroupBox*>(QStringLiteral("csxz"))->isChecked());
+        QCOMPARE(line(modify, "yxcount")->text(), QStringLiteral("30"));
+        QVERIFY(!modify->findChild<QGroupBox*>(QStringLiteral("yxqxz"))->isChecked());
+        QVERIFY(modify->findChild<QGroupBox*>(QStringLiteral("weekGB"))->isChecked());
+        QCOMPARE(list(modify, "Yzweek")->item(6)->checkState(), Qt::Checked);
+        QCOMPARE(list(modify, "Yzweek")->item(0)->checkState(), Qt::Unchecked);
+        QCOMPARE(texts(list(modify, "kzqListView")), QStringList({"A栋", "C栋"}));
+
+        click(modify, "modifyFloorsButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请选中一个单元!"));
+        line(modify, "YzName")->setText(QStringLiteral("张三丰"));
+        click(modify, "saveButton");
+        QVERIFY(!modify->isVisible());
+        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
+        QCOMPARE(row["注销"], QStringLiteral("1"));
+        QCOMPARE(row["限制类型"], QStringLiteral("10"));
+        QCOMPARE(row["星期限制"], QStringLiteral("0000001"));
+        QCOMPARE(row["起始时间"], QStringLiteral("08:00:00"));
+        QCOMPARE(row["lc1"], floorFlags({1, 2}));
+        QCOMPARE(row["kzqname3"], QStringLiteral("C栋"));
+        QCOMPARE(m_owners->selectedItems().first()->text(1), QStringLiteral("张三丰"));
+        QVERIFY(basicInfo().contains(QStringLiteral("姓名: 张三丰")));
+    }
+
+    void floorEditorCancelRestoresTheFloorsReadOnOpening() {
+        QDialog* modify = openModify(QStringLiteral("7"));
+        QDialog* editor = m_windows->window(QStringLiteral("TModlcForm"));
+        list(modify, "kzqListView")->item(0)->setSelected(true);
+        click(modify, "modifyFloorsButton");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(checkedFloors(editor), floorFlags({1, 2}));
+        list(editor, "lc")->item(1)->setCheckState(Qt::Unchecked);
+        list(editor, "lc")->item(4)->setCheckState(Qt::Checked);
+        click(editor, "setButton");
+        click(modify, "modifyFloorsButton");
+        QCOMPARE(checkedFloors(editor), floorFlags({1, 5}));
+        click(editor, "cancelButton");
+
+        // A building added meanwhile keeps its chosen floors on "取消".
+        click(modify, "addFloorsButton");
+        choose(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
+        list(modify, "kzqListView")->item(2)->setSelected(true);
+        click(modify, "modifyFloorsButton");
+        click(editor, "cancelButton");
+
+        click(modify, "saveButton");
+        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
+        QCOMPARE(row["lc1"], floorFlags({1, 2}));
+        QCOMPARE(row["kzqname2"], QStringLiteral("E栋"));
+        QCOMPARE(row["lc2"], floorFlags({6}));
+    }
+
+    void deleteBuildingAsksAndSaveNeedsOne() {
+        QDialog* modify = openModify(QStringLiteral("7"));
+        for (int i = 0; i < 2; ++i) {
+            list(modify, "kzqListView")->item(0)->setSelected(true);
+            click(modify, "deleteFloorsButton");
+            QCOMPARE(lastText(), QStringLiteral("提示|确认要删除选中的楼宇信息吗?"));
+        }
+        click(modify, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请为此业主添加一个可用楼宇!"));
+        QVERIFY(modify->isVisible());
+        QCOMPARE(m_fixture.db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname1"),
+                 QStringLiteral("A栋"));
+    }
+
+    void detailsOfTheClickedOwner() {
+        clickOwner(0);
+        QCOMPARE(basicInfo(),
+                 QStringLiteral("卡号: 7\n姓名: 张三\n电话: \n住址: 1-101\n注销: 已注销\n"
+                                "有效次数: 30次\n星期限制: 星期一 \n"
+                                "起始时间: 08:00:00\n截止时间: 18:00:00"));
+        QCOMPARE(texts(list(m_tab, "yzkzqinfo")), QStringList({"A栋", "C栋"}));
+        QCOMPARE(texts(list(m_tab, "lclb")), QStringList({"1层", "2层"}));
+        list(m_tab, "yzkzqinfo")->setCurrentRow(1);
+        QCOMPARE(texts(list(m_tab, "lclb")), QStringList({"3层"}));
+    }
+
+    void deleteRemovesTheSelectedEntrysOwner() {
+        click(m_tab, "deleteOwnerButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请选中一条记录!"));
+        click(m_tab, "modifyOwnerButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请选中一条用户信息!"));
+
+        clickOwner(0);
+        m_owners->topLevelItem(0)->setSelected(false);
+        m_owners->topLevelItem(1)->setSelected(true); // selected, details not loaded
+        MessageBox::setNextAnswer(false);
+        click(m_tab, "deleteOwnerButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|确认要删除选中的用户信息吗?"));
+        QCOMPARE(m_fixture.db().count("UserIcinfo"), 2);
+        click(m_tab, "deleteOwnerButton");
+        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "8"), 0);
+        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 1);
+        QCOMPARE(m_owners->topLevelItemCount(), 1);
+        QVERIFY(basicInfo().isEmpty());
+    }
+
+    void searchAndShowAll() {
+        QLineEdit* text = line(m_tab, "searchcon");
+        auto* condition = m_tab->findChild<QComboBox*>(QStringLiteral("searchtj"));
+        click(m_tab, "ownerSearchButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请选输入姓名!"));
+        text->setText(QStringLiteral("张"));
+        click(m_tab, "ownerSearchButton");
+        QCOMPARE(m_owners->topLevelItemCount(), 0);
+        text->setText(QStringLiteral("2-202"));
+        condition->setCurrentText(QStringLiteral("住址"));
+        click(m_tab, "ownerSearchButton");
+        QCOMPARE(m_owners->topLevelItemCount(), 1);
+        QCOMPARE(m_owners->topLevelItem(0)->text(0), QStringLiteral("8"));
+        condition->setCurrentText(QStringLiteral("设备"));
+        text->setText(QStringLiteral("A栋"));
+        click(m_tab, "ownerSearchButton");
+        QCOMPARE(m_owners->topLevelItemCount(), 0);
+        click(m_tab, "ownerShowAllButton");
+        QCOMPARE(m_owners->topLevelItemCount(), 2);
+    }
+
+    void twentyThousandOwnersFillAndSearch() {
+        m_fixture.db().transaction([&] {
+            for (int card = 100; card < 20100; ++card)
+                m_fixture.addOwner(QString::number(card),
+                                   {{"姓名", QStringLiteral("业主%1").arg(card % 100)}});
+        });
+        QElapsedTimer timer;
+        timer.start();
+        click(m_tab, "ownerShowAllButton");
+        qInfo("owner list of %d entries filled in %lld ms", m_owners->topLevelItemCount(),
+              timer.restart());
+        QCOMPARE(m_owners->topLevelItemCount(), 20002);
+        line(m_tab, "searchcon")->setText(QStringLiteral("业主42"));
+        click(m_tab, "ownerSearchButton");
+        qInfo("search among 20002 owners in %lld ms", timer.restart());
+        QCOMPARE(m_owners->topLevelItemCount(), 200);
+        click(m_tab, "addOwnerButton");
+        qInfo("card number suggested among 20002 owners in %lld ms", timer.elapsed());
+        QCOMPARE(line(m_windows->window(QStringLiteral("TAyzinfoForm")), "Yzicno")->text(),
+                 QStringLiteral("0"));
+    }
+
+private:
+    QDialog* openAdd() {
+        click(m_tab, "addOwnerButton");
+        return m_windows->window(QStringLiteral("TAyzinfoForm"));
+    }
+    QDialog* openModify(const QString& cardNo) {
+        for (int i = 0; i < m_owners->topLevelItemCount(); ++i)
+            m_owners->topLevelItem(i)->setSelected(m_owners->topLevelItem(i)->text(0) == cardNo);
+        click(m_tab, "modifyOwnerButton");
+        return m_windows->window(QStringLiteral("TModifyzinfoForm"));
+    }
+    void clickOwner(int index) {
+        QTreeWidgetItem* item = m_owners->topLevelItem(index);
+        QTest::mouseClick(m_owners->viewport(), Qt::LeftButton, {},
+                          m_owners->visualItemRect(item).center());
+    }
+    // Picks a building with its floors through the add window's picker.
+    void pickBuilding(QDialog* form, const QString& building, std::initializer_list<int> floors) {
+        click(form, "addBuildingButton");
+        choose(m_windows->window(QStringLiteral("TfloorsetForm")), building, floors);
+    }
+    void choose(QDialog* picker, const QString& building, std::initializer_list<int> floors) {
+        QListWidget* buildings = list(picker, "devinfolist");
+        buildings->findItems(building, Qt::MatchExactly).first()->setSelected(true);
+        for (int floor : floors)
+            list(picker, "lc")->item(floor - 1)->setCheckState(Qt::Checked);
+        click(picker, "addButton");
+    }
+    QString checkedFloors(QDialog* editor) {
+        QString floors;
+        for (int box = 0; box < 80; ++box)
+            floors += list(editor, "lc")->item(box)->checkState() == Qt::Checked ? u'1' : u'0';
+        return floors;
+    }
+    QString basicInfo() const {
+        return m_tab->findChild<QTextEdit*>(QStringLiteral("yzbasicinfo"))->toPlainText();
+    }
+    static QLineEdit* line(QWidget* in, const char* name) {
+        return in->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    static QListWidget* list(QWidget* in, const char* name) {
+        return in->findChild<QListWidget*>(QString::fromLatin1(name));
+    }
+    static void click(QWidget* in, const char* name) {
+        in->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    }
+
+    RecordsFixture m_fixture;
+    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<RecordWindows> m_windows;
+    QWidget* m_tab = nullptr;
+    QTreeWidget* m_owners = nullptr;
+};
+
+QTEST_MAIN(TestOwnerWindows)
+#include "test_owner_windows.moc"
