@@ -11,9 +11,10 @@ cmake_minimum_required(VERSION 3.25)
 set(core_ranks store 1 reader 2 cards 3 records 4 desk 5)
 set(gui_ranks
   widgets 1
-  login 2 local_config 2 devices 2 owners 2 property_cards 2 blacklist 2 card_commands 2
-  main_window 3
-  startup 4)
+  card_runner 2
+  login 3 local_config 3 devices 3 owners 3 property_cards 3 blacklist 3 card_commands 3
+  main_window 4
+  startup 5)
 
 function(rank_of table folder out)
   set(list ${${table}})
