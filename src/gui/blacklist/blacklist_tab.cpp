@@ -27,16 +27,16 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
 
     QGroupBox* devicePanel =
         makePanel(this, QStringLiteral("kzqListPanel"), QStringLiteral("设备列表"));
-    QTreeWidget* buildings =
+    m_buildings =
         makeReportList(devicePanel, QStringLiteral("spSkinListViewKZQ"), {"设备编号", "楼宇名称"});
-    (new QVBoxLayout(devicePanel))->addWidget(buildings);
+    (new QVBoxLayout(devicePanel))->addWidget(m_buildings);
 
     QGroupBox* ownerGroup =
         makePanel(this, QStringLiteral("kzqOwnerGroup"), QStringLiteral("业主列表"));
-    makeOwnerCheckList(ownerGroup, QStringLiteral("KZQYZlist"));
+    m_inService = makeOwnerCheckList(ownerGroup, QStringLiteral("KZQYZlist"));
     QGroupBox* blacklistGroup =
         makePanel(this, QStringLiteral("kzqBlacklistGroup"), QStringLiteral("黑名单"));
-    makeOwnerCheckList(blacklistGroup, QStringLiteral("KZQHMDlist"));
+    m_blacklisted = makeOwnerCheckList(blacklistGroup, QStringLiteral("KZQHMDlist"));
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
@@ -48,15 +48,15 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
                                   QStringLiteral("制作黑名单卡")));
     buttons->addStretch();
 
-    QGroupBox* searchPanel = makeSearchPanel(this, {QStringLiteral("blacklist"),
-                                                    QStringLiteral("HMDSearchtj"),
-                                                    {"卡号", "姓名", "住址", "设备"},
-                                                    QStringLiteral("姓名"),
-                                                    QStringLiteral("HMDSearchCon")});
+    const SearchPanel search = makeSearchPanel(this, {QStringLiteral("blacklist"),
+                                                      QStringLiteral("HMDSearchtj"),
+                                                      {"卡号", "姓名", "住址", "设备"},
+                                                      QStringLiteral("姓名"),
+                                                      QStringLiteral("HMDSearchCon")});
 
     auto* left = new QVBoxLayout;
     left->addWidget(devicePanel, 1);
-    left->addWidget(searchPanel);
+    left->addWidget(search.panel);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(ownerGroup, 1);
@@ -65,10 +65,9 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
 }
 
 void BlacklistTab::fillBuildingList() {
-    findChild<QListWidget*>(QStringLiteral("KZQYZlist"))->clear();
-    findChild<QListWidget*>(QStringLiteral("KZQHMDlist"))->clear();
-    fillReportList(findChild<QTreeWidget*>(QStringLiteral("spSkinListViewKZQ")),
-                   deviceEntries(m_db));
+    m_inService->clear();
+    m_blacklisted->clear();
+    fillReportList(m_buildings, deviceEntries(m_db));
 }
 
 } // namespace corvanta

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QListWidget;
+class QTreeWidget;
+
 namespace corvanta {
 
 class TDM4;
@@ -19,6 +22,9 @@ public:
 
 private:
     TDM4& m_db;
+    QTreeWidget* m_buildings;
+    QListWidget* m_inService;
+    QListWidget* m_blacklisted;
 };
 
 } // namespace corvanta

@@ -1,10 +1,15 @@
 #include "gui/devices/device_tab.h"
 
+#include "core/records/device_rules.h"
 #include "core/records/list_entries.h"
+#include "gui/devices/add_device_form.h"
+#include "gui/devices/modify_device_form.h"
+#include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,36 +21,102 @@ DeviceTab::DeviceTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
 
     QGroupBox* listPanel =
         makePanel(this, QStringLiteral("devListPanel"), QStringLiteral("设备列表"));
-    auto* devices = new QListWidget(listPanel);
-    devices->setObjectName(QStringLiteral("devinfolist"));
-    devices->setViewMode(QListView::IconMode);
-    devices->setResizeMode(QListView::Adjust);
-    devices->setMovement(QListView::Static);
-    devices->setSortingEnabled(true);
-    devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_devices = new QListWidget(listPanel);
+    m_devices->setObjectName(QStringLiteral("devinfolist"));
+    m_devices->setViewMode(QListView::IconMode);
+    m_devices->setResizeMode(QListView::Adjust);
+    m_devices->setMovement(QListView::Static);
+    m_devices->setSortingEnabled(true);
+    m_devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* listLayout = new QVBoxLayout(listPanel);
-    listLayout->addWidget(devices);
+    listLayout->addWidget(m_devices);
 
-    QGroupBox* searchPanel = makeSearchPanel(this, {QStringLiteral("dev"),
-                                                    QStringLiteral("devseacbb"),
-                                                    {"楼宇名称", "设备编号"},
-                                                    QString(),
-                                                    QStringLiteral("devseacon")});
-    searchPanel->findChild<QComboBox*>(QStringLiteral("devseacbb"))
-        ->setPlaceholderText(QStringLiteral("设置卡编号"));
+    const SearchPanel search = makeSearchPanel(this, {QStringLiteral("dev"),
+                                                      QStringLiteral("devseacbb"),
+                                                      {"楼宇名称", "设备编号"},
+                                                      QString(),
+                                                      QStringLiteral("devseacon")});
+    m_condition = search.condition;
+    m_condition->setPlaceholderText(QStringLiteral("设置卡编号"));
+    m_searchText = search.text;
 
+    m_add = makeButton(this, QStringLiteral("addDeviceButton"), QStringLiteral("添加设备"));
+    m_modify = makeButton(this, QStringLiteral("modifyDeviceButton"), QStringLiteral("修改设备"));
+    m_delete = makeButton(this, QStringLiteral("deleteDeviceButton"), QStringLiteral("删除设备"));
+    m_makeSettingCard =
+        makeButton(this, QStringLiteral("makeSettingCardButton"), QStringLiteral("制作设置卡"));
     QGroupBox* operations = makeOperationPanel(this, QStringLiteral("devOperationPanel"),
-                                               {{"addDeviceButton", "添加设备"},
-                                                {"modifyDeviceButton", "修改设备"},
-                                                {"deleteDeviceButton", "删除设备"},
-                                                {"makeSettingCardButton", "制作设置卡"}});
-    arrangeListTab(this, listPanel, searchPanel, operations);
+                                               {m_add, m_modify, m_delete, m_makeSettingCard});
+    arrangeListTab(this, listPanel, search.panel, operations);
+
+    connect(m_modify, &QPushButton::clicked, this, &DeviceTab::modifySelected);
+    connect(m_delete, &QPushButton::clicked, this, &DeviceTab::deleteSelected);
+    connect(search.search, &QPushButton::clicked, this, &DeviceTab::search);
+    connect(search.showAll, &QPushButton::clicked, this,
+            [this] { guardStore(this, [this] { fillDeviceList(); }); });
+}
+
+void DeviceTab::useWindows(TAdevForm* addForm, TModifdevForm* modifyForm) {
+    m_addForm = addForm;
+    m_modifyForm = modifyForm;
+    connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
+    connect(m_addForm, &TAdevForm::deviceAdded, m_devices,
+            [this](const QString& name) { m_devices->addItem(name); });
 }
 
 void DeviceTab::fillDeviceList() {
-    auto* devices = findChild<QListWidget*>(QStringLiteral("devinfolist"));
-    devices->clear();
-    devices->addItems(deviceNames(m_db));
+    const QStringList names = deviceNames(m_db);
+    m_devices->clear();
+    m_devices->addItems(names);
+}
+
+QString DeviceTab::selectedName() const {
+    const QList<QListWidgetItem*> selected = m_devices->selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void DeviceTab::modifySelected() {
+    if (m_devices->selectedItems().isEmpty() || !m_modifyForm)
+        return;
+    m_modifyForm->setBuildingName(selectedName());
+    m_modifyForm->open();
+}
+
+void DeviceTab::deleteSelected() {
+    const QList<QListWidgetItem*> selected = m_devices->selectedItems();
+    if (selected.isEmpty())
+        return;
+    if (!MessageBox::confirm(this, QStringLiteral("提示"),
+                             QStringLiteral("确认要删除选中的设备信息吗?")))
+        return;
+    bool deleted = false;
+    try {
+        deleted = deleteDevice(m_db, selected.first()->text());
+    } catch (const StoreError&) {
+        // A deletion the database refused is told like a missing row.
+    }
+    if (!deleted) {
+        MessageBox::warning(this, QStringLiteral("未能删除设备,数据库数据出现异常!"));
+        return;
+    }
+    delete selected.first();
+    MessageBox::notice(this, QStringLiteral("删除设备成功!"));
+}
+
+void DeviceTab::search() {
+    if (m_condition->currentIndex() < 0 || m_searchText->text().isEmpty())
+        return;
+    const DeviceSearch condition = m_condition->currentText() == u"楼宇名称"
+                                       ? DeviceSearch::ByBuildingName
+                                       : DeviceSearch::ByDeviceNo;
+    guardStore(this, [&] {
+        // No match leaves the list as it was.
+        if (const std::optional<QString> name =
+                searchDevice(m_db, condition, m_searchText->text())) {
+            m_devices->clear();
+            m_devices->addItem(*name);
+        }
+    });
 }
 
 } // namespace corvanta

@@ -2,22 +2,47 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
 namespace corvanta {
 
+class TAdevForm;
+class TModifdevForm;
 class TDM4;
 
-// Tab 2 "设备信息": the device list `devinfolist`, its search and its operations.
+// Tab 2 "设备信息": the device list `devinfolist`, its search and its
+// operations; add and modify go through the device windows.
 class DeviceTab : public QWidget {
     Q_OBJECT
 
 public:
     explicit DeviceTab(TDM4& db, QWidget* parent = nullptr);
 
+    // The record windows exist only after the login; until they are handed
+    // over, add and modify do nothing.
+    void useWindows(TAdevForm* addForm, TModifdevForm* modifyForm);
     // Lists every device of `controlinfo` by name, sorted by name.
     void fillDeviceList();
 
 private:
+    QString selectedName() const;
+    void modifySelected();
+    void deleteSelected();
+    void search();
+
     TDM4& m_db;
+    QListWidget* m_devices;
+    QComboBox* m_condition;
+    QLineEdit* m_searchText;
+    QPushButton* m_add;
+    QPushButton* m_modify;
+    QPushButton* m_delete;
+    QPushButton* m_makeSettingCard;
+    TAdevForm* m_addForm = nullptr;
+    TModifdevForm* m_modifyForm = nullptr;
 };
 
 } // namespace corvanta

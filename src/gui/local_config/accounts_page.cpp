@@ -48,24 +48,21 @@ AccountsPage::AccountsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
     m_pages->addWidget(makeCreateAccountPage());
     m_pages->addWidget(makeOtherAccountsPage());
 
-    m_accountList = findChild<QTreeWidget*>(QStringLiteral("zhlist"));
-    m_accountList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-
+    QPushButton* changePasswordLink =
+        makeLink(this, QStringLiteral("changePasswordLink"), QStringLiteral("更改帐户密码"));
+    QPushButton* manageAccountsLink =
+        makeLink(this, QStringLiteral("manageAccountsLink"), QStringLiteral("管理其他帐户"));
+    QPushButton* createAccountLink =
+        makeLink(this, QStringLiteral("createAccountLink"), QStringLiteral("创建一个新帐户"));
     auto* links = new QVBoxLayout;
-    links->addWidget(
-        makeLink(this, QStringLiteral("changePasswordLink"), QStringLiteral("更改帐户密码")));
-    links->addWidget(
-        makeLink(this, QStringLiteral("manageAccountsLink"), QStringLiteral("管理其他帐户")));
-    links->addWidget(
-        makeLink(this, QStringLiteral("createAccountLink"), QStringLiteral("创建一个新帐户")));
+    links->addWidget(changePasswordLink);
+    links->addWidget(manageAccountsLink);
+    links->addWidget(createAccountLink);
     links->addStretch();
 
-    connectCommand("changePasswordLink", [this] { m_pages->setCurrentIndex(ChangePasswordPage); });
-    connectCommand("manageAccountsLink", [this] { manageOtherAccounts(); });
-    connectCommand("createAccountLink", [this] { startNewAccount(); });
-    connectCommand("changePasswordButton", [this] { changePassword(); });
-    connectCommand("createAccountButton", [this] { createAccount(); });
-    connectCommand("deleteAccountButton", [this] { deleteSelectedAccount(); });
+    connectCommand(changePasswordLink, [this] { m_pages->setCurrentIndex(ChangePasswordPage); });
+    connectCommand(manageAccountsLink, [this] { manageOtherAccounts(); });
+    connectCommand(createAccountLink, [this] { startNewAccount(); });
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(links);
@@ -73,24 +70,28 @@ AccountsPage::AccountsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
 }
 
 void AccountsPage::showLoginName(const QString& userName) {
-    findChild<QLabel*>(QStringLiteral("dlyhname"))->setText(userName);
+    m_loginName->setText(userName);
 }
 
 QWidget* AccountsPage::makeChangePasswordPage() {
     QGroupBox* page =
         makePanel(nullptr, QStringLiteral("changePasswordPage"), QStringLiteral("更改密码"));
-    auto* name = new QLabel(page);
-    name->setObjectName(QStringLiteral("dlyhname"));
+    m_loginName = new QLabel(page);
+    m_loginName->setObjectName(QStringLiteral("dlyhname"));
+    m_currentPassword =
+        makeHintBox(page, QStringLiteral("currentPassword"), QStringLiteral("当前密码"));
+    m_newPassword = makeHintBox(page, QStringLiteral("newPassword"), QStringLiteral("新密码"));
+    m_confirmPassword =
+        makeHintBox(page, QStringLiteral("confirmPassword"), QStringLiteral("确认新密码"));
+    QPushButton* change =
+        makeButton(page, QStringLiteral("changePasswordButton"), QStringLiteral("更改密码"));
+    connectCommand(change, [this] { changePassword(); });
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(name);
-    layout->addWidget(
-        makeHintBox(page, QStringLiteral("currentPassword"), QStringLiteral("当前密码")));
-    layout->addWidget(makeHintBox(page, QStringLiteral("newPassword"), QStringLiteral("新密码")));
-    layout->addWidget(
-        makeHintBox(page, QStringLiteral("confirmPassword"), QStringLiteral("确认新密码")));
-    layout->addWidget(
-        makeButton(page, QStringLiteral("changePasswordButton"), QStringLiteral("更改密码")), 0,
-        Qt::AlignLeft);
+    layout->addWidget(m_loginName);
+    layout->addWidget(m_currentPassword);
+    layout->addWidget(m_newPassword);
+    layout->addWidget(m_confirmPassword);
+    layout->addWidget(change, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
 }
@@ -101,26 +102,29 @@ QWidget* AccountsPage::makeCreateAccountPage() {
     auto* operatorRight = new QRadioButton(QStringLiteral("操作员"), page);
     operatorRight->setObjectName(QStringLiteral("operatorRight"));
     operatorRight->setChecked(true);
-    auto* administratorRight = new QRadioButton(QStringLiteral("管理员"), page);
-    administratorRight->setObjectName(QStringLiteral("administratorRight"));
+    m_administratorRight = new QRadioButton(QStringLiteral("管理员"), page);
+    m_administratorRight->setObjectName(QStringLiteral("administratorRight"));
     auto* rights = new QButtonGroup(page);
     rights->addButton(operatorRight);
-    rights->addButton(administratorRight);
+    rights->addButton(m_administratorRight);
+    m_newAccountName =
+        makeHintBox(page, QStringLiteral("newAccountName"), QStringLiteral("新帐户名"));
+    m_newAccountPassword =
+        makeHintBox(page, QStringLiteral("newAccountPassword"), QStringLiteral("密码"));
+    QPushButton* create =
+        makeButton(page, QStringLiteral("createAccountButton"), QStringLiteral("创建帐户"));
+    connectCommand(create, [this] { createAccount(); });
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("命名帐户并选择帐户权限"), page));
-    layout->addWidget(
-        makeHintBox(page, QStringLiteral("newAccountName"), QStringLiteral("新帐户名")));
-    layout->addWidget(
-        makeHintBox(page, QStringLiteral("newAccountPassword"), QStringLiteral("密码")));
+    layout->addWidget(m_newAccountName);
+    layout->addWidget(m_newAccountPassword);
     layout->addWidget(operatorRight, 0, Qt::AlignLeft);
     layout->addWidget(new QLabel(QStringLiteral("操作员帐户可以操作大多少软件功能。"), page));
-    layout->addWidget(administratorRight, 0, Qt::AlignLeft);
+    layout->addWidget(m_administratorRight, 0, Qt::AlignLeft);
     layout->addWidget(new QLabel(
         QStringLiteral("管理员帐户可以操作软件全部功能，并对操作员信息进行修改。"), page));
-    layout->addWidget(
-        makeButton(page, QStringLiteral("createAccountButton"), QStringLiteral("创建帐户")), 0,
-        Qt::AlignLeft);
+    layout->addWidget(create, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
 }
@@ -128,12 +132,14 @@ QWidget* AccountsPage::makeCreateAccountPage() {
 QWidget* AccountsPage::makeOtherAccountsPage() {
     QGroupBox* page =
         makePanel(nullptr, QStringLiteral("otherAccountsPage"), QStringLiteral("修改其他帐户"));
-    auto* accounts = makeReportList(page, QStringLiteral("zhlist"), {"用户名", "权限"});
+    m_accountList = makeReportList(page, QStringLiteral("zhlist"), {"用户名", "权限"});
+    m_accountList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QPushButton* remove =
+        makeButton(page, QStringLiteral("deleteAccountButton"), QStringLiteral("删除帐户"));
+    connectCommand(remove, [this] { deleteSelectedAccount(); });
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(accounts, 1);
-    layout->addWidget(
-        makeButton(page, QStringLiteral("deleteAccountButton"), QStringLiteral("删除帐户")), 0,
-        Qt::AlignLeft);
+    layout->addWidget(m_accountList, 1);
+    layout->addWidget(remove, 0, Qt::AlignLeft);
     return page;
 }
 
@@ -156,17 +162,16 @@ void AccountsPage::manageOtherAccounts() {
 void AccountsPage::startNewAccount() {
     if (!passesRightsCheck())
         return;
-    box("newAccountName")->resetToHint();
-    box("newAccountPassword")->resetToHint();
+    m_newAccountName->resetToHint();
+    m_newAccountPassword->resetToHint();
     m_pages->setCurrentIndex(CreateAccountPage);
 }
 
 void AccountsPage::createAccount() {
-    HintLineEdit* name = box("newAccountName");
-    HintLineEdit* password = box("newAccountPassword");
-    const bool administrator =
-        findChild<QRadioButton*>(QStringLiteral("administratorRight"))->isChecked();
-    const QString right = administrator ? QStringLiteral("1") : QStringLiteral("0");
+    HintLineEdit* name = m_newAccountName;
+    HintLineEdit* password = m_newAccountPassword;
+    const QString right =
+        m_administratorRight->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     Accounts accounts(m_db);
     switch (corvanta::createAccount(accounts, name->text(), password->text(), right, name->hint(),
                                     password->hint())) {
@@ -208,8 +213,8 @@ void AccountsPage::deleteSelectedAccount() {
 
 void AccountsPage::changePassword() {
     Accounts accounts(m_db);
-    switch (changeOwnPassword(accounts, LoginUserName, box("currentPassword")->text(),
-                              box("newPassword")->text(), box("confirmPassword")->text())) {
+    switch (changeOwnPassword(accounts, LoginUserName, m_currentPassword->text(),
+                              m_newPassword->text(), m_confirmPassword->text())) {
     case PasswordOutcome::WrongPassword:
         MessageBox::notice(this, QStringLiteral("密码错误!"));
         return;
@@ -229,13 +234,8 @@ void AccountsPage::addAccountEntry(const QString& userName, const QString& right
     m_accountList->addTopLevelItem(new QTreeWidgetItem({userName, rightInWords(right)}));
 }
 
-void AccountsPage::connectCommand(const char* button, std::function<void()> command) {
-    connect(findChild<QPushButton*>(QString::fromLatin1(button)), &QPushButton::clicked, this,
-            [this, command] { guardStore(this, command); });
-}
-
-HintLineEdit* AccountsPage::box(const char* objectName) const {
-    return findChild<HintLineEdit*>(QString::fromLatin1(objectName));
+void AccountsPage::connectCommand(QPushButton* button, std::function<void()> command) {
+    connect(button, &QPushButton::clicked, this, [this, command] { guardStore(this, command); });
 }
 
 } // namespace corvanta

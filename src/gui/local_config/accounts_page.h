@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
 
@@ -38,11 +41,17 @@ private:
     // Tells an operator without administrator rights so; reads them afresh.
     bool passesRightsCheck();
     void addAccountEntry(const QString& userName, const QString& right);
-    HintLineEdit* box(const char* objectName) const;
-    void connectCommand(const char* button, std::function<void()> command);
+    void connectCommand(QPushButton* button, std::function<void()> command);
 
     TDM4& m_db;
     QStackedWidget* m_pages;
+    QLabel* m_loginName = nullptr;
+    HintLineEdit* m_currentPassword = nullptr;
+    HintLineEdit* m_newPassword = nullptr;
+    HintLineEdit* m_confirmPassword = nullptr;
+    HintLineEdit* m_newAccountName = nullptr;
+    HintLineEdit* m_newAccountPassword = nullptr;
+    QRadioButton* m_administratorRight = nullptr;
     QTreeWidget* m_accountList = nullptr;
 };
 

@@ -125,12 +125,9 @@ void TMainForm::registerFactorySettingsKey() {
 }
 
 void TMainForm::openFactorySettings() {
-    // The record windows, TSupperSet among them, are created as children of
-    // this window once the login is accepted.
-    auto* window = findChild<QDialog*>(QStringLiteral("TSupperSet"), Qt::FindDirectChildrenOnly);
-    if (window && !window->isVisible()) {
-        window->activateWindow();
-        window->exec();
+    if (m_factorySettings && !m_factorySettings->isVisible()) {
+        m_factorySettings->activateWindow();
+        m_factorySettings->exec();
     }
 }
 

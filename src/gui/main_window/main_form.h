@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QTabWidget;
@@ -38,7 +39,11 @@ public:
     explicit TMainForm(TDM4& db, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return m_tabs; }
+    DeviceTab* deviceTab() const { return m_devices; }
+    OwnerTab* ownerTab() const { return m_owners; }
     QProgressBar* progressGauge() const { return m_gauge; }
+    // Alt+F8 opens this window once the record windows exist.
+    void useFactorySettings(QDialog* window) { m_factorySettings = window; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +66,7 @@ private:
     QLabel* m_loginUser;
     QLabel* m_comPort;
     QProgressBar* m_gauge;
+    QDialog* m_factorySettings = nullptr;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;
 };

@@ -1,7 +1,15 @@
 #include "gui/main_window/record_windows.h"
 
+#include "gui/devices/add_device_form.h"
+#include "gui/devices/device_tab.h"
+#include "gui/devices/modify_device_form.h"
 #include "gui/local_config/supper_set.h"
-#include "gui/main_window/record_window_set.h"
+#include "gui/main_window/main_form.h"
+#include "gui/owners/add_owner_form.h"
+#include "gui/owners/building_picker.h"
+#include "gui/owners/floor_editor_form.h"
+#include "gui/owners/modify_owner_form.h"
+#include "gui/owners/owner_tab.h"
 
 #include <iterator>
 
@@ -30,13 +38,27 @@ constexpr WindowEntry kWindows[] = {
 
 } // namespace
 
-RecordWindows::RecordWindows(TDM4& db, QWidget* owner)
-    : m_windows(createDeviceAndOwnerWindows(db, owner)) {
-    m_windows << new TSupperSet(db, owner);
+RecordWindows::RecordWindows(TDM4& db, TMainForm* mainForm) {
+    auto* addDevice = new TAdevForm(db, mainForm);
+    auto* modifyDevice = new TModifdevForm(db, mainForm);
+    mainForm->deviceTab()->useWindows(addDevice, modifyDevice);
+
+    auto* picker = new TfloorsetForm(db, mainForm);
+    auto* addOwner = new TAyzinfoForm(db, picker, mainForm);
+    auto* addBuilding = new TaddmlyForm1(db, mainForm);
+    auto* floorEditor = new TModlcForm(mainForm);
+    auto* modifyOwner = new TModifyzinfoForm(db, addBuilding, floorEditor, mainForm);
+    mainForm->ownerTab()->useWindows(addOwner, modifyOwner);
+
+    auto* factorySettings = new TSupperSet(db, mainForm);
+    mainForm->useFactorySettings(factorySettings);
+
+    m_windows = {addDevice,   modifyDevice, addOwner,    picker,
+                 modifyOwner, floorEditor,  addBuilding, factorySettings};
     for (const WindowEntry& entry : kWindows) {
         if (window(QString::fromLatin1(entry.className)))
             continue;
-        auto* window = new QDialog(owner);
+        auto* window = new QDialog(mainForm);
         window->setObjectName(QString::fromLatin1(entry.className));
         window->setWindowTitle(QString::fromUtf8(entry.caption));
         window->setModal(true);

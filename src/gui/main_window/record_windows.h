@@ -6,12 +6,13 @@
 namespace corvanta {
 
 class TDM4;
+class TMainForm;
 
 // The record and card windows: created once, hidden, after an accepted login
-// and reused for the whole run.
+// and reused for the whole run; each is handed to the tab that opens it.
 class RecordWindows {
 public:
-    RecordWindows(TDM4& db, QWidget* owner);
+    RecordWindows(TDM4& db, TMainForm* mainForm);
 
     QDialog* window(const QString& className) const;
     const QList<QDialog*>& all() const { return m_windows; }

@@ -1,11 +1,18 @@
 #include "gui/owners/owner_tab.h"
 
 #include "core/records/list_entries.h"
+#include "core/records/owner_rules.h"
+#include "core/records/owner_search.h"
+#include "gui/owners/add_owner_form.h"
+#include "gui/owners/modify_owner_form.h"
+#include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -21,50 +28,52 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
         makePanel(this, QStringLiteral("ownerListPanel"), QStringLiteral("业主卡列表"));
     m_owners =
         makeReportList(listPanel, QStringLiteral("spSkinListViewYZ"), {"卡号", "姓名", "住址"});
+    m_add = makeButton(listPanel, QStringLiteral("addOwnerButton"), QStringLiteral("添加"));
+    m_modify = makeButton(listPanel, QStringLiteral("modifyOwnerButton"), QStringLiteral("修改"));
+    m_delete = makeButton(listPanel, QStringLiteral("deleteOwnerButton"), QStringLiteral("删除"));
+    m_makeCard =
+        makeButton(listPanel, QStringLiteral("makeOwnerCardButton"), QStringLiteral("制卡"));
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(
-        makeButton(listPanel, QStringLiteral("addOwnerButton"), QStringLiteral("添加")));
-    buttons->addWidget(
-        makeButton(listPanel, QStringLiteral("modifyOwnerButton"), QStringLiteral("修改")));
-    buttons->addWidget(
-        makeButton(listPanel, QStringLiteral("deleteOwnerButton"), QStringLiteral("删除")));
-    buttons->addWidget(
-        makeButton(listPanel, QStringLiteral("makeOwnerCardButton"), QStringLiteral("制卡")));
+    for (QPushButton* button : {m_add, m_modify, m_delete, m_makeCard})
+        buttons->addWidget(button);
     auto* listLayout = new QVBoxLayout(listPanel);
     listLayout->addWidget(m_owners, 1);
     listLayout->addLayout(buttons);
 
-    QGroupBox* searchPanel = makeSearchPanel(this, {QStringLiteral("owner"),
-                                                    QStringLiteral("searchtj"),
-                                                    {"卡号", "姓名", "住址", "设备"},
-                                                    QStringLiteral("姓名"),
-                                                    QStringLiteral("searchcon")});
+    const SearchPanel search = makeSearchPanel(this, {QStringLiteral("owner"),
+                                                      QStringLiteral("searchtj"),
+                                                      {"卡号", "姓名", "住址", "设备"},
+                                                      QStringLiteral("姓名"),
+                                                      QStringLiteral("searchcon")});
+    m_condition = search.condition;
+    m_searchText = search.text;
 
     QGroupBox* details =
         makePanel(this, QStringLiteral("ownerInfoPanel"), QStringLiteral("业主信息"));
     QGroupBox* basic =
         makePanel(details, QStringLiteral("ownerBasicPanel"), QStringLiteral("基本信息"));
-    auto* basicText = new QTextEdit(basic);
-    basicText->setObjectName(QStringLiteral("yzbasicinfo"));
-    basicText->setReadOnly(true);
-    (new QVBoxLayout(basic))->addWidget(basicText);
+    m_basicInfo = new QTextEdit(basic);
+    m_basicInfo->setObjectName(QStringLiteral("yzbasicinfo"));
+    m_basicInfo->setReadOnly(true);
+    (new QVBoxLayout(basic))->addWidget(m_basicInfo);
 
     QGroupBox* usable =
         makePanel(details, QStringLiteral("ownerFloorsPanel"), QStringLiteral("可用楼宇及楼层"));
-    auto* buildings = new QListWidget(usable);
-    buildings->setObjectName(QStringLiteral("yzkzqinfo"));
-    auto* floors = new QListWidget(usable);
-    floors->setObjectName(QStringLiteral("lclb"));
-    floors->setFlow(QListView::LeftToRight);
-    floors->setWrapping(true);
-    floors->setResizeMode(QListView::Adjust);
-    floors->setGridSize(QSize(floors->fontMetrics().horizontalAdvance(QStringLiteral("80层")) + 16,
-                              floors->fontMetrics().height() + 4));
+    m_buildings = new QListWidget(usable);
+    m_buildings->setObjectName(QStringLiteral("yzkzqinfo"));
+    m_floors = new QListWidget(usable);
+    m_floors->setObjectName(QStringLiteral("lclb"));
+    m_floors->setFlow(QListView::LeftToRight);
+    m_floors->setWrapping(true);
+    m_floors->setResizeMode(QListView::Adjust);
+    m_floors->setGridSize(
+        QSize(m_floors->fontMetrics().horizontalAdvance(QStringLiteral("80层")) + 16,
+              m_floors->fontMetrics().height() + 4));
     auto* usableLayout = new QGridLayout(usable);
     usableLayout->addWidget(new QLabel(QStringLiteral("可用楼宇："), usable), 0, 0);
     usableLayout->addWidget(new QLabel(QStringLiteral("可用楼层："), usable), 0, 1);
-    usableLayout->addWidget(buildings, 1, 0);
-    usableLayout->addWidget(floors, 1, 1);
+    usableLayout->addWidget(m_buildings, 1, 0);
+    usableLayout->addWidget(m_floors, 1, 1);
     usableLayout->setColumnStretch(1, 2);
 
     auto* detailsLayout = new QHBoxLayout(details);
@@ -73,17 +82,125 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
 
     auto* top = new QHBoxLayout;
     top->addWidget(listPanel, 1);
-    top->addWidget(searchPanel, 0, Qt::AlignTop);
+    top->addWidget(search.panel, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 3);
     layout->addWidget(details, 2);
+
+    connect(m_owners, &QTreeWidget::itemClicked, this, &OwnerTab::showSelectedDetails);
+    connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
+    connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);
+    connect(m_delete, &QPushButton::clicked, this, &OwnerTab::deleteSelected);
+    connect(search.search, &QPushButton::clicked, this, &OwnerTab::search);
+    connect(search.showAll, &QPushButton::clicked, this,
+            [this] { guardStore(this, [this] { fillOwnerList(); }); });
+}
+
+void OwnerTab::useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm) {
+    m_addForm = addForm;
+    m_modifyForm = modifyForm;
+    connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
+    connect(m_addForm, &TAyzinfoForm::ownerAdded, this, &OwnerTab::appendEntry);
+    connect(m_addForm, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
+    connect(m_modifyForm, &TModifyzinfoForm::ownerModified, this, &OwnerTab::updateSelected);
+    connect(m_modifyForm, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
 }
 
 void OwnerTab::fillOwnerList() {
     fillReportList(m_owners, ownerListEntries(m_db));
-    findChild<QTextEdit*>(QStringLiteral("yzbasicinfo"))->clear();
-    findChild<QListWidget*>(QStringLiteral("yzkzqinfo"))->clear();
-    findChild<QListWidget*>(QStringLiteral("lclb"))->clear();
+    clearDetails();
+}
+
+QTreeWidgetItem* OwnerTab::selectedEntry() const {
+    const QList<QTreeWidgetItem*> selected = m_owners->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void OwnerTab::clearDetails() {
+    m_details = {};
+    m_basicInfo->clear();
+    m_buildings->clear();
+    m_floors->clear();
+}
+
+void OwnerTab::showSelectedDetails() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry)
+        return;
+    clearDetails();
+    std::optional<OwnerDetails> details;
+    try {
+        details = ownerDetails(m_db, entry->text(0));
+    } catch (const StoreError&) {
+        // Told like a missing owner: the details cannot be shown either way.
+    }
+    if (!details) {
+        MessageBox::cardNotice(this, QStringLiteral("业主信息有误,请更改！"));
+        return;
+    }
+    m_details = *details;
+    m_basicInfo->setPlainText(m_details.lines.join(u'\n'));
+    for (const auto& building : m_details.buildings)
+        m_buildings->addItem(building.first);
+    m_buildings->setCurrentRow(m_details.buildings.isEmpty() ? -1 : 0);
+}
+
+void OwnerTab::showFloorsOf(int building) {
+    m_floors->clear();
+    if (building >= 0 && building < m_details.buildings.size())
+        m_floors->addItems(floorItems(m_details.buildings[building].second));
+}
+
+void OwnerTab::appendEntry(const QStringList& entry) {
+    auto* item = new QTreeWidgetItem(entry);
+    m_owners->addTopLevelItem(item);
+    m_owners->clearSelection();
+    m_owners->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void OwnerTab::updateSelected(const QStringList& entry) {
+    if (QTreeWidgetItem* item = selectedEntry())
+        for (int column = 0; column < entry.size(); ++column)
+            item->setText(column, entry[column]);
+}
+
+void OwnerTab::modifySelected() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(this, QStringLiteral("请选中一条用户信息!"));
+        return;
+    }
+    if (!m_modifyForm)
+        return;
+    m_modifyForm->setCardNo(entry->text(0));
+    m_modifyForm->open();
+}
+
+void OwnerTab::deleteSelected() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
+        return;
+    }
+    if (!MessageBox::confirm(this, QStringLiteral("提示"),
+                             QStringLiteral("确认要删除选中的用户信息吗?")))
+        return;
+    if (!guardStore(this, [&] { deleteOwner(m_db, entry->text(0)); }))
+        return;
+    clearDetails();
+    delete entry;
+}
+
+void OwnerTab::search() {
+    const QString condition = m_condition->currentText();
+    if (m_searchText->text().isEmpty()) {
+        MessageBox::notice(this, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
+        return;
+    }
+    guardStore(this, [&] {
+        fillReportList(m_owners, searchOwners(m_db, condition, m_searchText->text()));
+    });
 }
 
 } // namespace corvanta

@@ -1,28 +1,63 @@
 #pragma once
 
+#include "core/records/owner_details.h"
+
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corvanta {
 
+class TAyzinfoForm;
+class TModifyzinfoForm;
 class TDM4;
 
-// Tab 3 "业主信息": the owner list `spSkinListViewYZ`, its search and the
-// details of the selected owner.
+// Tab 3 "业主信息": the owner list `spSkinListViewYZ`, its search, the details
+// of the selected owner, and add and modify through the owner windows. Every
+// command acts on the card number the selected entry shows.
 class OwnerTab : public QWidget {
     Q_OBJECT
 
 public:
     explicit OwnerTab(TDM4& db, QWidget* parent = nullptr);
 
+    // Add and modify open these windows, which are made after the login.
+    void useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm);
     QTreeWidget* ownerList() const { return m_owners; }
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
 
 private:
+    QTreeWidgetItem* selectedEntry() const;
+    void showSelectedDetails();
+    void showFloorsOf(int building);
+    void clearDetails();
+    void appendEntry(const QStringList& entry);
+    void updateSelected(const QStringList& entry);
+    void modifySelected();
+    void deleteSelected();
+    void search();
+
     TDM4& m_db;
     QTreeWidget* m_owners;
+    QTextEdit* m_basicInfo;
+    QListWidget* m_buildings;
+    QListWidget* m_floors;
+    QComboBox* m_condition;
+    QLineEdit* m_searchText;
+    QPushButton* m_add;
+    QPushButton* m_modify;
+    QPushButton* m_delete;
+    QPushButton* m_makeCard;
+    TAyzinfoForm* m_addForm = nullptr;
+    TModifyzinfoForm* m_modifyForm = nullptr;
+    OwnerDetails m_details;
 };
 
 } // namespace corvanta

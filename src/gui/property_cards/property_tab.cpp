@@ -29,19 +29,24 @@ PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) 
             });
     (new QVBoxLayout(listPanel))->addWidget(m_cards);
 
-    QGroupBox* searchPanel = makeSearchPanel(this, {QStringLiteral("property"),
-                                                    QStringLiteral("wysearchtj"),
-                                                    {"卡号", "持卡人姓名", "所属部门"},
-                                                    QStringLiteral("持卡人姓名"),
-                                                    QStringLiteral("wysearchcon")});
+    const SearchPanel search = makeSearchPanel(this, {QStringLiteral("property"),
+                                                      QStringLiteral("wysearchtj"),
+                                                      {"卡号", "持卡人姓名", "所属部门"},
+                                                      QStringLiteral("持卡人姓名"),
+                                                      QStringLiteral("wysearchcon")});
 
+    m_add = makeButton(this, QStringLiteral("addPropertyButton"), QStringLiteral("添加物业卡信息"));
+    m_modify =
+        makeButton(this, QStringLiteral("modifyPropertyButton"), QStringLiteral("修改物业卡信息"));
+    m_delete =
+        makeButton(this, QStringLiteral("deletePropertyButton"), QStringLiteral("删除物业卡信息"));
+    m_makeCard =
+        makeButton(this, QStringLiteral("makePropertyCardButton"), QStringLiteral("制作物业卡"));
+    m_cancel =
+        makeButton(this, QStringLiteral("cancelPropertyButton"), QStringLiteral("注销撤销物业卡"));
     QGroupBox* operations = makeOperationPanel(this, QStringLiteral("propertyOperationPanel"),
-                                               {{"addPropertyButton", "添加物业卡信息"},
-                                                {"modifyPropertyButton", "修改物业卡信息"},
-                                                {"deletePropertyButton", "删除物业卡信息"},
-                                                {"makePropertyCardButton", "制作物业卡"},
-                                                {"cancelPropertyButton", "注销撤销物业卡"}});
-    arrangeListTab(this, listPanel, searchPanel, operations);
+                                               {m_add, m_modify, m_delete, m_makeCard, m_cancel});
+    arrangeListTab(this, listPanel, search.panel, operations);
 }
 
 void PropertyTab::fillPropertyList() {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QPushButton;
 class QTreeWidget;
 
 namespace corvanta {
@@ -22,6 +23,11 @@ public:
 private:
     TDM4& m_db;
     QTreeWidget* m_cards;
+    QPushButton* m_add;
+    QPushButton* m_modify;
+    QPushButton* m_delete;
+    QPushButton* m_makeCard;
+    QPushButton* m_cancel;
 };
 
 } // namespace corvanta

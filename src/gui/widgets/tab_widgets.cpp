@@ -89,7 +89,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QStrin
     return box;
 }
 
-QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
+SearchPanel makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
     QGroupBox* panel =
         makePanel(parent, names.prefix + QStringLiteral("SearchPanel"), QStringLiteral("搜索"));
     auto* text = new QLineEdit(panel);
@@ -101,16 +101,17 @@ QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
         makeButton(panel, names.prefix + QStringLiteral("ShowAllButton"), QString());
     showAll->setIcon(panel->style()->standardIcon(QStyle::SP_BrowserReload));
 
+    QComboBox* condition =
+        makeConditionBox(panel, names.conditionBox, names.conditions, names.preselected);
+
     auto* layout = new QGridLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("搜索条件"), panel), 0, 0);
-    layout->addWidget(
-        makeConditionBox(panel, names.conditionBox, names.conditions, names.preselected), 0, 1, 1,
-        2);
+    layout->addWidget(condition, 0, 1, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("搜索内容"), panel), 1, 0);
     layout->addWidget(text, 1, 1, 1, 2);
     layout->addWidget(search, 2, 1);
     layout->addWidget(showAll, 2, 2);
-    return panel;
+    return {panel, condition, text, search, showAll};
 }
 
 void fillReportList(QTreeWidget* list, const QList<QStringList>& rows) {
@@ -131,11 +132,11 @@ QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons) {
 }
 
 QGroupBox* makeOperationPanel(QWidget* parent, const QString& objectName,
-                              const QList<QPair<QString, QString>>& buttons) {
+                              const QList<QPushButton*>& buttons) {
     QGroupBox* panel = makePanel(parent, objectName, QStringLiteral("操作面板"));
     auto* layout = new QVBoxLayout(panel);
-    for (const auto& [name, caption] : buttons)
-        layout->addWidget(makeButton(panel, name, caption));
+    for (QPushButton* button : buttons)
+        layout->addWidget(button);
     layout->addStretch();
     return panel;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
@@ -46,12 +46,18 @@ struct SearchPanelNames {
     QString preselected; // empty: no condition chosen at start
     QString textField;
 };
-QGroupBox* makeSearchPanel(QWidget* parent, const SearchPanelNames& names);
+struct SearchPanel {
+    QGroupBox* panel;
+    QComboBox* condition;
+    QLineEdit* text;
+    QPushButton* search;
+    QPushButton* showAll;
+};
+SearchPanel makeSearchPanel(QWidget* parent, const SearchPanelNames& names);
 
-// The "操作面板" of a list tab: its command buttons (objectName, caption) one
-// under the other.
+// The "操作面板" of a list tab: its command buttons one under the other.
 QGroupBox* makeOperationPanel(QWidget* parent, const QString& objectName,
-                              const QList<QPair<QString, QString>>& buttons);
+                              const QList<QPushButton*>& buttons);
 // A list tab's arrangement: the list on the left, the search panel above the
 // operations on the right.
 void arrangeListTab(QWidget* tab, QWidget* listPanel, QWidget* searchPanel, QWidget* operations);

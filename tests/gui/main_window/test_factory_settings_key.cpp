@@ -34,6 +34,7 @@ private slots:
         TMainForm& form = m_fixture->show();
         auto* factorySettings = new QDialog(&form);
         factorySettings->setObjectName(QStringLiteral("TSupperSet"));
+        form.useFactorySettings(factorySettings);
         QWidget other;
         QWidget* target = &form;
         if (fromOtherWindow) {
