@@ -100,6 +100,9 @@ void DeviceTab::deleteSelected() {
         return;
     }
     delete selected.first();
+    // Nothing is selected afterwards, so a second "删除设备" needs a new choice.
+    m_devices->clearSelection();
+    m_devices->setCurrentItem(nullptr);
     MessageBox::notice(this, QStringLiteral("删除设备成功!"));
 }
 

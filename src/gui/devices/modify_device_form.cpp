@@ -21,14 +21,30 @@ void TModifdevForm::showEvent(QShowEvent* event) {
     // Only an opening resets the window; coming back from minimised keeps what is typed.
     if (event->spontaneous())
         return;
-    guardStore(this, [&] {
-        if (const std::optional<DeviceFields> device = loadDevice(m_db, m_buildingName))
-            showFields(*device);
-    });
+    m_openedName.clear();
+    showFields(DeviceFields{});
+    std::optional<DeviceFields> device;
+    if (!guardStore(this, [&] { device = loadDevice(m_db, m_buildingName); }))
+        return;
+    if (!device) {
+        // Deleted meanwhile, by another desk perhaps: nothing here to change.
+        MessageBox::warning(this, QStringLiteral("未找到该设备信息，可能已被删除!"));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    m_openedName = device->ControlName;
+    showFields(*device);
 }
 
 DeviceSave TModifdevForm::store(const DeviceFields& device) {
-    return modifyDevice(m_db, device);
+    if (m_openedName.isEmpty())
+        return DeviceSave::NotFound;
+    DeviceFields opened = device;
+    opened.ControlName = m_openedName;
+    const DeviceSave outcome = modifyDevice(m_db, opened);
+    if (outcome == DeviceSave::NotFound)
+        MessageBox::warning(this, QStringLiteral("未找到该设备信息，未能保存!"));
+    return outcome;
 }
 
 void TModifdevForm::saved(const DeviceFields&) {

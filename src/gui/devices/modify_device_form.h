@@ -22,6 +22,8 @@ protected:
 
 private:
     QString m_buildingName;
+    // The device this opening showed; a save writes that row and no other.
+    QString m_openedName;
 };
 
 } // namespace corvanta

@@ -86,17 +86,27 @@ void TModifyzinfoForm::showEvent(QShowEvent* event) {
     m_current.clear();
     m_loaded.clear();
     m_buildings->clear();
-    guardStore(this, [&] {
-        const std::optional<OwnerFields> owner = loadOwner(m_db, m_cardNo);
-        if (!owner)
-            return;
-        m_info->showOwner(*owner);
-        m_current = owner->buildings;
-        m_loaded = owner->buildings;
-        for (const QString& name : m_current.devname)
-            if (!name.isEmpty())
-                m_buildings->addItem(name);
-    });
+    m_openedCardNo.clear();
+    m_info->showOwner(OwnerFields{});
+    std::optional<OwnerFields> owner;
+    if (!guardStore(this, [&] { owner = loadOwner(m_db, m_cardNo); }))
+        return;
+    if (!owner) {
+        // Deleted meanwhile, by another desk perhaps: nothing here to change.
+        MessageBox::warning(this, QStringLiteral("未找到该业主信息，可能已被删除!"));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    m_openedCardNo = owner->cardNo;
+    const QStringList unreadable = m_info->showOwner(*owner);
+    for (const QString& field : unreadable)
+        MessageBox::warning(
+            this, QStringLiteral("存储的%1无法识别，已显示默认值，请核对后保存!").arg(field));
+    m_current = owner->buildings;
+    m_loaded = owner->buildings;
+    for (const QString& name : m_current.devname)
+        if (!name.isEmpty())
+            m_buildings->addItem(name);
 }
 
 QString TModifyzinfoForm::selectedBuilding() const {
@@ -159,9 +169,10 @@ void TModifyzinfoForm::deleteBuilding() {
 void TModifyzinfoForm::save() {
     OwnerFields owner;
     m_info->readInto(owner);
+    owner.cardNo = m_openedCardNo;
     owner.buildings = m_current;
     OwnerSave outcome = OwnerSave::NotFound;
-    if (!guardStore(this, [&] { outcome = modifyOwner(m_db, owner); }))
+    if (!m_openedCardNo.isEmpty() && !guardStore(this, [&] { outcome = modifyOwner(m_db, owner); }))
         return;
     switch (outcome) {
     case OwnerSave::NoBuilding:

@@ -50,6 +50,8 @@ private:
     OwnerInfoPage* m_info;
     QListWidget* m_buildings;
     QString m_cardNo;
+    // The owner this opening showed; a save writes that row and no other.
+    QString m_openedCardNo;
     Tlsdev m_current;
     Tlsdev m_loaded;
     int m_editedSlot = -1;

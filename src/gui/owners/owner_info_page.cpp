@@ -49,10 +49,6 @@ QTimeEdit* makeTime(QWidget* parent, const QString& objectName, const QTime& tim
     return edit;
 }
 
-QString today() {
-    return Clock::now().date().toString(kDateForm);
-}
-
 } // namespace
 
 OwnerInfoPage::OwnerInfoPage(const Labels& labels, QWidget* parent) : QWidget(parent) {
@@ -144,7 +140,7 @@ void OwnerInfoPage::readInto(OwnerFields& owner) const {
     owner.remark = m_remark->toPlainText();
 }
 
-void OwnerInfoPage::showOwner(const OwnerFields& owner) {
+QStringList OwnerInfoPage::showOwner(const OwnerFields& owner) {
     m_cardNo->setText(owner.cardNo);
     m_name->setText(owner.name);
     m_address->setText(owner.address);
@@ -152,15 +148,32 @@ void OwnerInfoPage::showOwner(const OwnerFields& owner) {
     m_useCountGroup->setChecked(owner.useCountOn);
     m_useCount->setText(owner.useCountOn ? owner.useCount : QStringLiteral("0"));
     m_expiryGroup->setChecked(owner.expiryOn);
-    m_expiryDate->setDate(
-        QDate::fromString(owner.expiryOn ? owner.expiryDate : today(), kDateForm));
     m_windowGroup->setChecked(owner.windowOn);
-    m_startTime->setTime(QTime::fromString(
-        owner.windowOn ? owner.startTime : QStringLiteral("01:00:00"), kTimeForm));
-    m_endTime->setTime(
-        QTime::fromString(owner.windowOn ? owner.endTime : QStringLiteral("23:59:59"), kTimeForm));
     showWeekMask(owner.windowOn ? owner.weekMask : QString());
     m_remark->setPlainText(owner.remark);
+
+    // A stored text that does not parse shows the default, never what the
+    // field held before, and is named so the operator can check it.
+    QStringList unreadable;
+    const QDate today = Clock::now().date();
+    QDate expiry = owner.expiryOn ? QDate::fromString(owner.expiryDate, kDateForm) : today;
+    if (!expiry.isValid()) {
+        unreadable << QStringLiteral("有效日期");
+        expiry = today;
+    }
+    m_expiryDate->setDate(expiry);
+    const auto showTime = [&](QTimeEdit* edit, const QString& stored, const QString& fallback,
+                              const QString& field) {
+        QTime time = QTime::fromString(owner.windowOn ? stored : fallback, kTimeForm);
+        if (!time.isValid()) {
+            unreadable << field;
+            time = QTime::fromString(fallback, kTimeForm);
+        }
+        edit->setTime(time);
+    };
+    showTime(m_startTime, owner.startTime, QStringLiteral("01:00:00"), QStringLiteral("起始时间"));
+    showTime(m_endTime, owner.endTime, QStringLiteral("23:59:59"), QStringLiteral("截止时间"));
+    return unreadable;
 }
 
 void OwnerInfoPage::startNewOwner(const QString& cardNo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QDateEdit;
@@ -32,8 +33,9 @@ public:
 
     // Everything but the buildings.
     void readInto(OwnerFields& owner) const;
-    // A limit that is off shows its neutral values.
-    void showOwner(const OwnerFields& owner);
+    // A limit that is off shows its neutral values. Returns the names of the
+    // stored dates and times that did not parse and show their defaults.
+    QStringList showOwner(const OwnerFields& owner);
     // A new owner: basic fields, limits and remark start empty; the time
     // window and the weekdays keep what they held last time.
     void startNewOwner(const QString& cardNo);

@@ -190,6 +190,10 @@ void OwnerTab::deleteSelected() {
         return;
     clearDetails();
     delete entry;
+    // The next entry would become selected, and a second "删除" would take an
+    // owner nobody chose.
+    m_owners->clearSelection();
+    m_owners->setCurrentItem(nullptr);
 }
 
 void OwnerTab::search() {

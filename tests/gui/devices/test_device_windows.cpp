@@ -174,6 +174,47 @@ private slots:
         QCOMPARE(m_fixture.db().firstRow("UserIcinfo")->value("kzqname1"), QStringLiteral("A栋"));
     }
 
+    void modifyOfADeviceDeletedElsewhereSaysSoAndWritesNoOtherRow() {
+        QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
+        select(QStringLiteral("A栋"));
+        click(m_tab, "modifyDeviceButton");
+        click(form, "cancelButton");
+        m_fixture.db().remove("controlinfo", "ControlName", "B栋"); // by another desk
+        select(QStringLiteral("B栋"));
+        click(m_tab, "modifyDeviceButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("警告|未找到该设备信息，可能已被删除!"));
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(field(form, "devname")->text(), QString());
+        QCOMPARE(m_fixture.db().findFirst("controlinfo", "ControlName", "A栋")->value("ControlNo"),
+                 QStringLiteral("1"));
+    }
+
+    void saveAfterTheDeviceWasDeletedElsewhereWritesNothing() {
+        QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
+        select(QStringLiteral("C栋"));
+        click(m_tab, "modifyDeviceButton");
+        m_fixture.db().remove("controlinfo", "ControlName", "C栋");
+        field(form, "devNo")->setText(QStringLiteral("9"));
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("警告|未找到该设备信息，未能保存!"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_fixture.db().count("controlinfo", "ControlNo", "9"), 0);
+        QCOMPARE(m_fixture.db().count("controlinfo"), 2);
+    }
+
+    void deleteLeavesNoDeviceSelected() {
+        select(QStringLiteral("A栋"));
+        click(m_tab, "deleteDeviceButton");
+        MessageBox::takeShown();
+        auto* list = m_tab->findChild<QListWidget*>(QStringLiteral("devinfolist"));
+        QVERIFY(list->selectedItems().isEmpty());
+        click(m_tab, "deleteDeviceButton");
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(m_fixture.db().count("controlinfo"), 2);
+    }
+
     void deleteThatFindsNoRowWarns_data() {
         QTest::addColumn<QString>("statement");
         QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'";

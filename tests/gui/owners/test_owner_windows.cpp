@@ -6,6 +6,7 @@
 #include "support/records_fixture.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -349,6 +350,82 @@ private slots:
         QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 1);
         QCOMPARE(m_owners->topLevelItemCount(), 1);
         QVERIFY(basicInfo().isEmpty());
+    }
+
+    void modifyOfAnOwnerDeletedElsewhereSaysSoAndWritesNoOtherRow() {
+        QDialog* modify = openModify(QStringLiteral("7"));
+        click(modify, "cancelButton");
+        m_fixture.db().remove("UserIcinfo", "卡号", "8"); // by another desk
+        modify = openModify(QStringLiteral("8"));
+        QCOMPARE(lastText(), QStringLiteral("警告|未找到该业主信息，可能已被删除!"));
+        QTRY_VERIFY(!modify->isVisible());
+        QCOMPARE(line(modify, "Yzicno")->text(), QString());
+        QCOMPARE(line(modify, "YzName")->text(), QString());
+        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
+        QCOMPARE(row["姓名"], QStringLiteral("张三"));
+        QCOMPARE(row["kzqname1"], QStringLiteral("A栋"));
+    }
+
+    void saveAfterTheOwnerWasDeletedElsewhereWritesNothing() {
+        QDialog* modify = openModify(QStringLiteral("8"));
+        click(modify, "addFloorsButton");
+        choose(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
+        m_fixture.db().remove("UserIcinfo", "卡号", "8");
+        MessageBox::takeShown();
+        click(modify, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|未找到该业主信息，未能保存!"));
+        QVERIFY(modify->isVisible());
+        QCOMPARE(m_fixture.db().count("UserIcinfo"), 1);
+        QCOMPARE(m_fixture.db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname2"), QString());
+    }
+
+    void unreadableStoredDateOrTimeShowsTheDefaultAndNamesTheField_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("expiry 2024-3-15") << "有效日期"
+                                          << "2024-3-15"
+                                          << "yxdate"
+                                          << "2026/03/04";
+        QTest::newRow("start 8:30") << "起始时间"
+                                    << "8:30"
+                                    << "Yzstime"
+                                    << "01:00:00";
+        QTest::newRow("end 24:00:00") << "截止时间"
+                                      << "24:00:00"
+                                      << "Yzetime"
+                                      << "23:59:59";
+    }
+    void unreadableStoredDateOrTimeShowsTheDefaultAndNamesTheField() {
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        Row limits{{"限制类型", "01"},
+                   {"有效日期", "2027/05/06"},
+                   {"时段标志", "1"},
+                   {"起始时间", "09:10:11"},
+                   {"截止时间", "12:13:14"}};
+        limits.insert(column, stored);
+        m_fixture.db().update("UserIcinfo", "卡号", "8", limits);
+        // Owner 7 first, so that a field left as it was would show its values.
+        click(openModify(QStringLiteral("7")), "cancelButton");
+        QDialog* modify = openModify(QStringLiteral("8"));
+        QCOMPARE(lastText(),
+                 QStringLiteral("警告|存储的%1无法识别，已显示默认值，请核对后保存!").arg(column));
+        QCOMPARE(modify->findChild<QDateTimeEdit*>(field)->text(), shown);
+    }
+
+    void deleteLeavesNoEntrySelected() {
+        clickOwner(0);
+        click(m_tab, "deleteOwnerButton");
+        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 0);
+        QVERIFY(m_owners->selectedItems().isEmpty());
+        MessageBox::takeShown();
+        click(m_tab, "deleteOwnerButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请选中一条记录!"));
+        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "8"), 1);
     }
 
     void searchAndShowAll() {
