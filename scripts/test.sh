@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 # The code stays in the one style of .clang-format.
-find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
+find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

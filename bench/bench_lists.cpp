@@ -1,0 +1,175 @@
+// The owner list at 20,000 owners: fill, search and sort against a bare scan
+// of the same rows, and the memory the listed owners cost.
+#include "bench/bench_support.h"
+#include "core/desk/login_session.h"
+#include "core/store/tdm4.h"
+#include "gui/main_window/main_form.h"
+#include "gui/widgets/message_box.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace corvanta;
+using namespace corvanta::bench;
+
+namespace {
+
+constexpr int kOwners = 20000;
+constexpr int kRuns = 15;
+
+void fillDatabase(TDM4& db, int owners) {
+    db.transaction([&] {
+        for (int building = 1; building <= 200; ++building)
+            db.append(QStringLiteral("controlinfo"),
+                      {{"ControlNo", QString::number(building)},
+                       {"ControlName", QStringLiteral("%1栋").arg(building)}});
+        for (int card = 1; card <= owners; ++card)
+            db.append(QStringLiteral("UserIcinfo"),
+                      {{"卡号", QString::number(card)},
+                       {"姓名", QStringLiteral("业主%1").arg(card % 100)},
+                       {"住址", QStringLiteral("%1-%2").arg(card % 200 + 1).arg(card % 30 + 101)},
+                       {"注销", "1"},
+                       {"kzqname1", QStringLiteral("%1栋").arg(card % 200 + 1)}});
+    });
+}
+
+// What the list shows, read the plainest way: one query, the texts kept.
+QList<QStringList> bareScan(const QString& path, const QString& where = {},
+                            const QString& value = {}) {
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bare"), false);
+        if (!db.isValid()) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
+            db.setDatabaseName(path);
+            db.open();
+        }
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT 卡号, 姓名, 住址 FROM UserIcinfo") + where +
+                      QStringLiteral(" ORDER BY id"));
+        if (!where.isEmpty())
+            query.addBindValue(value);
+        query.exec();
+        while (query.next())
+            rows.append(
+                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    }
+    return rows;
+}
+
+long peakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+struct Desk {
+    explicit Desk(const QString& path) : db(path), form(db) {
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            qFatal("main window not shown");
+        form.tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        QApplication::processEvents();
+    }
+    void click(const char* name) {
+        form.findChild<QAbstractButton*>(QString::fromLatin1(name))->click();
+        QApplication::processEvents();
+    }
+    QAbstractItemView* owners() const {
+        return form.findChild<QAbstractItemView*>(QStringLiteral("spSkinListViewYZ"));
+    }
+    TDM4 db;
+    TMainForm form;
+};
+
+// A child process: the main window, with or without the owners listed; prints its peak memory.
+int memoryChild(const QString& path) {
+    Desk desk(path);
+    desk.click("ownerShowAllButton");
+    std::printf("%ld\n", peakKilobytes());
+    return 0;
+}
+
+double childPeakMegabytes(const QString& program, const QString& path) {
+    QProcess child;
+    child.start(program, {QStringLiteral("--memory-child"), path});
+    child.waitForFinished(120000);
+    return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    MessageBox::setAnswering(true);
+    LoginUserName = QStringLiteral("admin");
+    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--header"))) {
+        header();
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == u"--memory-child")
+        return memoryChild(args[2]);
+
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    const QString full = dir.filePath(QStringLiteral("owners.db"));
+    { TDM4 db(empty); }
+    {
+        TDM4 db(full);
+        fillDatabase(db, kOwners);
+    }
+
+    {
+        Desk desk(full);
+        report(QStringLiteral("owner list: show all, 20,000 owners"), QStringLiteral("bare scan"),
+               sideBySide(
+                   kRuns, [&] { bareScan(full); }, [&] { desk.click("ownerShowAllButton"); }));
+
+        desk.form.findChild<QLineEdit*>(QStringLiteral("searchcon"))
+            ->setText(QStringLiteral("业主42"));
+        report(QStringLiteral("owner list: search by name, 200 hits"),
+               QStringLiteral("bare scan of the hits"),
+               sideBySide(
+                   kRuns, [&] { bareScan(full, QStringLiteral(" WHERE 姓名 = ?"), "业主42"); },
+                   [&] { desk.click("ownerSearchButton"); },
+                   [&] { desk.click("ownerShowAllButton"); }));
+
+        desk.click("ownerShowAllButton");
+        QHeaderView* header = qobject_cast<QTreeView*>(desk.owners())->header();
+        const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+        report(QStringLiteral("owner list: sort by name, 20,000 owners"),
+               QStringLiteral("bare scan"),
+               sideBySide(
+                   kRuns, [&] { bareScan(full); },
+                   [&] {
+                       QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+                       QApplication::processEvents();
+                   }));
+    }
+
+    QList<double> none;
+    QList<double> listed;
+    for (int run = 0; run < 3; ++run) {
+        none << childPeakMegabytes(app.applicationFilePath(), empty);
+        listed << childPeakMegabytes(app.applicationFilePath(), full);
+    }
+    report(QStringLiteral("peak memory, 20,000 owners listed"),
+           QStringLiteral("main window, no owners"), {median(none), median(listed)}, "MB");
+    return 0;
+}
