@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace corvanta {
 
@@ -26,5 +28,11 @@ int compareListTexts(const QString& left, const QString& right, int column);
 // compareListTexts in the switch's direction.
 int compareInDirection(const QString& left, const QString& right, int column,
                        const ListSortSwitch& direction);
+
+// The order of a column's texts sorted by compareInDirection, stable: equal
+// texts keep their places. Element i is the index of the text that goes i-th.
+// Each text is turned into its sort key once, so tens of thousands of rows
+// sort without a collation per comparison.
+QList<int> sortedOrder(const QStringList& texts, int column, const ListSortSwitch& direction);
 
 } // namespace corvanta

@@ -13,6 +13,7 @@
 #include "gui/owners/owner_tab.h"
 #include "gui/property_cards/property_tab.h"
 #include "gui/widgets/list_sorting.h"
+#include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 
 #include <QDialog>
@@ -109,6 +110,11 @@ void TMainForm::refreshTab(int index) {
 }
 
 void TMainForm::sortByHeaderClicks(QTreeWidget* list) {
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+            [this, list](int column) { sortReportList(list, column, m_sortDirection); });
+}
+
+void TMainForm::sortByHeaderClicks(ReportList* list) {
     connect(list->header(), &QHeaderView::sectionClicked, this,
             [this, list](int column) { sortReportList(list, column, m_sortDirection); });
 }

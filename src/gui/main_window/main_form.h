@@ -17,6 +17,7 @@ class DeviceTab;
 class LocalConfigTab;
 class OwnerTab;
 class PropertyTab;
+class ReportList;
 class TDM4;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
@@ -53,6 +54,7 @@ private:
     void onFirstShow();
     void refreshTab(int index);
     void sortByHeaderClicks(QTreeWidget* list);
+    void sortByHeaderClicks(ReportList* list);
     void registerFactorySettingsKey();
     void openFactorySettings();
 

@@ -5,6 +5,7 @@
 #include "core/records/owner_search.h"
 #include "gui/owners/add_owner_form.h"
 #include "gui/owners/modify_owner_form.h"
+#include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -27,7 +27,7 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     QGroupBox* listPanel =
         makePanel(this, QStringLiteral("ownerListPanel"), QStringLiteral("业主卡列表"));
     m_owners =
-        makeReportList(listPanel, QStringLiteral("spSkinListViewYZ"), {"卡号", "姓名", "住址"});
+        new ReportList(QStringLiteral("spSkinListViewYZ"), {"卡号", "姓名", "住址"}, listPanel);
     m_add = makeButton(listPanel, QStringLiteral("addOwnerButton"), QStringLiteral("添加"));
     m_modify = makeButton(listPanel, QStringLiteral("modifyOwnerButton"), QStringLiteral("修改"));
     m_delete = makeButton(listPanel, QStringLiteral("deleteOwnerButton"), QStringLiteral("删除"));
@@ -87,7 +87,7 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     layout->addLayout(top, 3);
     layout->addWidget(details, 2);
 
-    connect(m_owners, &QTreeWidget::itemClicked, this, &OwnerTab::showSelectedDetails);
+    connect(m_owners, &ReportList::rowClicked, this, &OwnerTab::showSelectedDetails);
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
     connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &OwnerTab::deleteSelected);
@@ -107,13 +107,13 @@ void OwnerTab::useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm) {
 }
 
 void OwnerTab::fillOwnerList() {
-    fillReportList(m_owners, ownerListEntries(m_db));
+    m_owners->setRows(ownerListEntries(m_db));
     clearDetails();
 }
 
-QTreeWidgetItem* OwnerTab::selectedEntry() const {
-    const QList<QTreeWidgetItem*> selected = m_owners->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
+QString OwnerTab::selectedCardNo() const {
+    const int row = m_owners->selectedRow();
+    return row < 0 ? QString() : m_owners->rows()->row(row).value(0);
 }
 
 void OwnerTab::clearDetails() {
@@ -124,13 +124,13 @@ void OwnerTab::clearDetails() {
 }
 
 void OwnerTab::showSelectedDetails() {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry)
+    const QString cardNo = selectedCardNo();
+    if (m_owners->selectedRow() < 0)
         return;
     clearDetails();
     std::optional<OwnerDetails> details;
     try {
-        details = ownerDetails(m_db, entry->text(0));
+        details = ownerDetails(m_db, cardNo);
     } catch (const StoreError&) {
         // Told like a missing owner: the details cannot be shown either way.
     }
@@ -152,48 +152,42 @@ void OwnerTab::showFloorsOf(int building) {
 }
 
 void OwnerTab::appendEntry(const QStringList& entry) {
-    auto* item = new QTreeWidgetItem(entry);
-    m_owners->addTopLevelItem(item);
-    m_owners->clearSelection();
-    m_owners->setCurrentItem(item);
-    item->setSelected(true);
+    m_owners->rows()->appendRow(entry);
+    m_owners->selectRow(m_owners->rows()->rowCount() - 1);
 }
 
 void OwnerTab::updateSelected(const QStringList& entry) {
-    if (QTreeWidgetItem* item = selectedEntry())
-        for (int column = 0; column < entry.size(); ++column)
-            item->setText(column, entry[column]);
+    if (const int row = m_owners->selectedRow(); row >= 0)
+        m_owners->rows()->setRow(row, entry);
 }
 
 void OwnerTab::modifySelected() {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry) {
+    if (m_owners->selectedRow() < 0) {
         MessageBox::notice(this, QStringLiteral("请选中一条用户信息!"));
         return;
     }
     if (!m_modifyForm)
         return;
-    m_modifyForm->setCardNo(entry->text(0));
+    m_modifyForm->setCardNo(selectedCardNo());
     m_modifyForm->open();
 }
 
 void OwnerTab::deleteSelected() {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry) {
+    const int row = m_owners->selectedRow();
+    if (row < 0) {
         MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
         return;
     }
     if (!MessageBox::confirm(this, QStringLiteral("提示"),
                              QStringLiteral("确认要删除选中的用户信息吗?")))
         return;
-    if (!guardStore(this, [&] { deleteOwner(m_db, entry->text(0)); }))
+    if (!guardStore(this, [&] { deleteOwner(m_db, selectedCardNo()); }))
         return;
     clearDetails();
-    delete entry;
     // The next entry would become selected, and a second "删除" would take an
     // owner nobody chose.
-    m_owners->clearSelection();
-    m_owners->setCurrentItem(nullptr);
+    m_owners->clearChoice();
+    m_owners->rows()->removeRow(row);
 }
 
 void OwnerTab::search() {
@@ -202,9 +196,8 @@ void OwnerTab::search() {
         MessageBox::notice(this, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
         return;
     }
-    guardStore(this, [&] {
-        fillReportList(m_owners, searchOwners(m_db, condition, m_searchText->text()));
-    });
+    guardStore(this,
+               [&] { m_owners->setRows(searchOwners(m_db, condition, m_searchText->text())); });
 }
 
 } // namespace corvanta

@@ -9,11 +9,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTextEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace corvanta {
 
+class ReportList;
 class TAyzinfoForm;
 class TModifyzinfoForm;
 class TDM4;
@@ -29,12 +28,13 @@ public:
 
     // Add and modify open these windows, which are made after the login.
     void useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm);
-    QTreeWidget* ownerList() const { return m_owners; }
+    ReportList* ownerList() const { return m_owners; }
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
 
 private:
-    QTreeWidgetItem* selectedEntry() const;
+    // The card number of the selected entry; empty when none is selected.
+    QString selectedCardNo() const;
     void showSelectedDetails();
     void showFloorsOf(int building);
     void clearDetails();
@@ -45,7 +45,7 @@ private:
     void search();
 
     TDM4& m_db;
-    QTreeWidget* m_owners;
+    ReportList* m_owners;
     QTextEdit* m_basicInfo;
     QListWidget* m_buildings;
     QListWidget* m_floors;

@@ -1,6 +1,7 @@
 #include "gui/widgets/list_sorting.h"
 
 #include "core/desk/list_sort.h"
+#include "gui/widgets/report_list.h"
 
 #include <QTreeWidget>
 #include <algorithm>
@@ -25,6 +26,11 @@ void sortReportList(QTreeWidget* list, int column, ListSortSwitch& direction) {
         list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
     for (QTreeWidgetItem* item : selected)
         item->setSelected(true);
+    direction.flip();
+}
+
+void sortReportList(ReportList* list, int column, ListSortSwitch& direction) {
+    list->rows()->reorder(sortedOrder(list->rows()->column(column), column, direction));
     direction.flip();
 }
 

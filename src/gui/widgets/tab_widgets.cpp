@@ -1,5 +1,7 @@
 #include "gui/widgets/tab_widgets.h"
 
+#include "gui/widgets/report_list.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -33,23 +35,7 @@ QTreeWidget* makeReportList(QWidget* parent, const QString& objectName,
     auto* list = new QTreeWidget(parent);
     list->setObjectName(objectName);
     list->setHeaderLabels(columns);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Styling the items' borders takes their selection colours away with it:
-    // give them back, and keep them when the list loses the focus, so the
-    // selected entry stays plain to see while the operator works elsewhere.
-    list->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d8d8d8; }"
-                                       "QTreeView::item:selected { background: palette(highlight); "
-                                       "color: palette(highlighted-text); }"));
-    QPalette colours = list->palette();
-    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
-    list->setPalette(colours);
-    list->header()->setSectionsClickable(true);
+    showAsReport(list);
     return list;
 }
 

@@ -1,6 +1,8 @@
 #include "core/desk/list_sort.h"
 
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 using namespace corvanta;
 
@@ -48,6 +50,32 @@ private slots:
         direction.flip();
         QVERIFY(!direction.descending());
         QVERIFY(compareInDirection("9", "10", 0, direction) < 0);
+    }
+
+    // The whole-list order agrees with the comparison, and equal texts keep
+    // their places in either direction.
+    void sortedOrderAgreesWithTheComparison_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (int column : {0, 1})
+            for (bool descending : {true, false})
+                QTest::addRow("column %d %s", column, descending ? "descending" : "ascending")
+                    << column << descending;
+    }
+    void sortedOrderAgreesWithTheComparison() {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        const QStringList texts{"10", "9",     "abc", "0042", "42",   "Bob", "bob",
+                                "",   "alice", "9",   "张三", "李四", "100", " 7"};
+        ListSortSwitch direction;
+        if (!descending)
+            direction.flip();
+        QList<int> expected(texts.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int left, int right) {
+            return compareInDirection(texts[left], texts[right], column, direction) < 0;
+        });
+        QCOMPARE(sortedOrder(texts, column, direction), expected);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "support/main_form_fixture.h"
+#include "support/report_view.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace corvanta;
@@ -52,12 +54,12 @@ private slots:
 
     // The commands act on the selected entry, so a sort must not lose it.
     void theSelectedEntryStaysSelected() {
-        QTreeWidget* owners = m_fixture->child<QTreeWidget>("spSkinListViewYZ");
-        owners->setCurrentItem(owners->topLevelItem(1)); // "9"
+        QTreeView* owners = m_fixture->child<QTreeView>("spSkinListViewYZ");
+        selectRow(owners, 1); // "9"
         clickHeader("spSkinListViewYZ", 0);
-        QCOMPARE(owners->selectedItems().size(), 1);
-        QCOMPARE(owners->selectedItems().first()->text(0), QStringLiteral("9"));
-        QCOMPARE(owners->currentItem()->text(0), QStringLiteral("9"));
+        QCOMPARE(selectedRows(owners).size(), 1);
+        QCOMPARE(cellText(owners, selectedRows(owners).first(), 0), QStringLiteral("9"));
+        QCOMPARE(owners->currentIndex().data().toString(), QStringLiteral("9"));
 
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
         QTreeWidget* cards = m_fixture->child<QTreeWidget>("wuyelv");
@@ -69,16 +71,12 @@ private slots:
 
 private:
     void clickHeader(const char* list, int section) {
-        QHeaderView* header = m_fixture->child<QTreeWidget>(list)->header();
+        QHeaderView* header = m_fixture->child<QTreeView>(list)->header();
         const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     QStringList column(const char* list, int column) const {
-        QTreeWidget* tree = m_fixture->child<QTreeWidget>(list);
-        QStringList texts;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            texts << tree->topLevelItem(row)->text(column);
-        return texts;
+        return columnTexts(m_fixture->child<QTreeView>(list), column);
     }
 
     std::unique_ptr<MainFormFixture> m_fixture;

@@ -1,4 +1,5 @@
 #include "support/main_form_fixture.h"
+#include "support/report_view.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace corvanta;
@@ -23,10 +25,10 @@ QString captionOf(QWidget* widget) {
         return button->text();
     if (auto* panel = qobject_cast<QGroupBox*>(widget))
         return panel->title();
-    if (auto* list = qobject_cast<QTreeWidget*>(widget)) {
+    if (auto* list = qobject_cast<QTreeView*>(widget)) {
         QStringList headings;
-        for (int column = 0; column < list->columnCount(); ++column)
-            headings << list->headerItem()->text(column);
+        for (int column = 0; column < list->model()->columnCount(); ++column)
+            headings << list->model()->headerData(column, Qt::Horizontal).toString();
         return headings.join(u'|');
     }
     if (auto* box = qobject_cast<QComboBox*>(widget)) {
@@ -339,8 +341,8 @@ private slots:
         db.append("UserIcinfo", {{"卡号", "1"}, {"姓名", "王五"}, {"住址", "1-101"}});
         db.append("controlinfo", {{"ControlNo", "3"}, {"ControlName", "一号楼"}});
         TMainForm& form = m_fixture->show();
-        auto* owners = m_fixture->child<QTreeWidget>("spSkinListViewYZ");
-        QCOMPARE(owners->topLevelItemCount(), 1);
+        auto* owners = m_fixture->child<QTreeView>("spSkinListViewYZ");
+        QCOMPARE(rowCount(owners), 1);
         QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 1);
 
         db.append("UserIcinfo", {{"卡号", "2"}, {"姓名", "赵六"}, {"住址", "1-102"}});
@@ -359,8 +361,8 @@ private slots:
         QCOMPARE(buildings->topLevelItem(0)->text(1), QStringLiteral("一号楼"));
         QCOMPARE(m_fixture->child<QListWidget>("KZQYZlist")->count(), 0);
         form.tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
-        QCOMPARE(owners->topLevelItemCount(), 2);
-        QCOMPARE(owners->topLevelItem(1)->text(1), QStringLiteral("赵六"));
+        QCOMPARE(rowCount(owners), 2);
+        QCOMPARE(cellText(owners, 1, 1), QStringLiteral("赵六"));
         QVERIFY(m_fixture->child<QTextEdit>("yzbasicinfo")->toPlainText().isEmpty());
         // The device tab refreshes nothing on selection; only its own commands do.
         db.append("controlinfo", {{"ControlNo", "4"}, {"ControlName", "二号楼"}});

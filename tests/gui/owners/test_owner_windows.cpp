@@ -4,6 +4,7 @@
 #include "gui/widgets/message_box.h"
 #include "support/floor_flags.h"
 #include "support/records_fixture.h"
+#include "support/report_view.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -17,7 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace corvanta;
 
@@ -66,8 +67,8 @@ private slots:
         m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
         m_main->show();
         m_tab = m_main->findChild<QWidget*>(QStringLiteral("ownerTab"));
-        m_owners = m_tab->findChild<QTreeWidget*>(QStringLiteral("spSkinListViewYZ"));
-        QCOMPARE(m_owners->topLevelItemCount(), 2);
+        m_owners = m_tab->findChild<QTreeView*>(QStringLiteral("spSkinListViewYZ"));
+        QCOMPARE(rowCount(m_owners), 2);
         MessageBox::takeShown();
     }
     void cleanup() {
@@ -150,8 +151,8 @@ private slots:
         QCOMPARE(row["kzqname1"], QStringLiteral("B栋"));
         QCOMPARE(row["lc1"], floorFlags({4, 80}));
 
-        QCOMPARE(m_owners->topLevelItemCount(), 3);
-        QCOMPARE(m_owners->selectedItems().first()->text(1), QStringLiteral("王五"));
+        QCOMPARE(rowCount(m_owners), 3);
+        QCOMPARE(cellText(m_owners, selectedRows(m_owners).first(), 1), QStringLiteral("王五"));
         QVERIFY(basicInfo().startsWith(QStringLiteral("卡号: 12\n姓名: 王五")));
         QCOMPARE(texts(list(m_tab, "lclb")), QStringList({"4层", "80层"}));
     }
@@ -274,7 +275,7 @@ private slots:
         QCOMPARE(row["起始时间"], QStringLiteral("08:00:00"));
         QCOMPARE(row["lc1"], floorFlags({1, 2}));
         QCOMPARE(row["kzqname3"], QStringLiteral("C栋"));
-        QCOMPARE(m_owners->selectedItems().first()->text(1), QStringLiteral("张三丰"));
+        QCOMPARE(cellText(m_owners, selectedRows(m_owners).first(), 1), QStringLiteral("张三丰"));
         QVERIFY(basicInfo().contains(QStringLiteral("姓名: 张三丰")));
     }
 
@@ -339,8 +340,7 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("提示|请选中一条用户信息!"));
 
         clickOwner(0);
-        m_owners->topLevelItem(0)->setSelected(false);
-        m_owners->topLevelItem(1)->setSelected(true); // selected, details not loaded
+        selectRow(m_owners, 1); // selected, details not loaded
         MessageBox::setNextAnswer(false);
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(lastText(), QStringLiteral("提示|确认要删除选中的用户信息吗?"));
@@ -348,7 +348,7 @@ private slots:
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "8"), 0);
         QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 1);
-        QCOMPARE(m_owners->topLevelItemCount(), 1);
+        QCOMPARE(rowCount(m_owners), 1);
         QVERIFY(basicInfo().isEmpty());
     }
 
@@ -417,11 +417,37 @@ private slots:
         QCOMPARE(modify->findChild<QDateTimeEdit*>(field)->text(), shown);
     }
 
+    // A refresh shows the table afresh: no entry selected and no details, so
+    // no command acts on an owner the operator chose before the refresh.
+    void refreshOfASelectedListLeavesNothingSelected_data() {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("tab selected again") << true;
+        QTest::newRow("show all") << false;
+    }
+    void refreshOfASelectedListLeavesNothingSelected() {
+        QFETCH(bool, byTab);
+        clickOwner(1);
+        QVERIFY(!basicInfo().isEmpty());
+        m_fixture.addOwner(QStringLiteral("9"), {{"姓名", "王五"}});
+        if (byTab) {
+            m_main->tabs()->setCurrentIndex(TMainForm::DeviceTabIndex);
+            m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        } else {
+            click(m_tab, "ownerShowAllButton");
+        }
+        QCOMPARE(columnTexts(m_owners, 0), QStringList({"7", "8", "9"}));
+        QVERIFY(selectedRows(m_owners).isEmpty());
+        QVERIFY(!m_owners->currentIndex().isValid());
+        QVERIFY(basicInfo().isEmpty());
+        click(m_tab, "modifyOwnerButton");
+        QCOMPARE(lastText(), QStringLiteral("提示|请选中一条用户信息!"));
+    }
+
     void deleteLeavesNoEntrySelected() {
         clickOwner(0);
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 0);
-        QVERIFY(m_owners->selectedItems().isEmpty());
+        QVERIFY(selectedRows(m_owners).isEmpty());
         MessageBox::takeShown();
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(lastText(), QStringLiteral("提示|请选中一条记录!"));
@@ -435,18 +461,18 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("提示|请选输入姓名!"));
         text->setText(QStringLiteral("张"));
         click(m_tab, "ownerSearchButton");
-        QCOMPARE(m_owners->topLevelItemCount(), 0);
+        QCOMPARE(rowCount(m_owners), 0);
         text->setText(QStringLiteral("2-202"));
         condition->setCurrentText(QStringLiteral("住址"));
         click(m_tab, "ownerSearchButton");
-        QCOMPARE(m_owners->topLevelItemCount(), 1);
-        QCOMPARE(m_owners->topLevelItem(0)->text(0), QStringLiteral("8"));
+        QCOMPARE(rowCount(m_owners), 1);
+        QCOMPARE(cellText(m_owners, 0, 0), QStringLiteral("8"));
         condition->setCurrentText(QStringLiteral("设备"));
         text->setText(QStringLiteral("A栋"));
         click(m_tab, "ownerSearchButton");
-        QCOMPARE(m_owners->topLevelItemCount(), 0);
+        QCOMPARE(rowCount(m_owners), 0);
         click(m_tab, "ownerShowAllButton");
-        QCOMPARE(m_owners->topLevelItemCount(), 2);
+        QCOMPARE(rowCount(m_owners), 2);
     }
 
     void twentyThousandOwnersFillAndSearch() {
@@ -458,13 +484,12 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         click(m_tab, "ownerShowAllButton");
-        qInfo("owner list of %d entries filled in %lld ms", m_owners->topLevelItemCount(),
-              timer.restart());
-        QCOMPARE(m_owners->topLevelItemCount(), 20002);
+        qInfo("owner list of %d entries filled in %lld ms", rowCount(m_owners), timer.restart());
+        QCOMPARE(rowCount(m_owners), 20002);
         line(m_tab, "searchcon")->setText(QStringLiteral("业主42"));
         click(m_tab, "ownerSearchButton");
         qInfo("search among 20002 owners in %lld ms", timer.restart());
-        QCOMPARE(m_owners->topLevelItemCount(), 200);
+        QCOMPARE(rowCount(m_owners), 200);
         click(m_tab, "addOwnerButton");
         qInfo("card number suggested among 20002 owners in %lld ms", timer.elapsed());
         QCOMPARE(line(m_windows->window(QStringLiteral("TAyzinfoForm")), "Yzicno")->text(),
@@ -477,16 +502,11 @@ private:
         return m_windows->window(QStringLiteral("TAyzinfoForm"));
     }
     QDialog* openModify(const QString& cardNo) {
-        for (int i = 0; i < m_owners->topLevelItemCount(); ++i)
-            m_owners->topLevelItem(i)->setSelected(m_owners->topLevelItem(i)->text(0) == cardNo);
+        selectRow(m_owners, int(columnTexts(m_owners, 0).indexOf(cardNo)));
         click(m_tab, "modifyOwnerButton");
         return m_windows->window(QStringLiteral("TModifyzinfoForm"));
     }
-    void clickOwner(int index) {
-        QTreeWidgetItem* item = m_owners->topLevelItem(index);
-        QTest::mouseClick(m_owners->viewport(), Qt::LeftButton, {},
-                          m_owners->visualItemRect(item).center());
-    }
+    void clickOwner(int index) { clickRow(m_owners, index); }
     // Picks a building with its floors through the add window's picker.
     void pickBuilding(QDialog* form, const QString& building, std::initializer_list<int> floors) {
         click(form, "addBuildingButton");
@@ -522,7 +542,7 @@ private:
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
-    QTreeWidget* m_owners = nullptr;
+    QTreeView* m_owners = nullptr;
 };
 
 QTEST_MAIN(TestOwnerWindows)

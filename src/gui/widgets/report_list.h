@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStringList>
+#include <QTreeView>
+
+namespace corvanta {
+
+// The look and behaviour of every report list: grid lines, whole-row single
+// selection that stays plain to see, clickable headers, no editing.
+void showAsReport(QTreeView* view);
+
+// The rows of a report list, held as the texts the query gave them: no
+// object per row, so tens of thousands of rows cost what their texts cost.
+class ReportModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    ReportModel(const QStringList& columns, QObject* parent);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const QStringList& row(int row) const { return m_rows[row]; }
+    QStringList column(int column) const;
+    // Replaces every row in one reset.
+    void setRows(QList<QStringList> rows);
+    void appendRow(const QStringList& texts);
+    void setRow(int row, const QStringList& texts);
+    void removeRow(int row);
+    // Puts the rows in the given order (element i: the row that goes i-th);
+    // selection and current entry move with their rows.
+    void reorder(const QList<int>& order);
+
+private:
+    QStringList m_columns;
+    QList<QStringList> m_rows;
+};
+
+// A read-only list of rows with grid lines and whole-row selection over a
+// ReportModel. Commands act on "the selected entry": selectedRow().
+class ReportList : public QTreeView {
+    Q_OBJECT
+
+public:
+    ReportList(const QString& objectName, const QStringList& columns, QWidget* parent);
+
+    ReportModel* rows() const { return m_rows; }
+    // Replaces the rows; nothing is selected afterwards.
+    void setRows(QList<QStringList> rows);
+    // The selected row, -1 when there is none.
+    int selectedRow() const;
+    // Makes the row the current and only selected one.
+    void selectRow(int row);
+    // No row selected and none current.
+    void clearChoice();
+
+signals:
+    // A row clicked with the mouse.
+    void rowClicked(int row);
+
+private:
+    ReportModel* m_rows;
+};
+
+} // namespace corvanta
