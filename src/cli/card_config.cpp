@@ -12,7 +12,7 @@ Tiniinfo LoadCardConfig(const CliContext& context) {
     if (!QFileInfo(context.databasePath).isFile())
         throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
                          kExitNoDatabase};
-    const TDM4 db(context.databasePath);
+    const TDM4 db(context.databasePath, MissingFile::Refuse);
     if (!db.isOpen())
         throw CliFailure{db.openError(), kExitNoDatabase};
     Tiniinfo config;

@@ -34,7 +34,7 @@ struct CliCommand {
 };
 
 // The configuration a card command works with, from the config row of the
-// database. Throws CliFailure when the database file is missing.
+// database. Throws CliFailure when the database file is missing or refused.
 Tiniinfo LoadCardConfig(const CliContext& context);
 
 int RunWriteCommand(const CliContext& context, const QStringList& arguments);

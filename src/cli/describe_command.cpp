@@ -23,7 +23,7 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const TCinfo image = ImageFromText(QString::fromUtf8(file.readAll()));
     LoadCardConfig(context); // refuses a missing database file instead of creating one
-    const TDM4 db(context.databasePath);
+    const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
         context.out << line << Qt::endl;
     return 0;

@@ -140,7 +140,7 @@ int RunEncodeCommand(const CliContext& context, const QStringList& arguments) {
         throw CliFailure{QStringLiteral("usage: encode ") + kind->synopsis, kExitUsage};
 
     const Tiniinfo config = LoadCardConfig(context);
-    const TDM4 db(context.databasePath);
+    const TDM4 db(context.databasePath, MissingFile::Refuse);
     TCinfo image;
     image.cinfo = kind->build({db, config, parsed});
     context.out << ImageToText(image);

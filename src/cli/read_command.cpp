@@ -19,7 +19,7 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     ReadCardImage(port, config, image,
                   [&context](const QString& line) { context.out << line << Qt::endl; });
     context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
-    const TDM4 db(context.databasePath);
+    const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
         context.out << line << Qt::endl;
     context.out << ImageToText(image);

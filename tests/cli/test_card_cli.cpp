@@ -1,4 +1,5 @@
 #include "core/store/tdm4.h"
+#include "support/database_files.h"
 #include "support/reader_sim_process.h"
 
 #include <QProcess>
@@ -134,6 +135,36 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QCOMPARE(runCard(arguments).exitCode, exitCode);
+    }
+
+    // The tool never creates a database, and refuses every file that is not a
+    // usable card database with its reason, leaving it byte for byte.
+    void unusableDatabaseIsRefused_data() { addDatabaseFileRows(); }
+    void unusableDatabaseIsRefused() {
+        QFETCH(int, file);
+        QFETCH(QStringList, refusal);
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
+        QVERIFY(makeDatabaseFile(DatabaseFile(file), database));
+        const QByteArray before = fileBytes(database);
+        const QStringList entriesBefore = folderEntries(dir.path());
+        if (refusal.isEmpty())
+            refusal << QStringLiteral("no database file");
+
+        for (const QStringList& command : {QStringList{"port"}, QStringList{"encode", "clear"},
+                                           QStringList{"describe", "/dev/null"}}) {
+            QProcess tool;
+            tool.start(QStringLiteral(CORVANTA_CARD_PATH),
+                       QStringList{"--database", database} + command);
+            QVERIFY(tool.waitForFinished(60000));
+            QCOMPARE(tool.exitCode(), 66);
+            QCOMPARE(tool.readAllStandardOutput(), QByteArray());
+            const QString error = QString::fromUtf8(tool.readAllStandardError());
+            for (const QString& words : refusal)
+                QVERIFY2(error.contains(words), qPrintable(error));
+            QVERIFY(fileBytes(database) == before);
+            QCOMPARE(folderEntries(dir.path()), entriesBefore);
+        }
     }
 
     void missingDatabaseIsNotCreated() {

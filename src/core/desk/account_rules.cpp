@@ -25,7 +25,12 @@ CreateOutcome createAccount(Accounts& accounts, const QString& userName, const Q
         return CreateOutcome::Duplicate;
     if (password.isEmpty() || password == passwordHint)
         return CreateOutcome::NoPassword;
-    accounts.create(userName, password, right);
+    try {
+        accounts.create(userName, password, right);
+    } catch (const DuplicateKeyError&) {
+        // Another desk created the name after the check.
+        return CreateOutcome::Duplicate;
+    }
     return CreateOutcome::Created;
 }
 

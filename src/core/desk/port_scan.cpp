@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -32,6 +33,20 @@ QString canonical(const QString& path) {
     return resolved.isEmpty() ? QFileInfo(path).absoluteFilePath() : resolved;
 }
 
+// COMn without an entry opens /dev/ttyS(n-1): the number a built-in port
+// answers to, or 0 for any other device.
+int builtInPortNumber(const QString& device) {
+    static const QRegularExpression builtIn(
+        QRegularExpression::anchoredPattern(QStringLiteral("/dev/ttyS([0-9]{1,3})")));
+    const QRegularExpressionMatch match = builtIn.match(device);
+    return match.hasMatch() ? match.captured(1).toInt() + 1 : 0;
+}
+
+bool answersBuiltIn(int number, const QStringList& machineDevices) {
+    return std::any_of(machineDevices.begin(), machineDevices.end(),
+                       [number](const QString& d) { return builtInPortNumber(d) == number; });
+}
+
 } // namespace
 
 QStringList machineSerialDevices() {
@@ -44,19 +59,35 @@ QStringList machineSerialDevices() {
 QList<ScanCandidate> scanCandidates(const QString& portFolder, const QStringList& machineDevices) {
     QList<ScanCandidate> candidates;
     QStringList named;
+    QList<int> taken;
     for (int number = 1; number <= kMaxScannedPorts; ++number) {
         const QString path = entryPath(portFolder, number);
         if (!entryExists(path))
             continue;
         candidates << ScanCandidate{number, namedDevice(path)};
         named << canonical(path);
+        taken << number;
+    }
+
+    // A built-in port already answers to its COM number without an entry;
+    // giving that number to another device would move a stored port to it.
+    for (const QString& device : machineDevices) {
+        const int number = builtInPortNumber(device);
+        if (number < 1 || number > kMaxScannedPorts || taken.contains(number) ||
+            named.contains(canonical(device)))
+            continue;
+        candidates << ScanCandidate{number, device};
+        named << canonical(device);
+        taken << number;
     }
 
     int next = 1;
     for (const QString& device : machineDevices) {
         if (named.contains(canonical(device)))
             continue;
-        while (next <= kMaxScannedPorts && entryExists(entryPath(portFolder, next)))
+        while (next <= kMaxScannedPorts &&
+               (taken.contains(next) || entryExists(entryPath(portFolder, next)) ||
+                answersBuiltIn(next, machineDevices)))
             ++next;
         if (next > kMaxScannedPorts)
             break;
@@ -64,6 +95,7 @@ QList<ScanCandidate> scanCandidates(const QString& portFolder, const QStringList
             continue;
         candidates << ScanCandidate{next, device};
         named << canonical(device);
+        taken << next;
     }
 
     std::sort(candidates.begin(), candidates.end(),

@@ -20,10 +20,12 @@ struct ScanCandidate {
 // ports), as Qt lists them.
 QStringList machineSerialDevices();
 
-// The port folder's comN entries (N = 1 to 50) and, for each of
-// machineDevices that no entry names yet, a new comN entry with the lowest
-// free N, the way Windows numbers a newly plugged serial adapter; in COM order.
-// A device that cannot be given an entry is left out.
+// The port folder's comN entries (N = 1 to 50), the built-in ports
+// /dev/ttyS(N-1) among machineDevices that COMN reaches without an entry, and,
+// for each other device that nothing names yet, a new comN entry with the
+// lowest N that neither an entry nor a built-in port answers to, the way
+// Windows numbers a newly plugged serial adapter; in COM order. A device that
+// cannot be given an entry is left out.
 QList<ScanCandidate> scanCandidates(const QString& portFolder, const QStringList& machineDevices);
 
 struct ScanOutcome {

@@ -13,12 +13,18 @@ namespace {
 const QString kConfig = QStringLiteral("config");
 
 bool isCommunityNumber(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,5}")));
     return digits.match(text).hasMatch() && text.toInt() <= 65535;
 }
 
-// The same rule the card transfer applies before it touches the card.
+// The same rule the card transfer applies before it touches the card, on
+// sector numbers written as bare digits.
 bool isSectorRange(const QString& first, const QString& last) {
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,2}")));
+    if (!digits.match(first).hasMatch() || !digits.match(last).hasMatch())
+        return false;
     Tiniinfo config;
     config.ComPort = QStringLiteral("COM1");
     config.sSec = first;
@@ -32,7 +38,8 @@ bool isSectorRange(const QString& first, const QString& last) {
 }
 
 bool isKeyCode(const QString& text) {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,6}$"));
+    static const QRegularExpression hex(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{1,6}")));
     return hex.match(text).hasMatch();
 }
 

@@ -9,8 +9,9 @@
 namespace corvanta {
 
 int PortNumberFromName(const QString& comPort) {
-    static const QRegularExpression pattern(QStringLiteral("^COM([0-9]{1,6})$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("COM([0-9]{1,6})")),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(comPort);
     const int n = match.hasMatch() ? match.captured(1).toInt() : 0;
     if (n < 1)

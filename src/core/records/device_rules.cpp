@@ -54,7 +54,8 @@ QString suggestDeviceNo(const TDM4& db) {
 }
 
 bool isDeviceNumber(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
     return digits.match(text).hasMatch() && text.toInt() <= 254;
 }
 
@@ -62,16 +63,21 @@ DeviceSave addDevice(TDM4& db, const DeviceFields& device) {
     if (device.ControlName.isEmpty())
         return DeviceSave::NameEmpty;
     DeviceSave outcome = DeviceSave::Saved;
-    db.transaction([&] {
-        // A repeated name is told before the number, whatever the number holds.
-        if (db.count(kTable, kName, device.ControlName) > 0) {
-            outcome = DeviceSave::NameTaken;
-            return;
-        }
-        outcome = checkNumber(device.ControlNo);
-        if (outcome == DeviceSave::Saved)
-            db.append(kTable, columnsOf(device));
-    });
+    try {
+        db.transaction([&] {
+            // A repeated name is told before the number, whatever the number holds.
+            if (db.count(kTable, kName, device.ControlName) > 0) {
+                outcome = DeviceSave::NameTaken;
+                return;
+            }
+            outcome = checkNumber(device.ControlNo);
+            if (outcome == DeviceSave::Saved)
+                db.append(kTable, columnsOf(device));
+        });
+    } catch (const DuplicateKeyError&) {
+        // The unique key caught a name that landed after the check.
+        return DeviceSave::NameTaken;
+    }
     return outcome;
 }
 

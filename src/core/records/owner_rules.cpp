@@ -60,7 +60,8 @@ CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
     if (db.count(kTable, kCardNo, cardNo) > 0)
         return CardNoCheck::Taken;
     // The placeholder, or anything else that is not a whole number.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression digits(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
     if (cardNo == cardNoPlaceholder() || !digits.match(cardNo).hasMatch())
         return CardNoCheck::Placeholder;
     if (cardNo.toInt() >= 65000)
@@ -88,17 +89,22 @@ OwnerSave addOwner(TDM4& db, const OwnerFields& owner) {
     if (owner.buildings.usedCount() == 0)
         return OwnerSave::NoBuilding;
     OwnerSave outcome = OwnerSave::Saved;
-    db.transaction([&] {
-        if (db.count(kTable, kCardNo, owner.cardNo) > 0) {
-            outcome = OwnerSave::CardTaken;
-            return;
-        }
-        Row row = ownerColumns(owner);
-        for (int slot = 0; slot < kBuildingSlots; ++slot)
-            if (!owner.buildings.devname[slot].isEmpty())
-                writeSlot(row, owner.buildings, slot);
-        db.append(kTable, row);
-    });
+    try {
+        db.transaction([&] {
+            if (db.count(kTable, kCardNo, owner.cardNo) > 0) {
+                outcome = OwnerSave::CardTaken;
+                return;
+            }
+            Row row = ownerColumns(owner);
+            for (int slot = 0; slot < kBuildingSlots; ++slot)
+                if (!owner.buildings.devname[slot].isEmpty())
+                    writeSlot(row, owner.buildings, slot);
+            db.append(kTable, row);
+        });
+    } catch (const DuplicateKeyError&) {
+        // The unique key caught a card number that landed after the check.
+        return OwnerSave::CardTaken;
+    }
     return outcome;
 }
 

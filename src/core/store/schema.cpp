@@ -28,16 +28,19 @@ QString TableSchema::defaultFor(const QString& column) const {
 
 const std::vector<TableSchema>& cardDatabaseTables() {
     static const std::vector<TableSchema> tables{
-        {"controlinfo", {"ControlNo", "ControlName", "sxtime", "dxtime", "kzqtime", "fkldtime"}},
-        {"config", {"xqno", "ComPort", "sSec", "eSec", "sysp"}},
-        {"SaveUser", {"用户名", "密码", "用户权限", "记住标志"}},
+        // Owners name their buildings by ControlName, so it must stay unique.
+        {"controlinfo",
+         {"ControlNo", "ControlName", "sxtime", "dxtime", "kzqtime", "fkldtime"},
+         "ControlName"},
+        {"config", {"xqno", "ComPort", "sSec", "eSec", "sysp"}, {}},
+        {"SaveUser", {"用户名", "密码", "用户权限", "记住标志"}, {}},
         // tokenHash: the hash of the remembered-login token; the token itself
         // lives only in SaveUser, so a changed or deleted account drops it.
-        {"login", {"用户名", "用户密码", "用户权限", "tokenHash"}},
-        {"UserIcinfo", ownerColumns()},
-        {"wuyecard", {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"}},
-        {"hmd", {"卡号", "备注"}},
-        {"charge", {"卡号", "收费日期", "收费金额", "备注"}},
+        {"login", {"用户名", "用户密码", "用户权限", "tokenHash"}, "用户名"},
+        {"UserIcinfo", ownerColumns(), "卡号"},
+        {"wuyecard", {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"}, "卡号"},
+        {"hmd", {"卡号", "备注"}, {}},
+        {"charge", {"卡号", "收费日期", "收费金额", "备注"}, {}},
     };
     return tables;
 }

@@ -11,6 +11,8 @@ namespace corvanta {
 struct TableSchema {
     QString name;
     QStringList columns;
+    // The column no two rows may share; empty when rows may repeat.
+    QString uniqueColumn;
     QString defaultFor(const QString& column) const;
 };
 
@@ -18,7 +20,8 @@ struct TableSchema {
 const std::vector<TableSchema>& cardDatabaseTables();
 const TableSchema* findTable(const QString& name);
 
-// Bumped whenever a table or column is added; see TDM4's migrations.
-inline constexpr int kSchemaVersion = 1;
+// Bumped whenever a table, column or index is added; see TDM4's migrations.
+// 1: the eight tables; 2: unique keys, and no NULL where the windows store text.
+inline constexpr int kSchemaVersion = 2;
 
 } // namespace corvanta

@@ -17,4 +17,11 @@ private:
     QString m_message;
 };
 
+// A write refused because its row would repeat a unique key (a building name,
+// a card number, a user name), typically one another desk stored meanwhile.
+class DuplicateKeyError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace corvanta

@@ -4,6 +4,9 @@
 #include "core/store/schema.h"
 
 #include <QAtomicInteger>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -37,6 +40,29 @@ Row rowFromRecord(const QSqlRecord& record) {
     return row;
 }
 
+// The engine's primary result codes that mean a damaged file and a refused
+// constraint (the only constraints are the unique keys).
+constexpr int kEngineCorrupt = 11;
+constexpr int kEngineNotADatabase = 26;
+constexpr int kEngineConstraint = 19;
+
+int primaryCode(const QSqlError& error) {
+    return error.nativeErrorCode().toInt() & 0xFF;
+}
+
+bool isDamage(const QSqlError& error) {
+    return primaryCode(error) == kEngineCorrupt || primaryCode(error) == kEngineNotADatabase;
+}
+
+// The schema version that brought the unique keys.
+constexpr int kFirstVersionWithUniqueKeys = 2;
+
+// Every stored value is text: a value never set (a null string) is stored as
+// empty text, so an equality with "" finds it.
+QString asText(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 QString nextConnectionName() {
     static QAtomicInteger<int> counter;
     return QStringLiteral("corvanta-store-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -53,12 +79,17 @@ QString createTableStatement(const TableSchema& schema) {
 
 } // namespace
 
-TDM4::TDM4(const QString& filePath) : m_filePath(filePath), m_connectionName(nextConnectionName()) {
+TDM4::TDM4(const QString& filePath, MissingFile missing)
+    : m_filePath(filePath), m_connectionName(nextConnectionName()) {
     try {
-        open();
+        open(missing);
         migrate();
     } catch (const StoreError& error) {
         m_openError = error.message();
+        // Nothing may reach a refused file, not even through a caller that
+        // ignores the refusal.
+        connection().close();
+        discardCreatedFile();
     }
 }
 
@@ -75,7 +106,14 @@ QSqlDatabase TDM4::connection() const {
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-void TDM4::open() {
+void TDM4::open(MissingFile missing) {
+    const QFileInfo file(m_filePath);
+    if (!file.exists() && !file.isSymLink()) {
+        if (missing == MissingFile::Refuse)
+            throw StoreError(QStringLiteral("数据库文件 %1 不存在。").arg(m_filePath));
+        createPrivateFile();
+    }
+
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_filePath);
     // Another process (a second desk, the card tool) may hold the file: wait a
@@ -83,23 +121,151 @@ void TDM4::open() {
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open())
         throw StoreError(db.lastError().text());
-    // The engine-specific settings live here and nowhere else.
+    if (!m_created)
+        refuseUnusableFile();
+    // The engine-specific settings live here and nowhere else. They come only
+    // after the checks: switching the journal rewrites the file's header.
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
-void TDM4::migrate() {
-    const int version = exec(QStringLiteral("PRAGMA user_version")).value(0).toInt();
+// The file holds password hashes and the remembered-login token, so it starts
+// private; the engine gives its journal files the same mode.
+void TDM4::createPrivateFile() {
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw StoreError(
+            QStringLiteral("无法创建数据库文件 %1：%2").arg(m_filePath, file.errorString()));
+    m_created = true;
+}
+
+void TDM4::discardCreatedFile() {
+    if (!m_created)
+        return;
+    // A file this object made but could not set up would be refused as empty
+    // or foreign at the next start; leave nothing behind instead.
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(m_filePath + suffix);
+    m_created = false;
+}
+
+// Everything here only reads, so a refused file keeps every byte.
+void TDM4::refuseUnusableFile() {
+    const auto notCardDatabase = [this](const QString& reason) {
+        return StoreError(QStringLiteral("文件 %1 不是卡片数据库（%2），无法打开。")
+                              .arg(QDir::toNativeSeparators(m_filePath), reason));
+    };
+    {
+        QFile file(m_filePath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw StoreError(QStringLiteral("无法读取数据库文件 %1：%2")
+                                 .arg(QDir::toNativeSeparators(m_filePath), file.errorString()));
+        const QByteArray head = file.read(16);
+        if (head.isEmpty())
+            throw notCardDatabase(QStringLiteral("文件是空的"));
+        if (head != QByteArray("SQLite format 3\0", 16))
+            throw notCardDatabase(QStringLiteral("不是数据库文件"));
+    }
+
+    {
+        QSqlQuery check(connection());
+        const bool ran = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next();
+        const QString verdict = ran ? check.value(0).toString() : check.lastError().text();
+        if (!ran && !isDamage(check.lastError()))
+            throw StoreError(verdict);
+        if (verdict != QLatin1String("ok"))
+            throw StoreError(QStringLiteral("数据库文件 %1 已损坏，无法打开：%2")
+                                 .arg(QDir::toNativeSeparators(m_filePath), verdict));
+    }
+
+    const QStringList present = connection().tables();
+    QStringList missingTables;
+    for (const TableSchema& schema : cardDatabaseTables())
+        if (!present.contains(schema.name))
+            missingTables << schema.name;
+    if (!missingTables.isEmpty())
+        throw notCardDatabase(
+            QStringLiteral("缺少数据表：%1").arg(missingTables.join(QStringLiteral("、"))));
+
+    const int version = schemaVersion();
     if (version > kSchemaVersion)
         throw StoreError(
             QStringLiteral("数据库文件的版本（%1）比本程序新，无法打开。").arg(version));
-    if (version == kSchemaVersion)
+
+    for (const TableSchema& schema : cardDatabaseTables()) {
+        const QSqlRecord record =
+            exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema))).record();
+        QStringList missingColumns;
+        for (const QString& column : schema.columns)
+            if (record.indexOf(column) < 0)
+                missingColumns << column;
+        if (!missingColumns.isEmpty())
+            throw notCardDatabase(QStringLiteral("数据表 %1 缺少字段：%2")
+                                      .arg(schema.name, missingColumns.join(QStringLiteral("、"))));
+    }
+
+    if (version < kFirstVersionWithUniqueKeys)
+        refuseDuplicateKeys();
+}
+
+// Windows used to be the only guard of the unique keys, so two desks could
+// store a key twice. Such a file is not silently repaired: which row is the
+// right one is the operator's call.
+void TDM4::refuseDuplicateKeys() {
+    QStringList found;
+    for (const TableSchema& schema : cardDatabaseTables()) {
+        if (schema.uniqueColumn.isEmpty())
+            continue;
+        const QString key =
+            QStringLiteral("COALESCE(%1, '')").arg(quotedColumn(schema, schema.uniqueColumn));
+        QStringList values;
+        for (QSqlQuery query = exec(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING "
+                                                   "COUNT(*) > 1 ORDER BY %1")
+                                        .arg(key, quotedTable(schema)));
+             query.isValid(); query.next())
+            values << QStringLiteral("“%1”").arg(query.value(0).toString());
+        if (!values.isEmpty())
+            found << QStringLiteral("%1 的 %2 重复：%3")
+                         .arg(schema.name, schema.uniqueColumn, values.join(QStringLiteral("、")));
+    }
+    if (!found.isEmpty())
+        throw StoreError(
+            QStringLiteral("数据库文件 %1 中有重复的记录，无法打开：%2。请先改正或删除重复的记录。")
+                .arg(QDir::toNativeSeparators(m_filePath), found.join(QStringLiteral("；"))));
+}
+
+int TDM4::schemaVersion() {
+    return exec(QStringLiteral("PRAGMA user_version")).value(0).toInt();
+}
+
+void TDM4::migrate() {
+    if (schemaVersion() == kSchemaVersion)
         return;
     transaction([&] {
-        for (const TableSchema& schema : cardDatabaseTables())
-            exec(createTableStatement(schema));
-        if (count(QStringLiteral("config")) == 0)
-            append(QStringLiteral("config"), defaultConfigRow());
+        // Read again under the write lock: another desk may have just done it.
+        const int version = schemaVersion();
+        if (version < 1) {
+            for (const TableSchema& schema : cardDatabaseTables())
+                exec(createTableStatement(schema));
+            if (m_created)
+                append(QStringLiteral("config"), defaultConfigRow());
+        }
+        if (version < kFirstVersionWithUniqueKeys) {
+            // Earlier versions stored some never-set values as NULL, which an
+            // equality with empty text misses.
+            for (const TableSchema& schema : cardDatabaseTables())
+                for (const QString& column : schema.columns)
+                    exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
+                             .arg(quotedTable(schema), quotedColumn(schema, column)));
+            for (const TableSchema& schema : cardDatabaseTables())
+                if (!schema.uniqueColumn.isEmpty())
+                    exec(
+                        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_unique\" ON %2 (%3)")
+                            .arg(schema.name, quotedTable(schema),
+                                 quotedColumn(schema, schema.uniqueColumn)));
+        }
         exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
     });
 }
@@ -114,8 +280,11 @@ QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
         throw StoreError(query.lastError().text());
     for (const QVariant& value : values)
         query.addBindValue(value);
-    if (!query.exec())
+    if (!query.exec()) {
+        if (primaryCode(query.lastError()) == kEngineConstraint)
+            throw DuplicateKeyError(query.lastError().text());
         throw StoreError(query.lastError().text());
+    }
     if (query.isSelect())
         query.next();
     return query;
@@ -185,7 +354,7 @@ void TDM4::append(const QString& table, const Row& values) {
             continue;
         columns << quotedColumn(schema, it.key());
         placeholders << QStringLiteral("?");
-        bound << it.value();
+        bound << asText(it.value());
     }
     // One statement takes the next id under the write lock, so two desks
     // appending at once cannot take the same place in table order.
@@ -204,7 +373,7 @@ int TDM4::update(const QString& table, const QString& column, const QString& val
         if (it.key() == QLatin1String("id"))
             continue;
         assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
-        bound << it.value();
+        bound << asText(it.value());
     }
     if (assignments.isEmpty())
         return 0;
@@ -229,30 +398,34 @@ int TDM4::removeAll(const QString& table) {
     return exec(QStringLiteral("DELETE FROM %1").arg(quotedTable(schema))).numRowsAffected();
 }
 
+// Transactions take the write lock at their start, so a check made inside one
+// (is this key free?) still holds when its write lands, even with a second
+// desk on the file.
 void TDM4::begin() {
     if (m_transactionDepth++ > 0)
         return;
-    QSqlDatabase db = connection();
-    if (!db.transaction()) {
+    try {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const StoreError&) {
         m_transactionDepth = 0;
-        throw StoreError(db.lastError().text());
+        throw;
     }
 }
 
 void TDM4::commit() {
     if (--m_transactionDepth > 0)
         return;
-    QSqlDatabase db = connection();
     if (m_rollbackOnly) {
         // An inner step failed and someone caught it: its half must not land.
         m_rollbackOnly = false;
-        db.rollback();
+        endTransaction(QStringLiteral("ROLLBACK"));
         throw StoreError(QStringLiteral("事务中的一步失败，全部修改已撤销。"));
     }
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
-        db.rollback();
-        throw StoreError(error);
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const StoreError&) {
+        endTransaction(QStringLiteral("ROLLBACK"));
+        throw;
     }
 }
 
@@ -262,7 +435,16 @@ void TDM4::rollback() {
         return;
     }
     m_rollbackOnly = false;
-    connection().rollback();
+    endTransaction(QStringLiteral("ROLLBACK"));
+}
+
+// Ends the transaction on the way out of a failure; the failure being
+// reported matters more than this statement's own.
+void TDM4::endTransaction(const QString& statement) {
+    try {
+        exec(statement);
+    } catch (const StoreError&) {
+    }
 }
 
 } // namespace corvanta

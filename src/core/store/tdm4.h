@@ -16,13 +16,23 @@ namespace corvanta {
 // insertion-order key, so a caller can come back to exactly that row.
 using Row = QMap<QString, QString>;
 
+// What opening does when the file is not there yet: the desk starts a new
+// card database, the card tool refuses to invent one.
+enum class MissingFile { Create, Refuse };
+
 // The data module: owns the one connection to the card database file for the
 // whole run. Every value crosses it as text; rows are found by equality of one
 // column with a bound value, so any character is stored and found as typed.
-// Every failure after construction throws StoreError.
+// Every failure after construction throws StoreError; a write that would
+// repeat a unique key throws DuplicateKeyError.
+//
+// Only a missing file is ever created, readable by its owner alone. Any other
+// file that is not a card database this program can use (empty, foreign,
+// damaged, newer, holding duplicate keys) is refused without a byte written,
+// and the refused object answers every call with StoreError.
 class TDM4 {
 public:
-    explicit TDM4(const QString& filePath);
+    explicit TDM4(const QString& filePath, MissingFile missing = MissingFile::Create);
     ~TDM4();
     TDM4(const TDM4&) = delete;
     TDM4& operator=(const TDM4&) = delete;
@@ -67,15 +77,22 @@ public:
 
 private:
     QSqlDatabase connection() const;
-    void open();
+    void open(MissingFile missing);
+    void createPrivateFile();
+    void refuseUnusableFile();
+    void refuseDuplicateKeys();
+    int schemaVersion();
     void migrate();
+    void discardCreatedFile();
     void begin();
     void commit();
     void rollback();
+    void endTransaction(const QString& statement);
 
     QString m_filePath;
     QString m_connectionName;
     QString m_openError;
+    bool m_created = false;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
 };

@@ -17,6 +17,8 @@ namespace corvanta {
 namespace {
 // What the password box shows for a remembered login: dots only, never the password.
 const QString kRememberedPlaceholder = QStringLiteral("********");
+// The first-administrator window after another desk created the first account.
+const QString kAccountsExist = QStringLiteral("帐户已存在，请用已有帐户登录！");
 } // namespace
 
 TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
@@ -174,13 +176,32 @@ void TLoginForm::createFirstAccount() {
         return;
     }
     // The account and the remembered login are stored together, so a failure
-    // leaves no account behind that a second press would create twice.
+    // leaves no account behind that a second press would create twice. The
+    // window may have been opened before another desk created an account:
+    // asked again under the transaction's lock, only a file without accounts
+    // gets a first administrator.
+    bool created = false;
     const bool stored = guardStore(this, [&] {
-        m_db.transaction([&] {
-            Accounts(m_db).create(userName, m_password->text(), QStringLiteral("1"));
-            storeRemembered(userName, QStringLiteral("1"));
-        });
+        try {
+            m_db.transaction([&] {
+                Accounts accounts(m_db);
+                if (!accounts.isEmpty())
+                    return;
+                accounts.create(userName, m_password->text(), QStringLiteral("1"));
+                storeRemembered(userName, QStringLiteral("1"));
+                created = true;
+            });
+        } catch (const DuplicateKeyError&) {
+            created = false;
+        }
     });
+    if (stored && !created) {
+        m_errorLine->setText(kAccountsExist);
+        setFirstAccountMode(false);
+        m_password->clear();
+        m_passwordAgain->clear();
+        return;
+    }
     if (stored) {
         LoginUserName = userName;
         LoginUserRight = QStringLiteral("1");

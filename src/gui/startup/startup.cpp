@@ -14,11 +14,13 @@ namespace corvanta {
 
 int runDesk(const QString& databasePath, const QString& portFolder) {
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
-    TDM4 db(databasePath);
-    // An unreachable database is reported, then the login window still comes
-    // up: it reports every attempt, and cancelling ends the program.
-    if (!db.isOpen())
+    TDM4 db(databasePath, MissingFile::Create);
+    // A file that cannot be opened, or is refused, ends the program after its
+    // message: a login would write the remembered login into it.
+    if (!db.isOpen()) {
         MessageBox::error(nullptr, db.openError());
+        return kDeskDatabaseRefused;
+    }
 
     {
         TLoginForm login(db);

@@ -1,4 +1,5 @@
 #include "core/desk/port_scan.h"
+#include "core/reader/port_naming.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,62 @@ private slots:
         QCOMPARE(scanCandidates(ports(), {device("ttyA"), device("ttyB"), device("ttyC")}).size(),
                  4);
         QVERIFY(!QFileInfo::exists(ports() + "/com5"));
+    }
+
+    // A stored COMn keeps opening what it opened before the scan: a new device
+    // never takes a number that an entry or a built-in port answers to.
+    void scanMovesNoStoredPort_data() {
+        QTest::addColumn<QStringList>("entries"); // "n device"
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<QStringList>("candidates"); // "n device", in COM order
+
+        QTest::newRow("adapter beside a built-in port")
+            << QStringList{} << QStringList{"/dev/ttyUSB0", "/dev/ttyS0"}
+            << QStringList{"1 /dev/ttyS0", "2 /dev/ttyUSB0"};
+        QTest::newRow("two built-in ports")
+            << QStringList{} << QStringList{"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyS0"}
+            << QStringList{"1 /dev/ttyS0", "2 /dev/ttyS1", "3 /dev/ttyACM0"};
+        QTest::newRow("built-in port after a gap")
+            << QStringList{} << QStringList{"/dev/ttyUSB0", "/dev/ttyS1", "/dev/ttyUSB1"}
+            << QStringList{"1 /dev/ttyUSB0", "2 /dev/ttyS1", "3 /dev/ttyUSB1"};
+        QTest::newRow("entry in the place of a built-in port")
+            << QStringList{"1 /dev/ttyUSB9"} << QStringList{"/dev/ttyS0", "/dev/ttyUSB0"}
+            << QStringList{"1 /dev/ttyUSB9", "2 /dev/ttyS0", "3 /dev/ttyUSB0"};
+    }
+    void scanMovesNoStoredPort() {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, devices);
+        QFETCH(QStringList, candidates);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("ports");
+        QVERIFY(QDir().mkpath(folder));
+        for (const QString& entry : entries) {
+            const QStringList parts = entry.split(' ');
+            QVERIFY(QFile::link(parts[1], folder + "/com" + parts[0]));
+        }
+        QStringList before;
+        for (int n = 1; n <= 6; ++n)
+            before << SerialDevicePath(n, folder);
+
+        QStringList found;
+        for (const ScanCandidate& candidate : scanCandidates(folder, devices))
+            found << QStringLiteral("%1 %2").arg(candidate.number).arg(candidate.device);
+        QCOMPARE(found, candidates);
+
+        for (int n = 1; n <= 6; ++n) {
+            const bool hadEntry =
+                std::any_of(entries.begin(), entries.end(),
+                            [n](const QString& e) { return e.section(' ', 0, 0).toInt() == n; });
+            if (hadEntry || devices.contains(QStringLiteral("/dev/ttyS%1").arg(n - 1)))
+                QCOMPARE(SerialDevicePath(n, folder), before[n - 1]);
+        }
+        // Every candidate opens the device it was listed with.
+        for (const QString& candidate : candidates) {
+            const int n = candidate.section(' ', 0, 0).toInt();
+            const QString device = candidate.section(' ', 1);
+            const QString path = SerialDevicePath(n, folder);
+            QCOMPARE(QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path, device);
+        }
     }
 
     void folderIsMadeForTheFirstDevice() {

@@ -92,6 +92,27 @@ private slots:
                                                   << "4"
                                                   << "FFFFFG"
                                                   << "密码标识";
+        // Whole-text checks: a line break or a blank is not part of a number.
+        QTest::newRow("community with a line break") << "1\n"
+                                                     << "1"
+                                                     << "4"
+                                                     << "FFFFFF"
+                                                     << "小区编号";
+        QTest::newRow("first sector with a line break") << "1"
+                                                        << "1\n"
+                                                        << "4"
+                                                        << "FFFFFF"
+                                                        << "开始扇区";
+        QTest::newRow("last sector with a blank") << "1"
+                                                  << "1"
+                                                  << " 4"
+                                                  << "FFFFFF"
+                                                  << "截止扇区";
+        QTest::newRow("key code with a line break") << "1"
+                                                    << "1"
+                                                    << "4"
+                                                    << "FFFFFF\n"
+                                                    << "密码标识";
     }
     void refusals() {
         QFETCH(QString, xqno);

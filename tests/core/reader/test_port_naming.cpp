@@ -36,6 +36,7 @@ private slots:
         QTest::newRow("other device") << "LPT1";
         QTest::newRow("trailing text") << "COM3x";
         QTest::newRow("negative") << "COM-1";
+        QTest::newRow("line break after the number") << "COM3\n";
     }
     void unusablePortNameIsRefused() {
         QFETCH(QString, name);

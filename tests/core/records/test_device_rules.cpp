@@ -67,6 +67,8 @@ private slots:
                                       << "B栋" << int(DeviceSave::NumberInvalid) << 1;
         QTest::newRow("negative") << "-1"
                                   << "B栋" << int(DeviceSave::NumberInvalid) << 1;
+        QTest::newRow("number with a line break") << "2\n"
+                                                  << "B栋" << int(DeviceSave::NumberInvalid) << 1;
     }
     void addChecks() {
         QFETCH(QString, number);

@@ -65,6 +65,7 @@ private slots:
         QTest::newRow("64999") << "64999" << int(CardNoCheck::Ok);
         QTest::newRow("0") << "0" << int(CardNoCheck::Ok);
         QTest::newRow("007 is not 7") << "007" << int(CardNoCheck::Ok);
+        QTest::newRow("line break after the number") << "12\n" << int(CardNoCheck::Placeholder);
     }
     void nextPageChecks() {
         QFETCH(QString, cardNo);

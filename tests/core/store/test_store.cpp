@@ -1,10 +1,12 @@
 #include "core/store/load_config.h"
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
+#include "support/database_files.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace corvanta;
 
@@ -42,6 +44,95 @@ private slots:
         QCOMPARE(again.count(QStringLiteral("config")), 1);
         QCOMPARE(again.firstRow(QStringLiteral("config"))->value("xqno"), QStringLiteral("258"));
         QCOMPARE(again.count(QStringLiteral("controlinfo")), 1);
+    }
+
+    void newFileIsReadableByItsOwnerOnly() {
+        // Whatever the process allows by default.
+        const mode_t previous = ::umask(0);
+        TDM4 db(m_path);
+        ::umask(previous);
+        QVERIFY(db.isOpen());
+        db.append(QStringLiteral("login"), {{"用户名", "甲"}});
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString& file : {m_path, m_path + "-wal", m_path + "-shm"}) {
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+            QCOMPARE(QFile::permissions(file) & others, QFileDevice::Permissions());
+        }
+    }
+
+    void refusedFileTakesNoWrite() {
+        QVERIFY(makeDatabaseFile(DatabaseFile::NewerSchema, m_path));
+        const QByteArray before = fileBytes(m_path);
+        TDM4 db(m_path);
+        QVERIFY(!db.isOpen());
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 db.append(QStringLiteral("SaveUser"), {{"用户名", "admin"}}));
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.exec(QStringLiteral("PRAGMA user_version=1")));
+        QVERIFY(fileBytes(m_path) == before);
+    }
+
+    void missingFileIsCreatedOnlyWhenAsked() {
+        TDM4 db(m_path, MissingFile::Refuse);
+        QVERIFY(!db.isOpen());
+        QVERIFY(db.openError().contains(m_path));
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void uniqueKeysAreEnforced_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("user name") << "login"
+                                   << "用户名";
+        QTest::newRow("owner card") << "UserIcinfo"
+                                    << "卡号";
+        QTest::newRow("property card") << "wuyecard"
+                                       << "卡号";
+        QTest::newRow("building name") << "controlinfo"
+                                       << "ControlName";
+    }
+    void uniqueKeysAreEnforced() {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        TDM4 db(m_path);
+        db.append(table, {{column, "K1"}});
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, db.append(table, {{column, "K1"}}));
+        db.append(table, {{column, "K2"}});
+        QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                 db.update(table, column, "K2", {{column, "K1"}}));
+        QCOMPARE(db.count(table, column, "K1"), 1);
+        QCOMPARE(db.count(table), 2);
+    }
+
+    void valuesNeverSetAreEmptyText() {
+        TDM4 db(m_path);
+        db.append(QStringLiteral("UserIcinfo"), {{"卡号", "1"}, {"收费标准", QString()}});
+        db.append(QStringLiteral("UserIcinfo"), {{"卡号", "2"}, {"kzqname3", "A栋"}});
+        db.update(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), QStringLiteral("2"),
+                  {{"kzqname3", QString()}});
+        QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QStringLiteral("收费标准"), ""), 2);
+        QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QStringLiteral("kzqname3"), ""), 2);
+    }
+
+    // A file of the first version gets its unique keys, and the NULLs its
+    // windows stored become the empty text they stand for.
+    void firstVersionFileIsUpgraded() {
+        QVERIFY(makeFirstVersionDatabase(m_path));
+        QVERIFY(runOnFile(m_path, {"INSERT INTO UserIcinfo (id, 卡号, 收费标准, kzqname3, lc3) "
+                                   "VALUES (1, '12', NULL, NULL, NULL)",
+                                   "INSERT INTO login (id, 用户名) VALUES (1, 'admin')"}));
+        {
+            TDM4 db(m_path);
+            QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+            for (const char* column : {"收费标准", "kzqname3", "lc3"})
+                QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QString::fromUtf8(column), ""), 1);
+            QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                     db.append(QStringLiteral("login"), {{"用户名", "admin"}}));
+            QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
+                                     db.append(QStringLiteral("UserIcinfo"), {{"卡号", "12"}}));
+        }
+        QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
     }
 
     void unreachableFileReportsInsteadOfThrowing() {

@@ -1,10 +1,39 @@
 #include "core/store/tdm4.h"
+#include "gui/startup/startup.h"
+#include "gui/widgets/message_box.h"
+#include "support/database_files.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvanta;
+
+namespace {
+
+// Answers the login window by cancelling it, and remembers that it came up.
+class LoginWatcher : public QObject {
+public:
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == u"TLoginForm") {
+            shown = true;
+            if (auto* login = qobject_cast<QDialog*>(watched))
+                QMetaObject::invokeMethod(login, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+const QFileDevice::Permissions kOthersMayTouch = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+} // namespace
 
 // The desk program itself: it creates its database on first start and then
 // waits at the login window; nothing else happens before someone logs in.
@@ -29,6 +58,49 @@ private slots:
         QVERIFY(db.isOpen());
         QCOMPARE(db.count(QStringLiteral("config")), 1);
         QCOMPARE(db.count(QStringLiteral("login")), 0);
+        // It holds password hashes and the remembered-login token.
+        QCOMPARE(QFile::permissions(database) & kOthersMayTouch, QFileDevice::Permissions());
+    }
+
+    // Start-up with each kind of file: only a missing file is created, every
+    // other file that is no usable card database ends the desk after its
+    // message, before a login could write into it, and keeps every byte.
+    void databaseFileAtStartUp_data() { addDatabaseFileRows(); }
+    void databaseFileAtStartUp() {
+        QFETCH(int, file);
+        QFETCH(QStringList, refusal);
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
+        QVERIFY(makeDatabaseFile(DatabaseFile(file), database));
+        const QByteArray before = fileBytes(database);
+        const QStringList entriesBefore = folderEntries(dir.path());
+
+        MessageBox::setAnswering(true);
+        LoginWatcher watcher;
+        qApp->installEventFilter(&watcher);
+        const int status = runDesk(database, dir.filePath(QStringLiteral("ports")));
+        qApp->removeEventFilter(&watcher);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        MessageBox::setAnswering(false);
+
+        if (refusal.isEmpty()) {
+            QVERIFY(watcher.shown);
+            QVERIFY(shown.isEmpty());
+            QCOMPARE(status, 0);
+            TDM4 db(database, MissingFile::Refuse);
+            QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+            QCOMPARE(db.count(QStringLiteral("config")), 1);
+            QCOMPARE(QFile::permissions(database) & kOthersMayTouch, QFileDevice::Permissions());
+            return;
+        }
+        QVERIFY(!watcher.shown);
+        QCOMPARE(status, kDeskDatabaseRefused);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("错误"));
+        for (const QString& words : refusal)
+            QVERIFY2(shown.first().text.contains(words), qPrintable(shown.first().text));
+        QVERIFY(fileBytes(database) == before);
+        QCOMPARE(folderEntries(dir.path()), entriesBefore);
     }
 
     void helpNamesTheOptions() {
@@ -42,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDeskStart)
+QTEST_MAIN(TestDeskStart)
 #include "test_desk_start.moc"
