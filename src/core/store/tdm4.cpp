@@ -304,7 +304,7 @@ QList<Row> TDM4::find(const QString& table, const QString& column, const QString
     const TableSchema& schema = requireTable(table);
     QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY \"id\"")
                                .arg(quotedTable(schema), quotedColumn(schema, column)),
-                           {value});
+                           {asText(value)});
     QList<Row> result;
     for (; query.isValid(); query.next())
         result << rowFromRecord(query.record());
@@ -339,7 +339,7 @@ int TDM4::count(const QString& table, const QString& column, const QString& valu
     const TableSchema& schema = requireTable(table);
     return exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
                     .arg(quotedTable(schema), quotedColumn(schema, column)),
-                {value})
+                {asText(value)})
         .value(0)
         .toInt();
 }
@@ -377,7 +377,7 @@ int TDM4::update(const QString& table, const QString& column, const QString& val
     }
     if (assignments.isEmpty())
         return 0;
-    bound << value;
+    bound << asText(value);
     return exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                     .arg(quotedTable(schema), assignments.join(QStringLiteral(", ")),
                          quotedColumn(schema, column)),
@@ -389,7 +389,7 @@ int TDM4::remove(const QString& table, const QString& column, const QString& val
     const TableSchema& schema = requireTable(table);
     return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                     .arg(quotedTable(schema), quotedColumn(schema, column)),
-                {value})
+                {asText(value)})
         .numRowsAffected();
 }
 

@@ -155,6 +155,23 @@ private slots:
         QCOMPARE(modifyOwner(m_fixture.db(), owner), OwnerSave::NoBuilding);
     }
 
+    // A lookup with empty text finds every value the windows leave empty.
+    void emptyValuesAreStoredAsEmptyText() {
+        TDM4& db = m_fixture.db();
+        const QString table = QStringLiteral("UserIcinfo");
+        const QString empty = QStringLiteral("");
+        QCOMPARE(addOwner(db, ownerWithOneBuilding(QStringLiteral("12"))), OwnerSave::Saved);
+        QCOMPARE(db.count(table, QStringLiteral("收费标准"), empty), 1);
+        OwnerFields owner = *loadOwner(db, QStringLiteral("12"));
+        owner.buildings.place(QStringLiteral("B栋"), floorFlags({2}));
+        QCOMPARE(modifyOwner(db, owner), OwnerSave::Saved);
+        QCOMPARE(db.count(table, QStringLiteral("收费标准"), empty), 1);
+        for (int slot = 3; slot <= 8; ++slot) {
+            QCOMPARE(db.count(table, QStringLiteral("kzqname%1").arg(slot), empty), 1);
+            QCOMPARE(db.count(table, QStringLiteral("lc%1").arg(slot), empty), 1);
+        }
+    }
+
     void detailLines_data() {
         QTest::addColumn<Row>("columns");
         QTest::addColumn<QStringList>("limitLines");

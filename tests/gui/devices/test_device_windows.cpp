@@ -2,6 +2,7 @@
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
 #include "support/records_fixture.h"
+#include "support/second_desk.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -247,6 +248,21 @@ private slots:
         click(m_tab, "devSearchButton");
         QCOMPARE(entries(), QStringList({"A栋"}));
         click(m_tab, "devShowAllButton");
+        QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"}));
+    }
+
+    // The name is free when the window checks it, but a second desk stores it
+    // before the write: the unique key refuses the row, the window says why.
+    void nameTakenMeanwhileIsRefusedAsRepeated() {
+        QDialog* form = openAdd();
+        field(form, "devname")->setText(QStringLiteral("D栋"));
+        secondDeskSavesFirst(m_fixture.db(), QStringLiteral("controlinfo"),
+                             QStringLiteral("ControlName"));
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("警告|楼宇名称不能重名，请修改!"));
+        QVERIFY(form->isVisible());
+        QVERIFY(m_fixture.db().count("controlinfo", "ControlName", "D栋") <= 1);
         QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"}));
     }
 

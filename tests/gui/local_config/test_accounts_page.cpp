@@ -1,5 +1,6 @@
 #include "core/store/accounts.h"
 #include "support/main_form_fixture.h"
+#include "support/second_desk.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -229,6 +230,21 @@ private slots:
         m_fixture->click("changePasswordButton");
         QCOMPARE(MessageBox::takeShown().value(0).text, QStringLiteral("修改成功!"));
         QCOMPARE(Accounts(*m_fixture->db).checkPassword("张三", "新密"), LoginAccepted);
+    }
+
+    void nameCreatedByASecondDeskDuringTheSaveIsRefused() {
+        m_fixture->click("manageAccountsLink");
+        m_fixture->click("createAccountLink");
+        m_fixture->type("newAccountName", QStringLiteral("李四"));
+        m_fixture->type("newAccountPassword", QStringLiteral("pw"));
+        secondDeskSavesFirst(*m_fixture->db, QStringLiteral("login"), QStringLiteral("用户名"));
+        m_fixture->click("createAccountButton");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("警告"));
+        QCOMPARE(shown.first().text, QStringLiteral("输入的用户名已存在，请更改!"));
+        QVERIFY(m_fixture->db->count("login", "用户名", "李四") <= 1);
+        QCOMPARE(accountList()->topLevelItemCount(), 3);
     }
 
 private:

@@ -218,6 +218,43 @@ private slots:
                  LoginAccepted);
     }
 
+    // The window came up on an empty file; another desk has created an
+    // account since. No second first administrator is made, whatever its name.
+    void firstAdministratorAfterAnotherDeskMadeOne_data() {
+        QTest::addColumn<QString>("otherName");
+        QTest::newRow("same name") << "admin";
+        QTest::newRow("other name") << "boss";
+    }
+    void firstAdministratorAfterAnotherDeskMadeOne() {
+        QFETCH(QString, otherName);
+        const QString path = m_dir.filePath(QStringLiteral("fresh-%1.db").arg(m_serial));
+        m_db = std::make_unique<TDM4>(path);
+        showForm();
+        QVERIFY(child<QLineEdit>(QStringLiteral("PasswordAgain"))->isVisible());
+        {
+            TDM4 otherDesk(path);
+            Accounts(otherDesk).create(otherName, QStringLiteral("theirs"), QStringLiteral("1"));
+        }
+        type(QStringLiteral("UserName"), QStringLiteral("admin"));
+        type(QStringLiteral("Password"), QStringLiteral("mine"));
+        type(QStringLiteral("PasswordAgain"), QStringLiteral("mine"));
+        clickLogin();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(child<QLabel>(QStringLiteral("errorl"))->text(),
+                 QStringLiteral("帐户已存在，请用已有帐户登录！"));
+        QCOMPARE(m_form->frm_show, 0);
+        QCOMPARE(m_db->count(QStringLiteral("login")), 1);
+        QCOMPARE(Accounts(*m_db).checkPassword(otherName, QStringLiteral("theirs")), LoginAccepted);
+        QVERIFY(m_db->rows(QStringLiteral("SaveUser")).isEmpty());
+
+        // The window is a login window now: the other desk's account gets in.
+        QVERIFY(!child<QLineEdit>(QStringLiteral("PasswordAgain"))->isVisible());
+        type(QStringLiteral("UserName"), otherName);
+        type(QStringLiteral("Password"), QStringLiteral("theirs"));
+        clickLogin();
+        QCOMPARE(m_form->frm_show, 1);
+    }
+
     void firstAdministratorNeedsAPassword() {
         m_db = std::make_unique<TDM4>(m_dir.filePath(QStringLiteral("fresh-%1.db").arg(m_serial)));
         showForm();

@@ -5,6 +5,7 @@
 #include "support/floor_flags.h"
 #include "support/records_fixture.h"
 #include "support/report_view.h"
+#include "support/second_desk.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -237,6 +238,18 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
         QVERIFY(form->isVisible());
         QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "15"), 1);
+    }
+
+    void cardStoredByASecondDeskDuringTheSaveIsRefused() {
+        QDialog* form = openAdd();
+        line(form, "Yzicno")->setText(QStringLiteral("15"));
+        click(form, "nextButton");
+        pickBuilding(form, QStringLiteral("A栋"), {1});
+        secondDeskSavesFirst(m_fixture.db(), QStringLiteral("UserIcinfo"), QStringLiteral("卡号"));
+        click(form, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
+        QVERIFY(form->isVisible());
+        QVERIFY(m_fixture.db().count("UserIcinfo", "卡号", "15") <= 1);
     }
 
     void databaseFailureOnSaveKeepsTheWindow() {
