@@ -246,6 +246,9 @@ private slots:
         QCOMPARE(m_db->count(QStringLiteral("login")), 1);
         QCOMPARE(Accounts(*m_db).checkPassword(otherName, QStringLiteral("theirs")), LoginAccepted);
         QVERIFY(m_db->rows(QStringLiteral("SaveUser")).isEmpty());
+        if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+            m_form->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") +
+                                "/login-accounts-exist.png");
 
         // The window is a login window now: the other desk's account gets in.
         QVERIFY(!child<QLineEdit>(QStringLiteral("PasswordAgain"))->isVisible());
