@@ -30,18 +30,22 @@ ReportModel::ReportModel(const QStringList& columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns) {}
 
 int ReportModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int ReportModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
+QStringView ReportModel::cell(int row, int column) const {
+    const qsizetype at = qsizetype(row) * m_columns.size() + column;
+    return QStringView(m_texts).sliced(m_starts[at], m_starts[at + 1] - m_starts[at]);
+}
+
 QVariant ReportModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
-    const QStringList& texts = m_rows[index.row()];
-    return index.column() < texts.size() ? texts[index.column()] : QString();
+    return cell(index.row(), index.column()).toString();
 }
 
 QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -50,34 +54,79 @@ QVariant ReportModel::headerData(int section, Qt::Orientation orientation, int r
     return m_columns[section];
 }
 
+QStringList ReportModel::row(int row) const {
+    QStringList texts;
+    for (int column = 0; column < m_columns.size(); ++column)
+        texts << cell(row, column).toString();
+    return texts;
+}
+
 QStringList ReportModel::column(int column) const {
     QStringList texts;
-    texts.reserve(m_rows.size());
-    for (const QStringList& row : m_rows)
-        texts << row.value(column);
+    texts.reserve(m_rowCount);
+    for (int row = 0; row < m_rowCount; ++row)
+        texts << cell(row, column).toString();
     return texts;
+}
+
+void ReportModel::store(const QList<QStringList>& rows) {
+    qsizetype length = 0;
+    for (const QStringList& texts : rows)
+        for (const QString& text : texts)
+            length += text.size();
+    QString buffer;
+    buffer.reserve(length);
+    QList<qsizetype> starts;
+    starts.reserve(rows.size() * m_columns.size() + 1);
+    starts << 0;
+    for (const QStringList& texts : rows)
+        for (int column = 0; column < m_columns.size(); ++column) {
+            if (column < texts.size())
+                buffer += texts[column];
+            starts << buffer.size();
+        }
+    m_texts = std::move(buffer);
+    m_texts.squeeze();
+    m_starts = std::move(starts);
+    m_rowCount = int(rows.size());
+}
+
+QList<QStringList> ReportModel::allRows() const {
+    QList<QStringList> rows;
+    rows.reserve(m_rowCount);
+    for (int r = 0; r < m_rowCount; ++r)
+        rows << row(r);
+    return rows;
 }
 
 void ReportModel::setRows(QList<QStringList> rows) {
     beginResetModel();
-    m_rows = std::move(rows);
+    store(rows);
     endResetModel();
 }
 
 void ReportModel::appendRow(const QStringList& texts) {
-    beginInsertRows({}, int(m_rows.size()), int(m_rows.size()));
-    m_rows << texts;
+    beginInsertRows({}, m_rowCount, m_rowCount);
+    for (int column = 0; column < m_columns.size(); ++column) {
+        m_texts += texts.value(column);
+        m_starts << m_texts.size();
+    }
+    ++m_rowCount;
     endInsertRows();
 }
 
 void ReportModel::setRow(int row, const QStringList& texts) {
-    m_rows[row] = texts;
+    QList<QStringList> rows = allRows();
+    rows[row] = texts;
+    store(rows);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void ReportModel::removeRow(int row) {
     beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
+    QList<QStringList> rows = allRows();
+    rows.removeAt(row);
+    store(rows);
     endRemoveRows();
 }
 
@@ -88,9 +137,9 @@ void ReportModel::reorder(const QList<int>& order) {
     sorted.reserve(order.size());
     for (int place = 0; place < order.size(); ++place) {
         newPlace[order[place]] = place;
-        sorted << std::move(m_rows[order[place]]);
+        sorted << row(order[place]);
     }
-    m_rows = std::move(sorted);
+    store(sorted);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());

@@ -11,8 +11,9 @@ namespace corvanta {
 // selection that stays plain to see, clickable headers, no editing.
 void showAsReport(QTreeView* view);
 
-// The rows of a report list, held as the texts the query gave them: no
-// object per row, so tens of thousands of rows cost what their texts cost.
+// The rows of a report list, held as the texts the query gave them, one
+// after another in a single buffer: no object per row or per text, so tens of
+// thousands of rows cost little more than their characters.
 class ReportModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -24,7 +25,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const QStringList& row(int row) const { return m_rows[row]; }
+    QStringList row(int row) const;
     QStringList column(int column) const;
     // Replaces every row in one reset.
     void setRows(QList<QStringList> rows);
@@ -36,8 +37,16 @@ public:
     void reorder(const QList<int>& order);
 
 private:
+    QStringView cell(int row, int column) const;
+    QList<QStringList> allRows() const;
+    // Puts the rows' texts, padded or cut to the columns, into the buffer.
+    void store(const QList<QStringList>& rows);
+
     QStringList m_columns;
-    QList<QStringList> m_rows;
+    int m_rowCount = 0;
+    QString m_texts;
+    // Where each cell starts in m_texts, row by row; one more for the end.
+    QList<qsizetype> m_starts{0};
 };
 
 // A read-only list of rows with grid lines and whole-row selection over a
