@@ -76,6 +76,34 @@ private slots:
         QCOMPARE(read.lines, expected);
     }
 
+    // A reader that answers the card-serial command a little late: the read
+    // waits for it, and block 4 shows block 4.
+    void slowCardSerialReplyIsWaitedFor_data() {
+        QTest::addColumn<int>("lateMs");
+        for (const int ms : {40, 50, 60, 70, 80})
+            QTest::addRow("%d ms", ms) << ms;
+    }
+    void slowCardSerialReplyIsWaitedFor() {
+        QFETCH(int, lateMs);
+        QStringList blocks;
+        for (int slot = 0; slot < 12; ++slot)
+            blocks << QString("%1").arg(slot * 21 + 5, 2, 16, QChar('0')).toUpper().repeated(16);
+        {
+            ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+            QVERIFY(sim.isReady());
+            QCOMPARE(runCard({"write", writeImageFile(blocks)}).exitCode, 0);
+        }
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"),
+                             {"--late-reply", "serial", "--late-ms", QString::number(lateMs)});
+        QVERIFY(sim.isReady());
+        const CliRun read = runCard({"read"});
+        QCOMPARE(read.exitCode, 0);
+        QVERIFY(read.lines.size() >= 2 + 12);
+        QCOMPARE(read.lines[1], QStringLiteral("读卡信息成功！"));
+        blocks[0] = blocks[0].mid(2, 2) + blocks[0].left(2) + blocks[0].mid(4);
+        QCOMPARE(read.lines.mid(read.lines.size() - 12), blocks);
+    }
+
     void readCardIsDescribedBeforeItsImage() {
         {
             TDM4 db(path("CardDbase.db"));

@@ -202,9 +202,9 @@ int main(int argc, char* argv[]) {
             // At 9600 baud the reader has the frame only after its last byte.
             const auto ready = received + byteTime * frame.size() + cardDelay;
             if (reply.late) {
-                QTimer::singleShot(lateDelay, &app, [&line, bytes = reply.bytes, byteTime] {
-                    line.write(bytes, byteTime);
-                });
+                QTimer::singleShot(
+                    lateDelay, Qt::PreciseTimer, &app,
+                    [&line, bytes = reply.bytes, byteTime] { line.write(bytes, byteTime); });
                 continue;
             }
             // Answered here rather than from a timer, like a reader that is

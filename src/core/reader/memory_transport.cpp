@@ -23,6 +23,13 @@ void MemoryTransport::WaitMs(int ms) {
 }
 
 void MemoryTransport::SendFrame(const QByteArray& frame) {
+    // What a failed command's reply still brings is drained; anything else
+    // that came late arrives after this command's purge.
+    if (std::exchange(m_replyOwed, false) && !m_lateInput.isEmpty()) {
+        m_lateInput.clear();
+        ++m_drains;
+    }
+    m_input += std::exchange(m_lateInput, {});
     m_sent.append(frame);
     if (!m_open)
         return;
@@ -31,11 +38,12 @@ void MemoryTransport::SendFrame(const QByteArray& frame) {
     m_lateInput += reply.late;
 }
 
-int MemoryTransport::PollReply(int /*min*/, int tries) {
+int MemoryTransport::PollReply(int min, int tries, PollKind kind) {
     m_polls.append(tries);
+    m_pollKinds.append(kind);
     const int waiting = static_cast<int>(m_input.size());
-    // A late reply lands after the last look, ready to be mistaken for the next one.
-    m_input += std::exchange(m_lateInput, {});
+    if (kind == PollKind::Reply && waiting < min)
+        m_replyOwed = true;
     return waiting;
 }
 

@@ -9,7 +9,8 @@ namespace corvanta {
 
 // What the device at the far end of the in-memory line answers to one frame:
 // bytes that wait when the command polls, and bytes that arrive only after
-// the poll's last look (a late reply).
+// the poll's last look (a late reply). A late reply lands at the worst time:
+// after the next command's purge, unless the line is drained first.
 struct MemoryReply {
     QByteArray onTime;
     QByteArray late;
@@ -30,14 +31,17 @@ public:
     bool IsOpen() const override { return m_open; }
     void WaitMs(int ms) override;
     void SendFrame(const QByteArray& frame) override;
-    int PollReply(int min, int tries) override;
+    int PollReply(int min, int tries, PollKind kind) override;
     QByteArray ReadReply(int count) override;
     void PurgePort() override;
 
     const QList<QByteArray>& sentFrames() const { return m_sent; }
     const QList<int>& waits() const { return m_waits; }
-    // The tries of every poll, in order.
+    // The tries of every poll, in order, and what each waited for.
     const QList<int>& polls() const { return m_polls; }
+    const QList<PollKind>& pollKinds() const { return m_pollKinds; }
+    // How many late replies were drained before a frame went out.
+    int drains() const { return m_drains; }
     int openedPort() const { return m_openedPort; }
     int closeCount() const { return m_closeCount; }
 
@@ -52,6 +56,9 @@ private:
     QList<QByteArray> m_sent;
     QList<int> m_waits;
     QList<int> m_polls;
+    QList<PollKind> m_pollKinds;
+    bool m_replyOwed = false;
+    int m_drains = 0;
 };
 
 } // namespace corvanta

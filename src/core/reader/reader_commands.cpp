@@ -24,7 +24,7 @@ struct Reply {
 Reply exchange(ReaderTransport& port, const QByteArray& frame, int minLength, int tries) {
     port.PurgePort();
     port.SendFrame(frame);
-    const int waiting = port.PollReply(minLength, tries);
+    const int waiting = port.PollReply(minLength, tries, PollKind::Reply);
     if (waiting == 0)
         return {};
     Reply reply{ShortReply, port.ReadReply(waiting)};
@@ -65,7 +65,7 @@ void SignalDone(ReaderTransport& port) {
 void LoadKey(ReaderTransport& port, const QString& keyCode) {
     port.PurgePort();
     port.SendFrame(LoadKeyFrame(keyCode));
-    port.PollReply(kSerialReplyLength, kShortTries);
+    port.PollReply(kSerialReplyLength, kShortTries, PollKind::Pause);
 }
 
 int ProbeReader(ReaderTransport& port, int n) {
@@ -75,7 +75,7 @@ int ProbeReader(ReaderTransport& port, int n) {
     }
     port.PurgePort();
     port.SendFrame(CardSerialFrame());
-    const int waiting = port.PollReply(kSerialReplyLength, kShortTries);
+    const int waiting = port.PollReply(kSerialReplyLength, kShortTries, PollKind::Reply);
     const int read = waiting > 0 ? static_cast<int>(port.ReadReply(waiting).size()) : 0;
     port.ClosePort();
     return read;

@@ -10,10 +10,11 @@ namespace corvanta {
 inline constexpr int NoReply = 101;    // nothing arrived
 inline constexpr int ShortReply = 102; // fewer bytes than the command's reply holds
 
-// Every reply-reading command first discards what waits in the input queue:
-// a reply that came too late for its own command must never pass for the next
-// one's. A reply shorter than expected is a failure of its own, never a status
-// taken from bytes an earlier reply left behind.
+// Every reply-reading command first discards what waits in the input queue,
+// and the transport drains what a failed command's reply still brings before
+// the next frame: a reply that came too late for its own command must never
+// pass for the next one's. A reply shorter than expected is a failure of its
+// own, never a status taken from bytes an earlier reply left behind.
 
 // Status; data receives bytes 4..19 of the reply when the status is 0.
 int ReadBlock(ReaderTransport& port, quint8 block, BlockBytes& data);

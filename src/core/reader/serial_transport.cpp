@@ -4,6 +4,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace corvanta {
@@ -16,7 +17,15 @@ constexpr int kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 // this often; the same gap the reader link has always allowed between bytes.
 constexpr int kByteGapMs = 100;
 constexpr int kWriteTimeoutMs = 1000;
-constexpr int kTryMs = 1;
+constexpr int kPauseTryMs = 1;
+// A reader finds and selects the card before it answers. The readers in use
+// answer within about 0.6 s to the 36-try polls and 0.75 s to the 46-try
+// poll of a block read, so a reply try lasts 1/60 s.
+constexpr std::chrono::microseconds kReplyTry{16667};
+// A reply still missing after this much quiet is taken as never coming.
+constexpr int kDrainQuietMs = 1000;
+// A line that keeps chattering is drained no longer than this.
+constexpr int kDrainLimitMs = 3000;
 
 qint64 wireTimeMs(qint64 bytes) {
     return (bytes * kBitsPerByte * 1000 + kBaudRate - 1) / kBaudRate;
@@ -27,6 +36,10 @@ qint64 wireTimeMs(qint64 bytes) {
 SerialTransport::SerialTransport(QString portFolder) : m_portFolder(std::move(portFolder)) {}
 
 int SerialTransport::OpenPort(int n) {
+    // A reply owed on another port cannot arrive on this one.
+    if (n != m_portNumber)
+        m_replyOwed = false;
+    m_portNumber = n;
     m_port.setPortName(SerialDevicePath(n, m_portFolder));
     if (!m_port.open(QIODevice::ReadWrite))
         return PortMissing;
@@ -55,6 +68,8 @@ void SerialTransport::WaitMs(int ms) {
 }
 
 void SerialTransport::SendFrame(const QByteArray& frame) {
+    if (std::exchange(m_replyOwed, false))
+        drainLateReply();
     m_port.write(frame);
     m_port.waitForBytesWritten(kWriteTimeoutMs);
     // The driver has the frame; the reader has it only when its last bit is out.
@@ -75,22 +90,49 @@ bool SerialTransport::waitForInput(const QDeadlineTimer& deadline) {
     return false;
 }
 
-int SerialTransport::PollReply(int min, int tries) {
+int SerialTransport::PollReply(int min, int tries, PollKind kind) {
     auto waiting = [this] { return static_cast<int>(m_port.bytesAvailable()); };
     while (waiting() < min && waitForInput(m_frameOnWire)) {
     }
-    // A try is counted once its millisecond has passed, however much longer
-    // the machine took to give it back: a held-up machine holds up the reader
-    // simulator too, and must not eat the tries its reply needs.
-    for (int tried = 0; waiting() < min && tried < tries;) {
-        const QDeadlineTimer tryOver(kTryMs);
-        waitForInput(tryOver);
-        if (tryOver.hasExpired())
-            ++tried;
+    if (kind == PollKind::Reply) {
+        // The whole poll on the clock, so that its length does not grow with
+        // the cost of every look.
+        const QDeadlineTimer pollOver = QDeadlineTimer::addNSecs(
+            m_frameOnWire, std::chrono::nanoseconds(kReplyTry * tries).count());
+        while (waiting() < min && waitForInput(pollOver)) {
+        }
+    } else {
+        // A try is counted once its millisecond has passed, however much
+        // longer the machine took to give it back: a held-up machine holds up
+        // the reader simulator too, and must not eat the tries its reply needs.
+        for (int tried = 0; waiting() < min && tried < tries;) {
+            const QDeadlineTimer tryOver(kPauseTryMs);
+            waitForInput(tryOver);
+            if (tryOver.hasExpired())
+                ++tried;
+        }
     }
     while (waiting() > 0 && waiting() < min && waitForInput(QDeadlineTimer(kByteGapMs))) {
     }
+    if (kind == PollKind::Reply && waiting() < min) {
+        m_replyOwed = true;
+        m_quietUntil = QDeadlineTimer(kDrainQuietMs);
+    }
     return waiting();
+}
+
+void SerialTransport::drainLateReply() {
+    if (!m_port.isOpen())
+        return;
+    const QDeadlineTimer giveUp(kDrainLimitMs);
+    m_port.clear(QSerialPort::Input);
+    while (!m_quietUntil.hasExpired() && !giveUp.hasExpired()) {
+        if (waitForInput(m_quietUntil)) {
+            m_port.clear(QSerialPort::Input);
+            m_quietUntil = QDeadlineTimer(kDrainQuietMs);
+        }
+    }
+    m_port.clear(QSerialPort::Input);
 }
 
 QByteArray SerialTransport::ReadReply(int count) {

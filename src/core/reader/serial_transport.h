@@ -12,9 +12,14 @@ namespace corvanta {
 // 9600 baud, 8 data bits, no parity, one stop bit.
 //
 // Polls sleep on the port instead of spinning: a poll ends as soon as enough
-// bytes wait. Its 1 ms tries start only once the frame has left the wire,
-// and a reply that has begun to arrive is awaited to its end, so the replies of
-// a reader at 9600 baud are never cut short.
+// bytes wait. Its tries start only once the frame has left the wire, and a
+// reply that has begun to arrive is awaited to its end, so the replies of a
+// reader at 9600 baud are never cut short.
+//
+// A reply that came too late for its own command must not pass for the next
+// one's. The purge before a command cannot see it when it arrives after the
+// purge, so after a Reply poll that ended short the line is drained before
+// the next frame: it goes out only once nothing has arrived for a second.
 class SerialTransport : public ReaderTransport {
 public:
     explicit SerialTransport(QString portFolder);
@@ -24,17 +29,22 @@ public:
     bool IsOpen() const override;
     void WaitMs(int ms) override;
     void SendFrame(const QByteArray& frame) override;
-    int PollReply(int min, int tries) override;
+    int PollReply(int min, int tries, PollKind kind) override;
     QByteArray ReadReply(int count) override;
     void PurgePort() override;
 
 private:
     // Waits for more input until the deadline; false when none came.
     bool waitForInput(const QDeadlineTimer& deadline);
+    // Discards input until the line has been quiet until m_quietUntil.
+    void drainLateReply();
 
     QString m_portFolder;
     QSerialPort m_port;
     QDeadlineTimer m_frameOnWire;
+    int m_portNumber = 0;
+    bool m_replyOwed = false;
+    QDeadlineTimer m_quietUntil;
 };
 
 } // namespace corvanta

@@ -260,6 +260,55 @@ private slots:
         QCOMPARE(read.cinfo[5], QString(32, '0'));
     }
 
+    // A block whose reply fails or comes late keeps its slot as it was, and
+    // every other slot holds its own block's data: nothing is shifted.
+    void failedReadBlockShiftsNothing_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QList<int>>("failedSlots");
+        QTest::newRow("first block late") << int(ReplyFault::LateReply) << 1 << QList<int>{0};
+        QTest::newRow("three blocks late")
+            << int(ReplyFault::LateReply) << 3 << QList<int>{0, 1, 2};
+        QTest::newRow("first block short") << int(ReplyFault::ShortReply) << 1 << QList<int>{0};
+        QTest::newRow("first block unanswered") << int(ReplyFault::NoReply) << 1 << QList<int>{0};
+    }
+    void failedReadBlockShiftsNothing() {
+        QFETCH(int, fault);
+        QFETCH(int, times);
+        QFETCH(QList<int>, failedSlots);
+        MemoryTransport writer(deviceOf(m_model));
+        QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
+        m_model.addFault(ReplyFault(fault), ReplyCommand::ReadBlock, times);
+        MemoryTransport port(deviceOf(m_model));
+        TCinfo read;
+        for (QString& slot : read.cinfo)
+            slot = QStringLiteral("old");
+        ReadCardImage(port, configFor("1", "4"), read);
+        QCOMPARE(read.cerror, int(BlockFailed));
+        for (int slot = 0; slot < 12; ++slot) {
+            const QString expected =
+                failedSlots.contains(slot)
+                    ? QStringLiteral("old")
+                    : blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3);
+            QCOMPARE(read.cinfo[slot], expected);
+        }
+    }
+
+    // A card-serial reply that comes late is not taken for the retry's, nor
+    // for a block's.
+    void lateCardSerialReplyIsNotTakenForABlock() {
+        MemoryTransport writer(deviceOf(m_model));
+        QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
+        m_model.addFault(ReplyFault::LateReply, ReplyCommand::CardSerial, 1);
+        MemoryTransport port(deviceOf(m_model));
+        TCinfo read;
+        ReadCardImage(port, configFor("1", "4"), read);
+        QCOMPARE(read.cerror, int(TransferOk));
+        for (int slot = 0; slot < 12; ++slot)
+            QCOMPARE(read.cinfo[slot], blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3));
+        QCOMPARE(port.drains(), 1);
+    }
+
     void progressNeverPassesHundred() {
         MemoryTransport port(deviceOf(m_model));
         QList<int> progress;

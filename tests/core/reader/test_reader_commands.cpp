@@ -27,6 +27,8 @@ QByteArray blockReply(quint8 status, const QByteArray& data, int length = 22) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(MemoryReply)
+
 class TestReaderCommands : public QObject {
     Q_OBJECT
 
@@ -98,6 +100,7 @@ private slots:
         data.fill(0x5A);
         QCOMPARE(ReadBlock(port, 4, data), status);
         QCOMPARE(port.polls(), QList<int>{46});
+        QCOMPARE(port.pollKinds(), QList<PollKind>{PollKind::Reply});
         QCOMPARE(data[0], delivered ? 0x00 : 0x5A);
         QCOMPARE(data[15], delivered ? 0xFF : 0x5A);
     }
@@ -110,6 +113,7 @@ private slots:
         QCOMPARE(GetCardSerial(port, serial), 0);
         QCOMPARE(serial, (CardSerial{0xA1, 0xB2, 0xC3, 0xD4}));
         QCOMPARE(port.polls(), QList<int>{36});
+        QCOMPARE(port.pollKinds(), QList<PollKind>{PollKind::Reply});
     }
 
     // A success that came too late for its own block must not pass for the
@@ -121,6 +125,36 @@ private slots:
         const BlockBytes data{};
         QCOMPARE(WriteBlock(port, 4, data), NoReply);
         QCOMPARE(WriteBlock(port, 5, data), NoReply);
+        QCOMPARE(port.drains(), 1);
+    }
+
+    // What a failed command's reply still brings is drained before the next
+    // frame, so the next command reads only its own reply; a command that got
+    // its whole reply leaves nothing to drain.
+    void lateBytesAreDrainedBeforeTheNextFrame_data() {
+        QTest::addColumn<MemoryReply>("first");
+        QTest::addColumn<int>("firstStatus");
+        QTest::addColumn<int>("drains");
+        const QByteArray block4 = blockReply(0, QByteArray(16, char(0x44)));
+        QTest::newRow("no reply, then late") << MemoryReply{{}, block4} << int(NoReply) << 1;
+        QTest::newRow("short reply, rest late")
+            << MemoryReply{block4.left(10), block4.mid(10)} << int(ShortReply) << 1;
+        QTest::newRow("whole reply") << MemoryReply{block4, {}} << 0 << 0;
+    }
+    void lateBytesAreDrainedBeforeTheNextFrame() {
+        QFETCH(MemoryReply, first);
+        QFETCH(int, firstStatus);
+        QFETCH(int, drains);
+        const QByteArray block5 = blockReply(0, QByteArray(16, char(0x55)));
+        ScriptedReader reader{{first, MemoryReply{block5, {}}}};
+        MemoryTransport port(reader.device());
+        port.OpenPort(1);
+        BlockBytes data{};
+        QCOMPARE(ReadBlock(port, 4, data), firstStatus);
+        QCOMPARE(ReadBlock(port, 5, data), 0);
+        QCOMPARE(data, (BlockBytes{0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55,
+                                   0x55, 0x55, 0x55, 0x55, 0x55}));
+        QCOMPARE(port.drains(), drains);
     }
 
     void keyAndDoneReadNothing() {
@@ -130,6 +164,8 @@ private slots:
         LoadKey(port, "FFFFFF");
         SignalDone(port);
         QCOMPARE(port.polls(), QList<int>{36});
+        // The key is never answered: its poll is a pause of 1 ms tries.
+        QCOMPARE(port.pollKinds(), QList<PollKind>{PollKind::Pause});
         QCOMPARE(port.sentFrames().size(), 2);
     }
 

@@ -91,6 +91,74 @@ private slots:
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // A slow reader is waited for, up to about 0.6 s for the card-serial and
+    // block-write replies and 0.75 s for a block read; a reply later than that
+    // fails its own command and never passes for another's.
+    void lateRepliesNeverPassForAnother_data() {
+        QTest::addColumn<QStringList>("simArguments");
+        QTest::addColumn<int>("writeResult");
+        QTest::addColumn<int>("readResult");
+        QTest::addColumn<QList<int>>("unreadSlots");
+        const QStringList everyReply{"--late-reply", "serial",       "--late-reply",
+                                     "read",         "--late-reply", "write"};
+        for (const int ms : {50, 200, 500})
+            QTest::addRow("every reply %d ms late", ms)
+                << everyReply + QStringList{"--late-ms", QString::number(ms)} << int(TransferOk)
+                << int(TransferOk) << QList<int>{};
+        QTest::newRow("card serial 1.2 s late")
+            << QStringList{"--late-reply", "serial", "--late-ms", "1200"} << int(NoCard)
+            << int(NoCard) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        QTest::newRow("card serial never answered")
+            << QStringList{"--no-reply", "serial"} << int(NoCard) << int(NoCard)
+            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        QTest::newRow("first card serial 1.2 s late")
+            << QStringList{"--late-reply", "serial:1", "--late-ms", "1200"} << int(TransferOk)
+            << int(TransferOk) << QList<int>{};
+        QTest::newRow("first block read 1.2 s late")
+            << QStringList{"--late-reply", "read:1", "--late-ms", "1200"} << int(TransferOk)
+            << int(BlockFailed) << QList<int>{0};
+        // At 9600 baud it lands while the later blocks are being read.
+        QTest::newRow("first block read 1 s late, 9600 baud")
+            << QStringList{"--paced", "--late-reply", "read:1", "--late-ms", "1000"}
+            << int(TransferOk) << int(BlockFailed) << QList<int>{0};
+        QTest::newRow("first block read never answered")
+            << QStringList{"--no-reply", "read:1"} << int(TransferOk) << int(BlockFailed)
+            << QList<int>{0};
+        QTest::newRow("first block read short")
+            << QStringList{"--short-reply", "read:1"} << int(TransferOk) << int(BlockFailed)
+            << QList<int>{0};
+        QTest::newRow("first block write 1.2 s late")
+            << QStringList{"--late-reply", "write:1", "--late-ms", "1200"} << int(BlockFailed)
+            << int(TransferOk) << QList<int>{};
+    }
+    void lateRepliesNeverPassForAnother() {
+        QFETCH(QStringList, simArguments);
+        QFETCH(int, writeResult);
+        QFETCH(int, readResult);
+        QFETCH(QList<int>, unreadSlots);
+        ReaderSimProcess sim(ports(), kCom, card(), simArguments);
+        QVERIFY(sim.isReady());
+        SerialTransport port(ports());
+        const TCinfo image = encodedImage();
+        QCOMPARE(WriteCardImage(port, configFor(), image), writeResult);
+        TCinfo read;
+        for (QString& slot : read.cinfo)
+            slot = QStringLiteral("unread");
+        ReadCardImage(port, configFor(), read);
+        QCOMPARE(read.cerror, readResult);
+        // Each slot holds its own block as the card has it, or stays as it was.
+        const std::optional<MifareCard> onCard = MifareCard::load(card());
+        QVERIFY(onCard);
+        for (int slot = 0; slot < 12; ++slot) {
+            const QString block =
+                QString::fromLatin1(onCard->block(4 * (1 + slot / 3) + slot % 3).toHex().toUpper());
+            QCOMPARE(read.cinfo[slot],
+                     unreadSlots.contains(slot) ? QStringLiteral("unread") : block);
+        }
+        if (writeResult == TransferOk || readResult == TransferOk)
+            QCOMPARE(onCard->block(5).toHex().toUpper(), image.cinfo[1].toLatin1());
+    }
+
     void wrongKeyCodeFailsTheBlocks() {
         ReaderSimProcess sim(ports(), kCom, card());
         QVERIFY(sim.isReady());
