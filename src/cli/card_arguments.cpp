@@ -2,6 +2,8 @@
 
 #include "cli/cli_command.h"
 
+#include <QRegularExpression>
+
 namespace corvanta {
 
 namespace {
@@ -10,15 +12,21 @@ namespace {
     throw CliFailure{message, kExitUsage};
 }
 
-int numberIn(const QString& text, int first, int last, const QString& what) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok || n < first || n > last)
-        refuse(QStringLiteral("%1 %2 is not in %3..%4").arg(what, text).arg(first).arg(last));
+} // namespace
+
+int FieldNumber(const QString& text, int first, int last, const QString& what) {
+    static const QRegularExpression decimal(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,9}")));
+    const QString digits = text.trimmed();
+    const int n = decimal.match(digits).hasMatch() ? digits.toInt() : -1;
+    if (n < first || n > last)
+        throw CliFailure{QStringLiteral("%1 '%2' is not a number in %3..%4")
+                             .arg(what, text)
+                             .arg(first)
+                             .arg(last),
+                         kExitBadData};
     return n;
 }
-
-} // namespace
 
 CommandArguments ParseCommandArguments(const QStringList& words, const QStringList& valueOptions,
                                        const QStringList& flagOptions) {
@@ -46,8 +54,8 @@ FloorTicks ParseFloors(const QString& text) {
         const QStringList ends = part.split(u'-');
         if (ends.size() > 2)
             refuse(QStringLiteral("floor range %1 is not FIRST-LAST").arg(part));
-        const int first = numberIn(ends.first(), 1, kFloorCount, QStringLiteral("floor"));
-        const int last = numberIn(ends.last(), 1, kFloorCount, QStringLiteral("floor"));
+        const int first = FieldNumber(ends.first(), 1, kFloorCount, QStringLiteral("floor"));
+        const int last = FieldNumber(ends.last(), 1, kFloorCount, QStringLiteral("floor"));
         if (last < first)
             refuse(QStringLiteral("floor range %1 runs backwards").arg(part));
         for (int floor = first; floor <= last; ++floor)
@@ -71,7 +79,7 @@ WeekdayTicks ParseDays(const QString& text) {
 ClearCardItems ParseClearItems(const QString& text) {
     ClearCardItems items{};
     for (const QString& item : text.split(u','))
-        items[numberIn(item, 1, int(items.size()), QStringLiteral("item")) - 1] = true;
+        items[FieldNumber(item, 1, int(items.size()), QStringLiteral("item")) - 1] = true;
     return items;
 }
 
@@ -80,6 +88,13 @@ QDateTime ParseClock(const QString& text) {
         QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     if (!clock.isValid())
         refuse(QStringLiteral("clock %1 is not YYYY/MM/DD HH:MM:SS").arg(text));
+    const int year = clock.date().year();
+    if (year < kFirstCardYear || year > kLastCardYear)
+        throw CliFailure{QStringLiteral("clock year %1 is not in %2..%3")
+                             .arg(year)
+                             .arg(kFirstCardYear)
+                             .arg(kLastCardYear),
+                         kExitBadData};
     return clock;
 }
 

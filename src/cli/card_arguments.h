@@ -21,13 +21,22 @@ struct CommandArguments {
 CommandArguments ParseCommandArguments(const QStringList& words, const QStringList& valueOptions,
                                        const QStringList& flagOptions);
 
+// The decimal number text as a card field of first..last carries it. Throws
+// CliFailure (bad data) for anything else: an encoder takes a number modulo
+// its field, and a number cut to fit makes a card for someone else.
+int FieldNumber(const QString& text, int first, int last, const QString& what);
+
 // "1-40,45,80": floors 1 to 80, single or as ranges.
 FloorTicks ParseFloors(const QString& text);
 // "mon,tue,...": any of sun, sat, fri, thu, wed, tue, mon.
 WeekdayTicks ParseDays(const QString& text);
 // "1,2,3,4,5": the clear card's boxes in their tab order.
 ClearCardItems ParseClearItems(const QString& text);
-// "YYYY/MM/DD HH:MM:SS".
+// "YYYY/MM/DD HH:MM:SS", a year the card's two year digits can mean.
 QDateTime ParseClock(const QString& text);
+
+// The years a card's two year digits stand for.
+inline constexpr int kFirstCardYear = 2000;
+inline constexpr int kLastCardYear = 2099;
 
 } // namespace corvanta

@@ -9,6 +9,8 @@
 #include "core/cards/timed_control_card.h"
 #include "core/reader/image_text.h"
 
+#include <QDate>
+
 namespace corvanta {
 
 namespace {
@@ -29,17 +31,72 @@ struct CardKind {
     CardImage (*build)(const EncodeInput& input);
 };
 
+// Owner cards are numbered below the property cards and the service cards.
+constexpr int kLastOwnerCardNo = 64999;
+constexpr int kFirstPropertyCardNo = 65001;
+constexpr int kLastPropertyCardNo = 65300;
+constexpr int kLastByte = 255;
+constexpr int kLastUseCount = 65535;
+
+void checkOwnerCardNo(const QString& cardNo) {
+    FieldNumber(cardNo, 0, kLastOwnerCardNo, QStringLiteral("owner card number"));
+}
+
+void checkPropertyCardNo(const QString& cardNo) {
+    FieldNumber(cardNo, kFirstPropertyCardNo, kLastPropertyCardNo,
+                QStringLiteral("property card number"));
+}
+
+void checkDeviceNo(const QString& deviceNo, const QString& building) {
+    FieldNumber(deviceNo, 0, kLastByte, QStringLiteral("device number of %1").arg(building));
+}
+
+// What the owner's row puts on the card must fit there as well.
+void checkOwnerRecord(const TDM4& db, const Tuserinfo& owner) {
+    checkOwnerCardNo(owner.CardNo);
+    if (owner.sftype.startsWith(u'1'))
+        FieldNumber(owner.cishu, 0, kLastUseCount, QStringLiteral("number of uses"));
+    if (owner.sftype.mid(1, 1) == u"1") {
+        const QDate date = QDate::fromString(owner.Edate, QStringLiteral("yyyy/M/d"));
+        if (date.isValid() && (date.year() < kFirstCardYear || date.year() > kLastCardYear))
+            throw CliFailure{QStringLiteral("expiry year %1 is not in %2..%3")
+                                 .arg(date.year())
+                                 .arg(kFirstCardYear)
+                                 .arg(kLastCardYear),
+                             kExitBadData};
+    }
+    for (const QString& building : owner.Ucname) {
+        if (building.isEmpty())
+            continue;
+        const auto device =
+            db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlName"), building);
+        const QString deviceNo = device ? device->value(QStringLiteral("ControlNo")) : QString();
+        if (!deviceNo.isEmpty())
+            checkDeviceNo(deviceNo, building);
+    }
+}
+
 CardImage owner(const EncodeInput& in) {
-    return BuildOwnerImage(in.db, in.config, LoadOwnerRecord(in.db, in.arguments.positional[0]));
+    checkOwnerCardNo(in.arguments.positional[0]);
+    const Tuserinfo owner = LoadOwnerRecord(in.db, in.arguments.positional[0]);
+    checkOwnerRecord(in.db, owner);
+    return BuildOwnerImage(in.db, in.config, owner);
 }
 
 CardImage property(const EncodeInput& in) {
+    checkPropertyCardNo(in.arguments.positional[0]);
     return BuildPropertyImage(in.config, in.arguments.positional[0]);
 }
 
 CardImage setting(const EncodeInput& in) {
     const auto clock = in.arguments.values.value(QStringLiteral("--clock"));
-    return BuildSettingImage(in.config, LoadDeviceRecord(in.db, in.arguments.positional[0]),
+    const TDeviceinfo device = LoadDeviceRecord(in.db, in.arguments.positional[0]);
+    checkDeviceNo(device.ConNo, device.ConName);
+    for (const QString& seconds :
+         {device.Con_sxtime, device.Con_dxtime, device.Con_kzqtime, device.Con_fkldtime})
+        FieldNumber(seconds, 0, kLastByte,
+                    QStringLiteral("response time of %1").arg(device.ConName));
+    return BuildSettingImage(in.config, device,
                              clock.isNull() ? std::nullopt : std::optional(ParseClock(clock)));
 }
 
@@ -76,10 +133,15 @@ CardImage timed(const EncodeInput& in) {
 
 CardImage ownerBlacklist(const EncodeInput& in) {
     const QStringList& words = in.arguments.positional;
+    FieldNumber(words.first(), 0, kLastByte, QStringLiteral("device number"));
+    for (const QString& cardNo : words.mid(1))
+        checkOwnerCardNo(cardNo);
     return BuildOwnerBlacklistImage(in.config, words.first(), words.mid(1));
 }
 
 CardImage propertyBlacklist(const EncodeInput& in) {
+    for (const QString& cardNo : in.arguments.positional)
+        checkPropertyCardNo(cardNo);
     return BuildPropertyBlacklistImage(in.config, in.arguments.positional);
 }
 
@@ -140,6 +202,7 @@ int RunEncodeCommand(const CliContext& context, const QStringList& arguments) {
         throw CliFailure{QStringLiteral("usage: encode ") + kind->synopsis, kExitUsage};
 
     const Tiniinfo config = LoadCardConfig(context);
+    FieldNumber(config.xiaoquno, 0, 65535, QStringLiteral("community number"));
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     TCinfo image;
     image.cinfo = kind->build({db, config, parsed});

@@ -44,7 +44,7 @@ QString description() {
         "empty line for an empty slot. Port COMn is <port folder>/comn when that\n"
         "exists, else /dev/ttyS(n-1).\n"
         "Exit status: the transfer result (0 success, 1 no port, 2 no card,\n"
-        "4 a block failed); 64 usage, 65 unusable image or configuration,\n"
+        "4 a block failed); 64 usage, 65 unusable image, number or configuration,\n"
         "66 no database, or a file that is not a usable card database.\n\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;

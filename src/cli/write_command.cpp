@@ -14,7 +14,7 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     QFile file(arguments.first());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
-    const TCinfo image = ImageFromText(QString::fromUtf8(file.readAll()));
+    const TCinfo image = ReadImageText(file);
     const Tiniinfo config = LoadCardConfig(context);
     SerialTransport port(context.portFolder);
     const int result = WriteCardImage(port, config, image);

@@ -69,6 +69,30 @@ private slots:
                                  {"时段标志", "0"},
                                  {"kzqname2", "B栋"},
                                  {"lc2", "1"}});
+        // Rows whose numbers do not fit a card: a device number above one
+        // byte, a use count above two bytes, an expiry year after 2099.
+        db.append("controlinfo", {{"ControlNo", "300"},
+                                  {"ControlName", "C栋"},
+                                  {"sxtime", "5"},
+                                  {"dxtime", "1"},
+                                  {"kzqtime", "5"},
+                                  {"fkldtime", "120"}});
+        db.append("UserIcinfo", {{"卡号", "2345"},
+                                 {"姓名", "李四"},
+                                 {"限制类型", "00"},
+                                 {"时段标志", "0"},
+                                 {"kzqname1", "C栋"},
+                                 {"lc1", "1"}});
+        db.append("UserIcinfo", {{"卡号", "3456"},
+                                 {"姓名", "王五"},
+                                 {"限制类型", "10"},
+                                 {"有效次数", "70000"},
+                                 {"时段标志", "0"}});
+        db.append("UserIcinfo", {{"卡号", "4567"},
+                                 {"姓名", "赵六"},
+                                 {"限制类型", "01"},
+                                 {"有效日期", "2150/01/01"},
+                                 {"时段标志", "0"}});
     }
 
     void encodes_data() {
@@ -148,6 +172,70 @@ private slots:
         file.write(card);
         file.close();
         QCOMPARE(Run({"describe", file.fileName()}).out, lines);
+    }
+
+    // A number that does not fit its card field, or an input that is not an
+    // image of this system's cards, is refused as bad data with one short
+    // line, and the input is read no further than an image can reach.
+    void unfitInputIsBadData_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        const QByteArray none;
+        QTest::newRow("property card 0") << QStringList{"encode", "property", "0"} << none;
+        QTest::newRow("property card 65000") << QStringList{"encode", "property", "65000"} << none;
+        QTest::newRow("property card 65301") << QStringList{"encode", "property", "65301"} << none;
+        QTest::newRow("property card 65537") << QStringList{"encode", "property", "65537"} << none;
+        QTest::newRow("property card negative")
+            << QStringList{"encode", "property", "-65001"} << none;
+        QTest::newRow("owner card 65000") << QStringList{"encode", "owner", "65000"} << none;
+        QTest::newRow("owner blacklist card 65537")
+            << QStringList{"encode", "owner-blacklist", "12", "65537"} << none;
+        QTest::newRow("owner blacklist with a property card")
+            << QStringList{"encode", "owner-blacklist", "12", "5", "65001"} << none;
+        QTest::newRow("owner blacklist device 256")
+            << QStringList{"encode", "owner-blacklist", "256", "5"} << none;
+        QTest::newRow("owner blacklist device negative")
+            << QStringList{"encode", "owner-blacklist", "-1", "5"} << none;
+        QTest::newRow("property blacklist with an owner card")
+            << QStringList{"encode", "property-blacklist", "65001", "1234"} << none;
+        QTest::newRow("property blacklist card 65537")
+            << QStringList{"encode", "property-blacklist", "65537"} << none;
+        QTest::newRow("clock year negative")
+            << QStringList{"encode", "setting", "B栋", "--clock", "-2014/07/30 08:05:00"} << none;
+        QTest::newRow("clock year 1999")
+            << QStringList{"encode", "setting", "B栋", "--clock", "1999/07/30 08:05:00"} << none;
+        QTest::newRow("clock year 2100")
+            << QStringList{"encode", "setting", "B栋", "--clock", "2100/07/30 08:05:00"} << none;
+        QTest::newRow("setting card of device 300")
+            << QStringList{"encode", "setting", "C栋"} << none;
+        QTest::newRow("owner in a building of device 300")
+            << QStringList{"encode", "owner", "2345"} << none;
+        QTest::newRow("owner with 70000 uses") << QStringList{"encode", "owner", "3456"} << none;
+        QTest::newRow("owner expiring in 2150") << QStringList{"encode", "owner", "4567"} << none;
+        QTest::newRow("floor 81") << QStringList{"encode", "immediate", "--open", "1-81"} << none;
+        QTest::newRow("describe zero bytes without end")
+            << QStringList{"describe", "/dev/zero"} << none;
+        QTest::newRow("describe random bytes without end")
+            << QStringList{"describe", "/dev/urandom"} << none;
+        QTest::newRow("write zero bytes without end") << QStringList{"write", "/dev/zero"} << none;
+        QTest::newRow("sixteen lines")
+            << QStringList{"describe"} << QByteArray("00\n").repeated(16);
+        QTest::newRow("line of 33 digits") << QStringList{"describe"} << QByteArray(33, '0') + '\n';
+        QTest::newRow("one long line") << QStringList{"describe"} << QByteArray(100000, '0');
+        QTest::newRow("many lines") << QStringList{"describe"} << QByteArray("0\n").repeated(50000);
+        QTest::newRow("unknown type code")
+            << QStringList{"describe"} << QByteArray("0201FFFE09") + QByteArray(22, 'F') + '\n';
+        QTest::newRow("no type code") << QStringList{"describe"} << QByteArray("\n0201\n");
+        QTest::newRow("nothing") << QStringList{"describe"} << QByteArray();
+    }
+    void unfitInputIsBadData() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        const ToolRun run = Run(arguments, input);
+        QCOMPARE(run.exitCode, 65);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count(u'\n'), 1);
+        QVERIFY2(run.err.size() < 200, qPrintable(run.err));
     }
 
     void badInputWritesNothing_data() {

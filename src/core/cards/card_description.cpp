@@ -35,4 +35,9 @@ QStringList DescribeCard(const TDM4& db, const CardImage& readImage) {
     return {};
 }
 
+bool IsKnownCardType(const CardImage& image) {
+    static const QStringList known{"01", "02", "03", "04", "05", "06", "07", "08"};
+    return known.contains(TypeCode(image));
+}
+
 } // namespace corvanta

@@ -11,4 +11,8 @@ namespace corvanta {
 // none for the property blacklist card (07) and for unknown codes.
 QStringList DescribeCard(const TDM4& db, const CardImage& readImage);
 
+// True when the image's type code is that of one of the system's cards, the
+// property blacklist card included.
+bool IsKnownCardType(const CardImage& image);
+
 } // namespace corvanta

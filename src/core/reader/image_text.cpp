@@ -4,8 +4,23 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <tuple>
 
 namespace corvanta {
+
+namespace {
+
+constexpr int kImageLines = int(std::tuple_size_v<decltype(TCinfo::cinfo)>);
+
+// A refused line as the message quotes it: short lines of plain characters
+// only, so that a stray binary file makes no unreadable message.
+QString quotable(const QString& line) {
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[ -~]{1,40}")));
+    return plain.match(line).hasMatch() ? QStringLiteral("“%1”").arg(line) : QString();
+}
+
+} // namespace
 
 QString ImageToText(const TCinfo& image) {
     QStringList lines(image.cinfo.begin(), image.cinfo.end());
@@ -23,17 +38,34 @@ TCinfo ImageFromText(const QString& text) {
     if (lines.last().isEmpty())
         lines.removeLast();
     TCinfo image;
-    if (lines.size() > int(image.cinfo.size()))
+    if (lines.size() > kImageLines)
         throw ConversionError(
-            QStringLiteral("卡映像有 %1 行，最多 %2 行").arg(lines.size()).arg(image.cinfo.size()));
+            QStringLiteral("卡映像有 %1 行，最多 %2 行").arg(lines.size()).arg(kImageLines));
     for (int slot = 0; slot < lines.size(); ++slot) {
         if (!blockText.match(lines[slot]).hasMatch())
-            throw ConversionError(QStringLiteral("卡映像第 %1 行“%2”不是最多 32 位的十六进制数")
+            throw ConversionError(QStringLiteral("卡映像第 %1 行%2不是最多 32 位的十六进制数")
                                       .arg(slot + 1)
-                                      .arg(lines[slot]));
+                                      .arg(quotable(lines[slot])));
         image.cinfo[slot] = lines[slot];
     }
     return image;
+}
+
+TCinfo ReadImageText(QIODevice& device) {
+    QByteArray bytes;
+    // A pipe hands its bytes over in pieces: read on to the end or the bound.
+    while (bytes.size() <= kMaxImageTextBytes) {
+        const QByteArray piece = device.read(kMaxImageTextBytes + 1 - bytes.size());
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    if (bytes.size() > kMaxImageTextBytes)
+        throw ConversionError(
+            QStringLiteral("卡映像超过 %1 字节：最多 %2 行，每行最多 32 位十六进制数")
+                .arg(kMaxImageTextBytes)
+                .arg(kImageLines));
+    return ImageFromText(QString::fromUtf8(bytes));
 }
 
 } // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include "core/reader/card_transfer.h"
 
+#include <QIODevice>
 #include <QString>
 
 namespace corvanta {
@@ -15,5 +16,13 @@ QString ImageToText(const TCinfo& image);
 // allowed. Throws ConversionError for more than fifteen lines, a line of more
 // than 32 digits or a character that is not a hex digit.
 TCinfo ImageFromText(const QString& text);
+
+// Fifteen lines of 32 digits with carriage returns fit in this many bytes.
+inline constexpr qint64 kMaxImageTextBytes = 1024;
+
+// The image of the text a device holds, read without bound on what the device
+// may hold: no more than kMaxImageTextBytes + 1 bytes are read. Throws
+// ConversionError like ImageFromText, and for a longer text.
+TCinfo ReadImageText(QIODevice& device);
 
 } // namespace corvanta

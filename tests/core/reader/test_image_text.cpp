@@ -1,6 +1,7 @@
 #include "core/reader/codecs.h"
 #include "core/reader/image_text.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using namespace corvanta;
@@ -36,6 +37,28 @@ private slots:
     void unusableTextIsRefused() {
         QFETCH(QString, text);
         QVERIFY_THROWS_EXCEPTION(ConversionError, ImageFromText(text));
+    }
+
+    // A device is read only as far as an image can reach, whatever it holds.
+    void readingStopsWhereNoImageReaches_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("image");
+        QTest::newRow("fifteen full lines, carriage returns")
+            << (QByteArray(32, 'F') + "\r\n").repeated(15) << true;
+        QTest::newRow("a megabyte of zero bytes") << QByteArray(1 << 20, '\0') << false;
+        QTest::newRow("a megabyte of digits on one line") << QByteArray(1 << 20, '0') << false;
+        QTest::newRow("a megabyte of short lines") << QByteArray("0\n").repeated(1 << 19) << false;
+    }
+    void readingStopsWhereNoImageReaches() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, image);
+        QBuffer device(&bytes);
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        if (image)
+            QCOMPARE(ReadImageText(device).cinfo[14], QString(32, 'F'));
+        else
+            QVERIFY_THROWS_EXCEPTION(ConversionError, ReadImageText(device));
+        QVERIFY(device.pos() <= kMaxImageTextBytes + 1);
     }
 };
 
