@@ -238,6 +238,22 @@ private slots:
         QVERIFY2(run.err.size() < 200, qPrintable(run.err));
     }
 
+    // The community number comes from the configuration; it must fit its
+    // two bytes as much as any number given on the command line.
+    void communityNumberMustFit() {
+        const QString other = m_dir.filePath("other.db");
+        {
+            TDM4 db(other);
+            db.update("config", "id", "1", {{"xqno", "65536"}});
+        }
+        QProcess tool;
+        tool.start(QStringLiteral(CARD_TOOL_PATH),
+                   {"--database", other, "encode", "property", "65001"});
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitCode(), 65);
+        QVERIFY(tool.readAllStandardOutput().isEmpty());
+    }
+
     void badInputWritesNothing_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");
