@@ -97,7 +97,7 @@ private slots:
                              {"--late-reply", "serial", "--late-ms", QString::number(lateMs)});
         QVERIFY(sim.isReady());
         const CliRun read = runCard({"read"});
-        QCOMPARE(read.exitCode, 0);
+        QVERIFY2(read.exitCode == 0, qPrintable(read.lines.join('\n')));
         QVERIFY(read.lines.size() >= 2 + 12);
         QCOMPARE(read.lines[1], QStringLiteral("读卡信息成功！"));
         blocks[0] = blocks[0].mid(2, 2) + blocks[0].left(2) + blocks[0].mid(4);
