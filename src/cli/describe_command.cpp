@@ -23,13 +23,13 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
     if (!opened)
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const TCinfo image = ReadImageText(file);
+    LoadCardConfig(context); // refuses a missing database file instead of creating one
     if (!IsKnownCardType(image.cinfo))
         throw CliFailure{
             TypeCode(image.cinfo).isEmpty()
                 ? QStringLiteral("卡映像没有类型码，不是本系统的卡")
                 : QStringLiteral("卡映像的类型码 %1 不是本系统的卡类型").arg(TypeCode(image.cinfo)),
             kExitBadData};
-    LoadCardConfig(context); // refuses a missing database file instead of creating one
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
         context.out << line << Qt::endl;
