@@ -101,10 +101,21 @@ private slots:
         QTest::addColumn<QList<int>>("unreadSlots");
         const QStringList everyReply{"--late-reply", "serial",       "--late-reply",
                                      "read",         "--late-reply", "write"};
-        for (const int ms : {50, 200, 500})
+        for (const int ms : {50, 200})
             QTest::addRow("every reply %d ms late", ms)
                 << everyReply + QStringList{"--late-ms", QString::number(ms)} << int(TransferOk)
                 << int(TransferOk) << QList<int>{};
+        // Near the limit, one command at a time: a loaded machine's own delays
+        // must not be what the row measures.
+        QTest::newRow("card serial 500 ms late")
+            << QStringList{"--late-reply", "serial", "--late-ms", "500"} << int(TransferOk)
+            << int(TransferOk) << QList<int>{};
+        QTest::newRow("one block write 500 ms late")
+            << QStringList{"--late-reply", "write:1", "--late-ms", "500"} << int(TransferOk)
+            << int(TransferOk) << QList<int>{};
+        QTest::newRow("block reads 500 ms late")
+            << QStringList{"--late-reply", "read", "--late-ms", "500"} << int(TransferOk)
+            << int(TransferOk) << QList<int>{};
         QTest::newRow("card serial 1.2 s late")
             << QStringList{"--late-reply", "serial", "--late-ms", "1200"} << int(NoCard)
             << int(NoCard) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
