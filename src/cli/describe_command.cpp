@@ -1,14 +1,17 @@
 #include "cli/cli_command.h"
 #include "core/cards/card_description.h"
 #include "core/cards/card_header.h"
+#include "core/cards/card_integrity.h"
 #include "core/reader/image_text.h"
+#include "core/records/card_against_record.h"
 
 #include <QFile>
 
 namespace corvanta {
 
 // Prints the lines the card-reading tab appends for an image as a read gives
-// it (first two bytes in card order), from a file or standard input.
+// it (first two bytes in card order), from a file or standard input, with the
+// lines on whether the card is whole and how it stands against the database.
 int RunDescribeCommand(const CliContext& context, const QStringList& arguments) {
     if (arguments.size() > 1)
         throw CliFailure{QStringLiteral("describe takes at most one image file"), kExitUsage};
@@ -23,7 +26,8 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
     if (!opened)
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const TCinfo image = ReadImageText(file);
-    LoadCardConfig(context); // refuses a missing database file instead of creating one
+    // Refuses a missing database file instead of creating one.
+    const Tiniinfo config = LoadCardConfig(context);
     if (!IsKnownCardType(image.cinfo))
         throw CliFailure{
             TypeCode(image.cinfo).isEmpty()
@@ -32,6 +36,10 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
             kExitBadData};
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
+        context.out << line << Qt::endl;
+    for (const QString& line : CheckCardIntegrity(image.cinfo, config))
+        context.out << line << Qt::endl;
+    for (const QString& line : CompareCardWithRecord(db, config, image.cinfo))
         context.out << line << Qt::endl;
     return 0;
 }

@@ -1,15 +1,17 @@
 #include "cli/cli_command.h"
 #include "core/cards/card_description.h"
+#include "core/cards/card_integrity.h"
 #include "core/reader/card_messages.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
+#include "core/records/card_against_record.h"
 
 namespace corvanta {
 
 // The lines the card-reading tab shows (the port line, the result line, the
-// description of the card), then the image as read, first two bytes in card
-// order.
+// description of the card, whether the card is whole and how it stands against
+// the database), then the image as read, first two bytes in card order.
 int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     if (!arguments.isEmpty())
         throw CliFailure{QStringLiteral("read takes no arguments"), kExitUsage};
@@ -21,6 +23,10 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
+        context.out << line << Qt::endl;
+    for (const QString& line : CheckCardIntegrity(image.cinfo, config))
+        context.out << line << Qt::endl;
+    for (const QString& line : CompareCardWithRecord(db, config, image.cinfo))
         context.out << line << Qt::endl;
     context.out << ImageToText(image);
     context.out.flush();

@@ -69,10 +69,13 @@ private slots:
 
         const CliRun read = runCard({"read"});
         QCOMPARE(read.exitCode, 0);
-        QStringList expected{"串口【2】打开成功", "读卡信息成功！"};
+        // Byte 4 of the first block makes it a property blacklist card, which
+        // these blocks are not.
+        QStringList expected{"串口【2】打开成功", "读卡信息成功！",
+                             "注意：卡片数据不完整或已损坏，请重新制卡"};
         expected += blocks;
-        expected[2].replace(0, 4, "0201");
-        expected[2 + 7] = QString(32, '0');
+        expected[3].replace(0, 4, "0201");
+        expected[3 + 7] = QString(32, '0');
         QCOMPARE(read.lines, expected);
     }
 

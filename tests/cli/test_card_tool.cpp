@@ -144,14 +144,23 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("owner") << QStringList{"encode", "owner", "1234"}
-                               << QStringList{"读取的IC卡为：业主卡", "IC卡编号为：1234",
-                                              "小区编号为：258",      "业主姓名：张三",
-                                              "业主电话：",           "业主住址：",
-                                              "创建日期：",           "创建时间：",
-                                              "卡中次数：100",        "有效日期：2024年3月15日",
-                                              "星期控制：",           "起始时间：",
-                                              "截止时间：",           "设备名称：B栋",
-                                              "设备编号：12",         "可用楼层： 1层"};
+                               << QStringList{"读取的IC卡为：业主卡",
+                                              "IC卡编号为：1234",
+                                              "小区编号为：258",
+                                              "业主姓名：张三",
+                                              "业主电话：",
+                                              "业主住址：",
+                                              "创建日期：",
+                                              "创建时间：",
+                                              "卡中次数：100",
+                                              "有效日期：2024年3月15日",
+                                              "星期控制：",
+                                              "起始时间：",
+                                              "截止时间：",
+                                              "设备名称：B栋",
+                                              "设备编号：12",
+                                              "可用楼层： 1层",
+                                              "档案核对：卡片内容与业主当前档案一致"};
         QTest::newRow("setting") << QStringList{"encode", "setting", "B栋"}
                                  << QStringList{"读取的IC卡为：设置卡", "设备编号：12",
                                                 "手动响应时间：5秒",    "单选响应时间：1秒",
@@ -172,6 +181,72 @@ private slots:
         file.write(card);
         file.close();
         QCOMPARE(Run({"describe", file.fileName()}).out, lines);
+    }
+
+    // Under the description: a warning for a card that is not whole, and the
+    // card against the database as it stands now.
+    void describeJudgesTheCard_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("cutAfter");
+        QTest::addColumn<QString>("rowChange");
+        QTest::addColumn<QStringList>("lastLines");
+        const QString warning = QStringLiteral("注意：卡片数据不完整或已损坏，请重新制卡");
+        QTest::newRow("owner card whole and as recorded")
+            << QStringList{"encode", "owner", "5678"} << 12 << ""
+            << QStringList{"可用楼层： 1层", "档案核对：卡片内容与业主当前档案一致"};
+        QTest::newRow("owner card cut after four blocks")
+            << QStringList{"encode", "owner", "5678"} << 4 << ""
+            << QStringList{warning, "档案核对：卡片内容与业主当前档案不一致，不同之处：楼层"};
+        QTest::newRow("owner uses changed since")
+            << QStringList{"encode", "owner", "5678"} << 12 << "uses"
+            << QStringList{"可用楼层： 1层",
+                           "档案核对：卡片内容与业主当前档案不一致，不同之处：有效次数"};
+        QTest::newRow("owner blacklisted since")
+            << QStringList{"encode", "owner", "5678"} << 12 << "blacklist"
+            << QStringList{"档案核对：卡片内容与业主当前档案一致",
+                           "档案核对：该业主已注销（已列入黑名单），此卡不应再使用"};
+        QTest::newRow("owner deleted since")
+            << QStringList{"encode", "owner", "5678"} << 12 << "delete"
+            << QStringList{"可用楼层： 1层", "档案核对：数据库中已没有该卡号的业主"};
+        QTest::newRow("property card cut after one block")
+            << QStringList{"encode", "property", "65001"} << 1 << ""
+            << QStringList{"IC卡编号为：65001", warning, "档案核对：数据库中没有该卡号的物业卡"};
+        QTest::newRow("clear card cut after six blocks")
+            << QStringList{"encode", "clear"} << 6 << ""
+            << QStringList{"读取的IC卡为：清零卡", warning};
+    }
+    void describeJudgesTheCard() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, cutAfter);
+        QFETCH(QString, rowChange);
+        QFETCH(QStringList, lastLines);
+        {
+            TDM4 db(m_database);
+            db.remove("UserIcinfo", "卡号", "5678");
+            db.append("UserIcinfo", {{"卡号", "5678"},
+                                     {"注销", "1"},
+                                     {"限制类型", "10"},
+                                     {"有效次数", "20"},
+                                     {"时段标志", "0"},
+                                     {"kzqname1", "B栋"},
+                                     {"lc1", "1"}});
+        }
+        QStringList encoded = Run(arguments).out;
+        QCOMPARE(encoded.size(), kEncodedSlots);
+        for (int slot = cutAfter; slot < kEncodedSlots; ++slot)
+            encoded[slot].clear();
+        {
+            TDM4 db(m_database);
+            if (rowChange == u"uses")
+                db.update("UserIcinfo", "卡号", "5678", {{"有效次数", "19"}});
+            if (rowChange == u"blacklist")
+                db.update("UserIcinfo", "卡号", "5678", {{"注销", "0"}});
+            if (rowChange == u"delete")
+                db.remove("UserIcinfo", "卡号", "5678");
+        }
+        const ToolRun run = Run({"describe"}, AsReadText(encoded));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.mid(run.out.size() - lastLines.size()), lastLines);
     }
 
     // A number that does not fit its card field, or an input that is not an

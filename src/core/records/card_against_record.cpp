@@ -1,0 +1,103 @@
+#include "core/records/card_against_record.h"
+
+#include "core/cards/card_header.h"
+#include "core/cards/card_refusal.h"
+#include "core/cards/owner_card.h"
+#include "core/cards/owner_record.h"
+#include "core/reader/codecs.h"
+
+namespace corvanta {
+
+namespace {
+
+namespace text = record_check_text;
+
+// Digits of bytes [from, to] of a block.
+QString Bytes(const QString& block, int from, int to) {
+    return block.mid(2 * from, 2 * (to - from + 1));
+}
+
+QStringList DifferingParts(const CardImage& card, const CardImage& record) {
+    const auto differs = [&](int slot, int from, int to) {
+        return Bytes(card[slot], from, to) != Bytes(record[slot], from, to);
+    };
+    QStringList parts;
+    if (differs(0, 0, 1))
+        parts << text::kCommunity;
+    if (differs(0, 5, 12))
+        parts << text::kBuildings;
+    bool floors = false;
+    for (int slot = 4; slot < kEncodedSlots; ++slot)
+        floors = floors || differs(slot, 0, 15);
+    if (floors)
+        parts << text::kFloors;
+    if (differs(1, 0, 15) || differs(2, 0, 15) || differs(0, 15, 15))
+        parts << text::kUses;
+    if (differs(3, 0, 2) || differs(3, 14, 15))
+        parts << text::kExpiry;
+    if (differs(3, 3, 7))
+        parts << text::kWindow;
+    // Anything else (a filler byte) that differs is the damage the integrity
+    // check reports; here it counts with the part whose block it is in.
+    return parts;
+}
+
+// The image a write of the encoder's image leaves on the card: the first two
+// bytes exchanged, every block sixteen bytes.
+CardImage AsWritten(const CardImage& image) {
+    CardImage card;
+    for (int slot = 0; slot < kEncodedSlots; ++slot)
+        card[slot] = image[slot].left(kBlockDigits).leftJustified(kBlockDigits, u'0');
+    card[0] = card[0].mid(2, 2) + card[0].left(2) + card[0].mid(4);
+    return card;
+}
+
+QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardImage& card) {
+    const QString cardNo = CardNumberText(card);
+    const auto row = db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo);
+    if (!row)
+        return {text::kOwnerUnknown};
+    QStringList lines;
+    try {
+        const CardImage record =
+            AsWritten(BuildOwnerImage(db, config, LoadOwnerRecord(db, cardNo)));
+        const QStringList parts = DifferingParts(card, record);
+        lines << (parts.isEmpty() ? text::kOwnerMatches
+                                  : text::kOwnerDiffers + parts.join(text::kPartSeparator));
+    } catch (const ConversionError&) {
+        lines << text::kOwnerUnusable;
+    } catch (const CardRefusal&) {
+        lines << text::kOwnerUnusable;
+    }
+    if (row->value(QStringLiteral("注销")) == u"0")
+        lines << text::kOwnerCancelled;
+    return lines;
+}
+
+QStringList ComparePropertyCard(const TDM4& db, const CardImage& card) {
+    const auto row =
+        db.findFirst(QStringLiteral("wuyecard"), QStringLiteral("卡号"), CardNumberText(card));
+    if (!row)
+        return {text::kPropertyUnknown};
+    return {row->value(QStringLiteral("注销状态")) == u"1" ? text::kPropertyCancelled
+                                                           : text::kPropertyInService};
+}
+
+} // namespace
+
+QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
+                                  const CardImage& readImage) {
+    CardImage card;
+    for (int slot = 0; slot < kImageSlots; ++slot)
+        card[slot] = readImage[slot].toUpper();
+    if (card[0].size() != kBlockDigits)
+        return {};
+    const QString code = TypeCode(card);
+    if (code == u"02")
+        return CompareOwnerCard(db, config, card);
+    if (code == u"03")
+        return ComparePropertyCard(db, card);
+    return {};
+}
+
+} // namespace corvanta

@@ -1,0 +1,164 @@
+#include "core/cards/owner_card.h"
+#include "core/cards/owner_record.h"
+#include "core/cards/property_card.h"
+#include "core/cards/setting_card.h"
+#include "core/records/card_against_record.h"
+#include "core/store/load_config.h"
+#include "support/card_test_support.h"
+#include "support/floor_flags.h"
+
+#include <QTest>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+namespace {
+
+Row Owner() {
+    return {{"卡号", "1234"},         {"姓名", "张三"},         {"注销", "1"},
+            {"限制类型", "11"},       {"有效次数", "100"},      {"有效日期", "2024/03/15"},
+            {"时段标志", "1"},        {"星期限制", "0011111"},  {"起始时间", "08:30:00"},
+            {"截止时间", "17:00:00"}, {"kzqname2", "A栋"},      {"lc2", floorFlags({1, 8, 9, 80})},
+            {"kzqname5", "B栋"},      {"lc5", floorFlags({70})}};
+}
+
+const QString kMatches = QStringLiteral("档案核对：卡片内容与业主当前档案一致");
+const QString kDiffers = QStringLiteral("档案核对：卡片内容与业主当前档案不一致，不同之处：");
+const QString kCancelled = QStringLiteral("档案核对：该业主已注销（已列入黑名单），此卡不应再使用");
+
+} // namespace
+
+class TestCardAgainstRecord : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CardDatabase> m_store;
+    Tiniinfo m_config;
+
+    TDM4& db() { return m_store->db(); }
+
+    // The owner's card as a read gives it back after it was made from the row.
+    CardImage MadeCard(const QString& cardNo = QStringLiteral("1234")) {
+        return AsReadBack(BuildOwnerImage(db(), m_config, LoadOwnerRecord(db(), cardNo)));
+    }
+
+private slots:
+    void init() {
+        m_store = std::make_unique<CardDatabase>();
+        db().append("controlinfo", {{"ControlNo", "10"}, {"ControlName", "A栋"}});
+        db().append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
+        db().append("controlinfo", {{"ControlNo", "14"}, {"ControlName", "C栋"}});
+        db().append("UserIcinfo", Owner());
+        m_config = {};
+        LoadConfig(db(), m_config);
+    }
+
+    // The card was made from the row; then the row (or a building) changed.
+    void ownerCardAfterChange_data() {
+        QTest::addColumn<Row>("change");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing changed") << Row{} << QStringList{kMatches};
+        QTest::newRow("floors") << Row{{"lc5", floorFlags({70, 71})}}
+                                << QStringList{kDiffers + "楼层"};
+        QTest::newRow("number of uses")
+            << Row{{"有效次数", "99"}} << QStringList{kDiffers + "有效次数"};
+        QTest::newRow("use count limit off")
+            << Row{{"限制类型", "01"}} << QStringList{kDiffers + "有效次数"};
+        QTest::newRow("expiry") << Row{{"有效日期", "2025/03/15"}}
+                                << QStringList{kDiffers + "有效日期"};
+        QTest::newRow("expiry limit off")
+            << Row{{"限制类型", "10"}} << QStringList{kDiffers + "有效日期"};
+        QTest::newRow("building moved to another device")
+            << Row{{"kzqname2", "C栋"}} << QStringList{kDiffers + "楼宇"};
+        QTest::newRow("building added") << Row{{"kzqname3", "C栋"}, {"lc3", floorFlags({2})}}
+                                        << QStringList{kDiffers + "楼宇、楼层"};
+        QTest::newRow("building removed")
+            << Row{{"kzqname5", ""}} << QStringList{kDiffers + "楼宇、楼层"};
+        QTest::newRow("weekdays") << Row{{"星期限制", "1011111"}}
+                                  << QStringList{kDiffers + "星期时段"};
+        QTest::newRow("window end")
+            << Row{{"截止时间", "18:00:00"}} << QStringList{kDiffers + "星期时段"};
+        QTest::newRow("everything")
+            << Row{{"lc2", floorFlags({1})},
+                   {"kzqname2", "C栋"},
+                   {"有效次数", "5"},
+                   {"有效日期", "2030/01/01"},
+                   {"时段标志", "0"}}
+            << QStringList{kDiffers + "楼宇、楼层、有效次数、有效日期、星期时段"};
+        QTest::newRow("blacklisted") << Row{{"注销", "0"}} << QStringList{kMatches, kCancelled};
+        QTest::newRow("blacklisted and floors changed")
+            << Row{{"注销", "0"}, {"lc2", floorFlags({2})}}
+            << QStringList{kDiffers + "楼层", kCancelled};
+        QTest::newRow("row no longer makes a card")
+            << Row{{"有效日期", "not a date"}}
+            << QStringList{"档案核对：该业主的档案有误，无法按档案生成卡片内容进行核对"};
+    }
+    void ownerCardAfterChange() {
+        QFETCH(Row, change);
+        QFETCH(QStringList, lines);
+        const CardImage card = MadeCard();
+        if (!change.isEmpty())
+            db().update("UserIcinfo", "卡号", "1234", change);
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), lines);
+    }
+
+    void ownerCardAfterDeviceRenumbered() {
+        const CardImage card = MadeCard();
+        db().update("controlinfo", "ControlName", "B栋", {{"ControlNo", "13"}});
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{kDiffers + "楼宇"});
+    }
+
+    void ownerCardOfAnotherCommunity() {
+        Tiniinfo other = m_config;
+        other.xiaoquno = "259";
+        const CardImage card =
+            AsReadBack(BuildOwnerImage(db(), other, LoadOwnerRecord(db(), "1234")));
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{kDiffers + "小区编号"});
+    }
+
+    void ownerDeleted() {
+        const CardImage card = MadeCard();
+        db().remove("UserIcinfo", "卡号", "1234");
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card),
+                 QStringList{"档案核对：数据库中已没有该卡号的业主"});
+    }
+
+    // A read image saved in lower case is the same card.
+    void lowerCaseImageIsTheSameCard() {
+        CardImage card = MadeCard();
+        for (QString& slot : card)
+            slot = slot.toLower();
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{kMatches});
+    }
+
+    void propertyCard_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("in service") << "0" << QStringList{"档案核对：该物业卡在册，未注销"};
+        QTest::newRow("cancelled")
+            << "1" << QStringList{"档案核对：该物业卡已注销，此卡不应再使用"};
+        QTest::newRow("unknown") << "" << QStringList{"档案核对：数据库中没有该卡号的物业卡"};
+    }
+    void propertyCard() {
+        QFETCH(QString, state);
+        QFETCH(QStringList, lines);
+        if (!state.isEmpty())
+            db().append("wuyecard", {{"卡号", "65001"}, {"注销状态", state}});
+        db().append("wuyecard", {{"卡号", "65002"}, {"注销状态", "1"}});
+        const CardImage card = AsReadBack(BuildPropertyImage(m_config, "65001"));
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), lines);
+    }
+
+    // Service cards carry no record; a read that found no card gives no line.
+    void otherCardsHaveNoRecord() {
+        TDeviceinfo device;
+        device.ConNo = "12";
+        device.Con_sxtime = device.Con_dxtime = device.Con_kzqtime = device.Con_fkldtime = "5";
+        QCOMPARE(CompareCardWithRecord(db(), m_config,
+                                       AsReadBack(BuildSettingImage(m_config, device, {}))),
+                 QStringList{});
+        QCOMPARE(CompareCardWithRecord(db(), m_config, CardImage{}), QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCardAgainstRecord)
+#include "test_card_against_record.moc"
