@@ -131,6 +131,66 @@ private slots:
         QCOMPARE(runCard({"describe", imageFile.fileName()}).lines, description);
     }
 
+    // A card written whole reads without the warning over four and five
+    // sectors, whatever its serial number; a write cut short by taking the
+    // card away, or a block the read cannot get, reads with it.
+    void readJudgesTheCard_data() {
+        QTest::addColumn<QString>("lastSector");
+        QTest::addColumn<QStringList>("writeFaults");
+        QTest::addColumn<QStringList>("readFaults");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("four sectors") << "5" << QStringList{} << QStringList{} << false;
+        for (const char* serial : {"1A2B3C4D", "FFFFFFFF", "00000000", "9C3A51E7"})
+            QTest::addRow("five sectors, serial %s", serial)
+                << "6" << QStringList{"--serial", serial} << QStringList{} << false;
+        for (const int blocks : {1, 4, 9, 13})
+            QTest::addRow("five sectors, card taken after %d block commands", blocks)
+                << "6" << QStringList{"--remove-after", QString::number(blocks)} << QStringList{}
+                << true;
+        QTest::newRow("block 17 not read")
+            << "6" << QStringList{} << QStringList{"--fail-block", "17"} << true;
+    }
+    void readJudgesTheCard() {
+        QFETCH(QString, lastSector);
+        QFETCH(QStringList, writeFaults);
+        QFETCH(QStringList, readFaults);
+        QFETCH(bool, damaged);
+        {
+            TDM4 db(path("CardDbase.db"));
+            db.remove("UserIcinfo", "卡号", "4321");
+            db.append("UserIcinfo", {{"卡号", "4321"},
+                                     {"注销", "1"},
+                                     {"限制类型", "11"},
+                                     {"有效次数", "30"},
+                                     {"有效日期", "2031/05/20"},
+                                     {"时段标志", "0"}});
+            db.update("config", "id", "1", {{"eSec", lastSector}});
+        }
+        const CliRun encode = runCard({"encode", "owner", "4321"});
+        QCOMPARE(encode.exitCode, 0);
+        const QString card = path(QStringLiteral("judged-%1.mfd").arg(QTest::currentDataTag()));
+        QFile::remove(card);
+        {
+            ReaderSimProcess sim(path("ports"), 2, card, writeFaults);
+            QVERIFY(sim.isReady());
+            runCard({"write", writeImageFile(encode.lines)});
+        }
+        CliRun read;
+        {
+            ReaderSimProcess sim(path("ports"), 2, card, readFaults);
+            QVERIFY(sim.isReady());
+            read = runCard({"read"});
+        }
+        {
+            TDM4 db(path("CardDbase.db"));
+            db.update("config", "id", "1", {{"eSec", "5"}});
+        }
+        const QString warning = QStringLiteral("注意：卡片数据不完整或已损坏，请重新制卡");
+        QCOMPARE(read.lines.contains(warning), damaged);
+        if (!damaged)
+            QVERIFY(read.lines.contains(QStringLiteral("档案核对：卡片内容与业主当前档案一致")));
+    }
+
     void portNamesTheDeviceItOpens() {
         QCOMPARE(runCard({"port"}).lines, QStringList{"COM2\t/dev/ttyS1"});
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
