@@ -21,8 +21,11 @@ inline const QString kDamagedCardWarning =
 // whose type code is not one of the system's cards.
 QStringList CheckCardIntegrity(const CardImage& readImage, int sectorCount);
 
-// The same for the sector range of the configuration; a range it cannot mean
-// is judged as four sectors, the range the formats are laid out for.
+// The same for the sector range of the configuration.
 QStringList CheckCardIntegrity(const CardImage& readImage, const Tiniinfo& config);
+
+// The number of sectors of the configured range; a range the configuration
+// cannot mean counts as four sectors, the range the formats are laid out for.
+int RangeSectorCount(const Tiniinfo& config);
 
 } // namespace corvanta

@@ -1,6 +1,7 @@
 #include "core/records/card_against_record.h"
 
 #include "core/cards/card_header.h"
+#include "core/cards/card_integrity.h"
 #include "core/cards/card_refusal.h"
 #include "core/cards/owner_card.h"
 #include "core/cards/owner_record.h"
@@ -17,9 +18,11 @@ QString Bytes(const QString& block, int from, int to) {
     return block.mid(2 * from, 2 * (to - from + 1));
 }
 
-QStringList DifferingParts(const CardImage& card, const CardImage& record) {
+// Blocks past the end of a short range are not on the card and differ in
+// nothing.
+QStringList DifferingParts(const CardImage& card, const CardImage& record, int slotsOnCard) {
     const auto differs = [&](int slot, int from, int to) {
-        return Bytes(card[slot], from, to) != Bytes(record[slot], from, to);
+        return slot < slotsOnCard && Bytes(card[slot], from, to) != Bytes(record[slot], from, to);
     };
     QStringList parts;
     if (differs(0, 0, 1))
@@ -61,7 +64,7 @@ QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardI
     try {
         const CardImage record =
             AsWritten(BuildOwnerImage(db, config, LoadOwnerRecord(db, cardNo)));
-        const QStringList parts = DifferingParts(card, record);
+        const QStringList parts = DifferingParts(card, record, 3 * RangeSectorCount(config));
         lines << (parts.isEmpty() ? text::kOwnerMatches
                                   : text::kOwnerDiffers + parts.join(text::kPartSeparator));
     } catch (const ConversionError&) {

@@ -104,6 +104,7 @@ QList<OwnerCase> OwnerCases() {
         {"owner, eight buildings with every floor", with(all, {{"限制类型", "00"}})},
         {"owner, unknown building and device 300",
          Row{{"kzqname1", "Z栋"}, {"lc1", floorFlags({3})}, {"kzqname8", "C栋"}}},
+        {"owner, card number 0", Row{{"卡号", "0"}}},
         {"owner, card number 1", Row{{"卡号", "1"}}},
         {"owner, card number 64999", Row{{"卡号", "64999"}}},
     };
@@ -425,7 +426,7 @@ private slots:
                 QTest::addRow("%s, 4 sectors", change.name) << changed << 4;
             QTest::addRow("%s, 5 sectors", change.name) << changed << 5;
         }
-        for (const int number : {0, 65000, 65535}) {
+        for (const int number : {65000, 65001, 65535}) {
             const CardImage changed =
                 WithByte(WithByte(of("owner"), 0, 2, number >> 8), 0, 3, number & 0xFF);
             QTest::addRow("owner card number %d", number) << changed << 4;

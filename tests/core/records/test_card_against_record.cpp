@@ -115,6 +115,28 @@ private slots:
         QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{kDiffers + "小区编号"});
     }
 
+    // A range of two sectors holds slots 0 to 5: the floors of building slot
+    // 5 are not on the card, so a change there is no difference.
+    void shortRangeComparesWhatIsOnTheCard_data() {
+        QTest::addColumn<Row>("change");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("floors of slot 5") << Row{{"lc5", floorFlags({2})}} << QStringList{kMatches};
+        QTest::newRow("floors of slot 2")
+            << Row{{"lc2", floorFlags({2})}} << QStringList{kDiffers + "楼层"};
+        QTest::newRow("uses") << Row{{"有效次数", "7"}} << QStringList{kDiffers + "有效次数"};
+    }
+    void shortRangeComparesWhatIsOnTheCard() {
+        QFETCH(Row, change);
+        QFETCH(QStringList, lines);
+        m_config.sSec = "1";
+        m_config.eSec = "2";
+        CardImage card = MadeCard();
+        for (int slot = 6; slot < kImageSlots; ++slot)
+            card[slot].clear();
+        db().update("UserIcinfo", "卡号", "1234", change);
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), lines);
+    }
+
     void ownerDeleted() {
         const CardImage card = MadeCard();
         db().remove("UserIcinfo", "卡号", "1234");
