@@ -1,7 +1,6 @@
 #include "cli/cli_command.h"
 #include "core/cards/card_description.h"
 #include "core/cards/card_header.h"
-#include "core/cards/card_integrity.h"
 #include "core/reader/image_text.h"
 #include "core/records/card_against_record.h"
 
@@ -37,9 +36,7 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
         context.out << line << Qt::endl;
-    for (const QString& line : CheckCardIntegrity(image.cinfo, config))
-        context.out << line << Qt::endl;
-    for (const QString& line : CompareCardWithRecord(db, config, image.cinfo))
+    for (const QString& line : ReadCardCheckLines(db, config, image.cinfo))
         context.out << line << Qt::endl;
     return 0;
 }

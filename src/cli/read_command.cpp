@@ -1,6 +1,5 @@
 #include "cli/cli_command.h"
 #include "core/cards/card_description.h"
-#include "core/cards/card_integrity.h"
 #include "core/reader/card_messages.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/image_text.h"
@@ -24,9 +23,7 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
         context.out << line << Qt::endl;
-    for (const QString& line : CheckCardIntegrity(image.cinfo, config))
-        context.out << line << Qt::endl;
-    for (const QString& line : CompareCardWithRecord(db, config, image.cinfo))
+    for (const QString& line : ReadCardCheckLines(db, config, image.cinfo))
         context.out << line << Qt::endl;
     context.out << ImageToText(image);
     context.out.flush();

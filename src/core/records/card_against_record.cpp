@@ -103,4 +103,8 @@ QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
     return {};
 }
 
+QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage) {
+    return CheckCardIntegrity(readImage, config) + CompareCardWithRecord(db, config, readImage);
+}
+
 } // namespace corvanta

@@ -40,4 +40,9 @@ inline const QString kPropertyUnknown = QStringLiteral("档案核对：数据库
 QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
                                   const CardImage& readImage);
 
+// What the card-reading tab and the card tool show under a read card's
+// description: the damaged-card warning when the card is not whole
+// (CheckCardIntegrity), then the lines of CompareCardWithRecord.
+QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage);
+
 } // namespace corvanta

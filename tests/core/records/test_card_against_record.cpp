@@ -170,6 +170,18 @@ private slots:
         QCOMPARE(CompareCardWithRecord(db(), m_config, card), lines);
     }
 
+    // Under the description: the warning for a card that is not whole comes
+    // before the card against its record.
+    void readCardCheckLines() {
+        CardImage card = MadeCard();
+        m_config.sSec = "1";
+        m_config.eSec = "4";
+        QCOMPARE(ReadCardCheckLines(db(), m_config, card), QStringList{kMatches});
+        card[8] = QString(32, u'0');
+        QCOMPARE(ReadCardCheckLines(db(), m_config, card),
+                 (QStringList{"注意：卡片数据不完整或已损坏，请重新制卡", kDiffers + "楼层"}));
+    }
+
     // Service cards carry no record; a read that found no card gives no line.
     void otherCardsHaveNoRecord() {
         TDeviceinfo device;
