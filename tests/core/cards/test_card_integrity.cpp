@@ -337,6 +337,9 @@ private slots:
             CardImage notHex = whole;
             notHex[1].replace(4, 1, "G");
             QTest::addRow("%s with a block that is not hex", qPrintable(name)) << notHex << 4;
+            CardImage blank = whole;
+            blank[3].replace(6, 1, " ");
+            QTest::addRow("%s with a blank in a block", qPrintable(name)) << blank << 4;
         }
     }
     void tornCardIsDamaged() {
