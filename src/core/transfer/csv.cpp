@@ -1,0 +1,140 @@
+#include "core/transfer/csv.h"
+
+#include <QStringDecoder>
+
+namespace corvanta {
+
+namespace {
+
+bool isLineEnd(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
+
+} // namespace
+
+CsvParse parseCsv(const QString& text) {
+    CsvParse result;
+    const qsizetype size = text.size();
+    qsizetype at = 0;
+    int line = 1;
+    // Steps over the line end at `at` (CRLF counts once).
+    const auto skipLineEnd = [&] {
+        if (text[at] == u'\r' && at + 1 < size && text[at + 1] == u'\n')
+            ++at;
+        ++at;
+        ++line;
+    };
+
+    while (at < size) {
+        CsvRecord record;
+        record.line = line;
+        for (;;) {
+            QString field;
+            if (text[at] == u'"') {
+                const int opened = line;
+                ++at;
+                for (;;) {
+                    if (at >= size) {
+                        result.error = QStringLiteral("引号没有结束");
+                        result.errorLine = opened;
+                        return result;
+                    }
+                    const QChar c = text[at];
+                    if (c == u'"') {
+                        if (at + 1 < size && text[at + 1] == u'"') {
+                            field += u'"';
+                            at += 2;
+                            continue;
+                        }
+                        ++at;
+                        break;
+                    }
+                    // A line break inside quotes is part of the value, kept
+                    // exactly as written.
+                    if (c == u'\n' || (c == u'\r' && !(at + 1 < size && text[at + 1] == u'\n')))
+                        ++line;
+                    field += c;
+                    ++at;
+                }
+                if (at < size && text[at] != u',' && !isLineEnd(text[at])) {
+                    result.error = QStringLiteral("引号后面只能是逗号或换行");
+                    result.errorLine = line;
+                    return result;
+                }
+            } else {
+                const qsizetype start = at;
+                while (at < size && text[at] != u',' && !isLineEnd(text[at]))
+                    ++at;
+                field = text.mid(start, at - start);
+            }
+            // Every value is text: an empty field is empty text, never "no value".
+            record.fields << (field.isNull() ? QStringLiteral("") : field);
+            if (at < size && text[at] == u',') {
+                ++at;
+                if (at >= size || isLineEnd(text[at])) {
+                    record.fields << QStringLiteral("");
+                    break;
+                }
+                continue;
+            }
+            break;
+        }
+        if (at < size)
+            skipLineEnd();
+        result.records << record;
+    }
+    return result;
+}
+
+QString csvLine(const QStringList& fields) {
+    QStringList written;
+    written.reserve(fields.size());
+    for (const QString& field : fields) {
+        const bool quote =
+            field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
+            field.contains(u'\r') ||
+            (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
+        if (!quote) {
+            written << field;
+            continue;
+        }
+        QString quoted = field;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        written << QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    return written.join(u',') + QStringLiteral("\r\n");
+}
+
+DecodedText decodeUtf8(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (body.startsWith(utf8ByteOrderMark()))
+        body.remove(0, utf8ByteOrderMark().size());
+    // Stateless: a character cut off at the end is an error too.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    DecodedText decoded;
+    decoded.text = decoder.decode(body);
+    if (!decoder.hasError())
+        return decoded;
+    // Find the line of the first bad byte; a line break is one byte in UTF-8,
+    // so cutting at it never splits a character.
+    decoded.text.clear();
+    int line = 1;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at <= body.size(); ++at) {
+        const bool end = at == body.size() || body[at] == '\n' ||
+                         (body[at] == '\r' && (at + 1 == body.size() || body[at + 1] != '\n'));
+        if (!end)
+            continue;
+        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder works when its result becomes text.
+        const QString lineText = lineDecoder.decode(body.mid(start, at - start));
+        if (lineDecoder.hasError())
+            break;
+        start = at + 1;
+        ++line;
+    }
+    decoded.badLine = line;
+    return decoded;
+}
+
+} // namespace corvanta

@@ -1,0 +1,440 @@
+#include "core/store/clock.h"
+#include "core/transfer/csv.h"
+#include "core/transfer/table_transfer.h"
+#include "support/floor_flags.h"
+#include "support/records_fixture.h"
+
+#include <QTest>
+
+using namespace corvanta;
+
+namespace {
+
+const QString kDevices = QStringLiteral("controlinfo");
+const QString kOwners = QStringLiteral("UserIcinfo");
+const QString kProperty = QStringLiteral("wuyecard");
+
+QList<Row> withoutIds(QList<Row> rows) {
+    for (Row& row : rows)
+        row.remove(QStringLiteral("id"));
+    return rows;
+}
+
+// An owner row as the windows store it, every column set.
+Row ownerRow(const QString& cardNo, const QString& text) {
+    Row row{{"卡号", cardNo},
+            {"姓名", text},
+            {"住址", text.left(14)},
+            {"电话", text.left(12)},
+            {"注销", "1"},
+            {"限制类型", "11"},
+            {"有效次数", "55"},
+            {"有效日期", "2030/05/06"},
+            {"收费标准", ""},
+            {"收费标志", "0"},
+            {"星期限制", "1000001"},
+            {"起始时间", "08:00:00"},
+            {"截止时间", "18:30:00"},
+            {"时段标志", "1"},
+            {"创建日期", "2026/03/04"},
+            {"创建时间", "05:06:07"},
+            {"备注信息", text}};
+    for (int slot = 1; slot <= 8; ++slot) {
+        row.insert(QStringLiteral("kzqname%1").arg(slot), QString(""));
+        row.insert(QStringLiteral("lc%1").arg(slot), QString(""));
+    }
+    return row;
+}
+
+void setSlot(Row& row, int slot, const QString& building, const QString& flags) {
+    row.insert(QStringLiteral("kzqname%1").arg(slot), building);
+    row.insert(QStringLiteral("lc%1").arg(slot), flags);
+}
+
+// One line of an owner file: the good owner below, with some columns changed.
+QString ownerLine(const QString& cardNo, const Row& changes = {}) {
+    Row row{{"卡号", cardNo},
+            {"姓名", "李四"},
+            {"住址", "1-101"},
+            {"电话", "555"},
+            {"注销", "1"},
+            {"限制类型", "00"},
+            {"有效次数", "0"},
+            {"有效日期", "2099/01/01"},
+            {"收费标准", ""},
+            {"收费标志", "0"},
+            {"星期限制", "0000000"},
+            {"起始时间", "01:00:00"},
+            {"截止时间", "23:59:59"},
+            {"时段标志", "0"},
+            {"创建日期", "2026/01/02"},
+            {"创建时间", "03:04:05"},
+            {"备注信息", ""},
+            {"kzqname1", "A栋"},
+            {"lc1", "1-3"}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        row.insert(it.key(), it.value());
+    QStringList fields;
+    for (const QString& column : transferColumns(TransferTable::Owners))
+        fields << row.value(column, QStringLiteral(""));
+    return csvLine(fields);
+}
+
+QByteArray fileOf(TransferTable table, const QStringList& lines) {
+    return utf8ByteOrderMark() + (csvLine(transferColumns(table)) + lines.join(QString())).toUtf8();
+}
+
+} // namespace
+
+class TestTableTransfer : public QObject {
+    Q_OBJECT
+
+    RecordsFixture m_source;
+    RecordsFixture m_target;
+
+private slots:
+    void init() {
+        m_source.freshDatabase();
+        m_target.freshDatabase();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+    }
+    void cleanup() { Clock::reset(); }
+    void cleanupTestCase() {
+        m_source.close();
+        m_target.close();
+    }
+
+    void exportIsUtf8WithMarkHeaderAndFloorLists() {
+        m_source.addDevice(QStringLiteral("3"), QStringLiteral("A栋"));
+        Row owner = ownerRow(QStringLiteral("12"), QStringLiteral("张三"));
+        setSlot(owner, 2, QStringLiteral("A栋"), floorFlags({1, 2, 3, 4, 5, 8, 80}));
+        // A free slot has no floors, whatever its floor column holds.
+        owner.insert(QStringLiteral("lc5"), floorFlags({9}));
+        m_source.db().append(kOwners, owner);
+
+        const TableExport exported = exportTable(m_source.db(), TransferTable::Owners);
+        QCOMPARE(exported.rows, 1);
+        QVERIFY(exported.bytes.startsWith(utf8ByteOrderMark()));
+        const CsvParse parsed = parseCsv(decodeUtf8(exported.bytes).text);
+        QCOMPARE(parsed.records.size(), 2);
+        QCOMPARE(parsed.records[0].fields, transferColumns(TransferTable::Owners));
+        const QStringList& fields = parsed.records[1].fields;
+        const auto field = [&](const QString& column) {
+            return fields.value(transferColumns(TransferTable::Owners).indexOf(column));
+        };
+        QCOMPARE(field("kzqname2"), QStringLiteral("A栋"));
+        QCOMPARE(field("lc2"), QStringLiteral("1-5,8,80"));
+        QCOMPARE(field("lc5"), QString());
+        QCOMPARE(field("姓名"), QStringLiteral("张三"));
+        QVERIFY(exported.bytes.contains("\r\n"));
+    }
+
+    // Export, then import into an empty database: the same rows, for values a
+    // spreadsheet or a hand makes awkward.
+    void roundTripGivesTheSameRows_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("comma") << QStringLiteral("A,B");
+        QTest::newRow("quotes") << QStringLiteral("say \"hi\"");
+        QTest::newRow("line breaks") << QStringLiteral("第一行\n第二行\r\n三");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Brien");
+        QTest::newRow("Chinese") << QStringLiteral("张三丰（物业）");
+        QTest::newRow("blanks at the edges") << QStringLiteral(" 留空 ");
+        QTest::newRow("empty") << QString("");
+    }
+    void roundTripGivesTheSameRows() {
+        QFETCH(QString, text);
+        TDM4& source = m_source.db();
+        source.append(kDevices, {{"ControlNo", "0"},
+                                 {"ControlName", QStringLiteral("楼") + text},
+                                 {"sxtime", "250"},
+                                 {"dxtime", "1"},
+                                 {"kzqtime", "5"},
+                                 {"fkldtime", "240"}});
+        source.append(kDevices, {{"ControlNo", "254"},
+                                 {"ControlName", "B栋"},
+                                 {"sxtime", "5"},
+                                 {"dxtime", "1"},
+                                 {"kzqtime", "5"},
+                                 {"fkldtime", "120"}});
+
+        // Every slot and every floor form: runs, singles, all, none, and
+        // free slots between used ones.
+        Row first = ownerRow(QStringLiteral("0"), text);
+        setSlot(first, 1, QStringLiteral("楼") + text, floorFlags({1, 2, 3, 4, 5, 8, 80}));
+        setSlot(first, 3, QStringLiteral("B栋"), QString(80, u'1'));
+        first.insert(QStringLiteral("注销"), QStringLiteral("0"));
+        Row second = ownerRow(QStringLiteral("64999"), text);
+        second.insert(QStringLiteral("限制类型"), QStringLiteral("00"));
+        second.insert(QStringLiteral("有效次数"), QStringLiteral("0"));
+        second.insert(QStringLiteral("有效日期"), QStringLiteral("2099/01/01"));
+        second.insert(QStringLiteral("时段标志"), QStringLiteral("0"));
+        second.insert(QStringLiteral("星期限制"), QStringLiteral("0000000"));
+        setSlot(second, 8, QStringLiteral("B栋"), QString(80, u'0'));
+        setSlot(second, 5, QStringLiteral("楼") + text, floorFlags({80}));
+        source.append(kOwners, first);
+        source.append(kOwners, second);
+
+        for (const QString& cardNo : {QStringLiteral("65001"), QStringLiteral("65300")})
+            source.append(kProperty, {{"卡号", cardNo},
+                                      {"持卡人姓名", text},
+                                      {"持卡人电话", text.left(12)},
+                                      {"所属部门", text.left(14)},
+                                      {"注销状态", cardNo == u"65001" ? "1" : "0"},
+                                      {"备注", text}});
+
+        for (const TransferTable table :
+             {TransferTable::Devices, TransferTable::Owners, TransferTable::PropertyCards}) {
+            const TableExport exported = exportTable(source, table);
+            QCOMPARE(exported.rows, 2);
+            const ImportOutcome outcome = importTable(m_target.db(), table, exported.bytes);
+            QVERIFY2(outcome.stored(), qPrintable(outcome.report()));
+            QCOMPARE(outcome.added, 2);
+        }
+        for (const QString& table : {kDevices, kOwners, kProperty})
+            QCOMPARE(withoutIds(m_target.db().rows(table)), withoutIds(source.rows(table)));
+    }
+
+    void headerColumnsMayComeInAnyOrder() {
+        const QByteArray file = "\xEF\xBB\xBF"
+                                "fkldtime,ControlName,sxtime,ControlNo,kzqtime,dxtime\r\n"
+                                "240,A栋,9,3,7,8\r\n";
+        const ImportOutcome outcome = importTable(m_target.db(), TransferTable::Devices, file);
+        QVERIFY2(outcome.stored(), qPrintable(outcome.report()));
+        const Row row = *m_target.db().firstRow(kDevices);
+        QCOMPARE(row.value("ControlName"), QStringLiteral("A栋"));
+        QCOMPARE(row.value("ControlNo"), QStringLiteral("3"));
+        QCOMPARE(row.value("sxtime"), QStringLiteral("9"));
+        QCOMPARE(row.value("fkldtime"), QStringLiteral("240"));
+    }
+
+    // A file with one bad row stores nothing, and the report names that row's
+    // line and why; the good row before it is not stored either.
+    void refusedImportsStoreNothing_data() {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("report");
+        const int owners = int(TransferTable::Owners);
+        const int devices = int(TransferTable::Devices);
+        const int property = int(TransferTable::PropertyCards);
+        const auto ownerFile = [](const QStringList& lines) {
+            return fileOf(TransferTable::Owners, QStringList{ownerLine("1")} + lines);
+        };
+        QTest::newRow("card number too large")
+            << owners << ownerFile({ownerLine("65000")}) << "第3行：卡号“65000”超出最大值64999";
+        QTest::newRow("card number not a number")
+            << owners << ownerFile({ownerLine("1 2")}) << "第3行：卡号“1 2”不是有效卡号";
+        QTest::newRow("duplicate inside the file")
+            << owners << ownerFile({ownerLine("8"), ownerLine("8")}) << "第4行：卡号“8”与第3行重复";
+        QTest::newRow("duplicate in the database")
+            << owners << ownerFile({ownerLine("7")}) << "第3行：卡号“7”已存在";
+        QTest::newRow("unknown building")
+            << owners << ownerFile({ownerLine("8", {{"kzqname1", "Z栋"}})})
+            << "第3行：楼宇“Z栋”不存在";
+        QTest::newRow("floor 81") << owners << ownerFile({ownerLine("8", {{"lc1", "1-5,81"}})})
+                                  << "第3行：lc1：楼层81超出1到80的范围";
+        QTest::newRow("floors without a building")
+            << owners << ownerFile({ownerLine("8", {{"lc2", "4"}})})
+            << "第3行：lc2有楼层，kzqname2却没有楼宇";
+        QTest::newRow("no building")
+            << owners << ownerFile({ownerLine("8", {{"kzqname1", ""}, {"lc1", ""}})})
+            << "第3行：没有可用楼宇";
+        QTest::newRow("bad date") << owners
+                                  << ownerFile({ownerLine("8", {{"有效日期", "2026/02/30"}})})
+                                  << "第3行：有效日期“2026/02/30”不是“2099/01/01”形式的日期";
+        QTest::newRow("date in another form")
+            << owners << ownerFile({ownerLine("8", {{"有效日期", "2026-01-01"}})})
+            << "第3行：有效日期“2026-01-01”不是“2099/01/01”形式的日期";
+        QTest::newRow("bad time") << owners
+                                  << ownerFile({ownerLine("8", {{"起始时间", "24:00:00"}})})
+                                  << "第3行：起始时间“24:00:00”不是“01:00:00”形式的时间";
+        QTest::newRow("weekday mask") << owners << ownerFile({ownerLine("8", {{"星期限制", "12"}})})
+                                      << "第3行：星期限制“12”应为7个0或1";
+        QTest::newRow("name too long")
+            << owners << ownerFile({ownerLine("8", {{"姓名", QString(31, u'张')}})})
+            << "第3行：姓名超过30个字";
+        QTest::newRow("two reasons on one line")
+            << owners << ownerFile({ownerLine("8", {{"注销", "2"}, {"限制类型", "12"}})})
+            << "第3行：注销“2”应为1（使用中）或0（已注销）；限制类型“12”应为00、01、10或11";
+        QTest::newRow("every bad line is told")
+            << owners << ownerFile({ownerLine("65000"), ownerLine("8", {{"lc1", "81"}})})
+            << "第3行：卡号“65000”超出最大值64999\n第4行：lc1：楼层81超出1到80的范围";
+        QTest::newRow("quoted line break counts as a line")
+            << owners << ownerFile({ownerLine("8", {{"备注信息", "一\n二"}}), ownerLine("65000")})
+            << "第5行：卡号“65000”超出最大值64999";
+        QTest::newRow("too few fields")
+            << owners << ownerFile({"9,王五\r\n"}) << "第3行：有2个字段，应有33个";
+        QTest::newRow("wrong header")
+            << owners << QByteArray("卡号,姓名\r\n1,张三\r\n")
+            << "第1行：标题行不对（缺少列 "
+               "住址、电话、注销、限制类型、有效次数、有效日期、收费标准、"
+               "收费标志、星期限制、起始时间、截止时间、时段标志、创建日期、创建时间、备注信息、"
+               "kzqname1、lc1、kzqname2、lc2、kzqname3、lc3、kzqname4、lc4、kzqname5、lc5、"
+               "kzqname6、lc6、kzqname7、lc7、kzqname8、lc8），应为：" +
+                   transferColumns(TransferTable::Owners).join(',');
+        QTest::newRow("header of another table")
+            << devices << fileOf(TransferTable::PropertyCards, {})
+            << "第1行：标题行不对（缺少列 ControlNo、ControlName、sxtime、dxtime、kzqtime、"
+               "fkldtime；多出列 卡号、持卡人姓名、持卡人电话、所属部门、注销状态、备注），应为："
+               "ControlNo,ControlName,sxtime,dxtime,kzqtime,fkldtime";
+        QTest::newRow("not UTF-8")
+            << owners
+            << ownerFile({ownerLine("8", {{"姓名", "王五"}})}).replace("王五", "\xCD\xF5\xCE\xE5")
+            << "第3行：文件不是UTF-8编码的文字";
+        QTest::newRow("unclosed quote")
+            << owners << ownerFile({"\"8,x\r\n"}) << "第3行：引号没有结束";
+        QTest::newRow("empty file") << owners << QByteArray() << "第1行：文件是空的，没有标题行";
+        QTest::newRow("device name taken")
+            << devices
+            << fileOf(TransferTable::Devices, {"1,B栋,5,1,5,120\r\n", "2,A栋,5,1,5,120\r\n"})
+            << "第3行：楼宇名称“A栋”已存在";
+        QTest::newRow("device times out of range")
+            << devices << fileOf(TransferTable::Devices, {"1,B栋,0,251,5,241\r\n"})
+            << "第2行：手动选层响应时间（sxtime）“0”不是1到250之间的整数；"
+               "自动选层响应时间（dxtime）“251”不是1到250之间的整数；"
+               "访客联动等待时间（fkldtime）“241”不是1到240之间的整数";
+        QTest::newRow("device number not a byte")
+            << devices << fileOf(TransferTable::Devices, {"255,B栋,5,1,5,120\r\n"})
+            << "第2行：设备编号“255”不是0到254之间的整数";
+        QTest::newRow("device name empty")
+            << devices << fileOf(TransferTable::Devices, {"1,,5,1,5,120\r\n"})
+            << "第2行：楼宇名称不能为空";
+        QTest::newRow("property card number out of range")
+            << property
+            << fileOf(TransferTable::PropertyCards,
+                      {"65002,甲,,,0,\r\n", "65000,乙,,,0,\r\n", "65301,丙,,,0,\r\n"})
+            << "第3行：卡号“65000”不在65001到65300之间\n第4行：卡号“65301”不在65001到65300之间";
+        QTest::newRow("property card taken")
+            << property << fileOf(TransferTable::PropertyCards, {"65001,甲,,,0,\r\n"})
+            << "第2行：卡号“65001”已存在";
+        QTest::newRow("property cancellation flag")
+            << property << fileOf(TransferTable::PropertyCards, {"65002,甲,,,是,\r\n"})
+            << "第2行：注销状态“是”应为0（否）或1（是）";
+    }
+    void refusedImportsStoreNothing() {
+        QFETCH(int, table);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, report);
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("7"));
+        db.append(kProperty, {{"卡号", "65001"}});
+        const QList<Row> before[] = {db.rows(kDevices), db.rows(kOwners), db.rows(kProperty)};
+
+        const ImportOutcome outcome = importTable(db, TransferTable(table), file);
+        QVERIFY(!outcome.stored());
+        QCOMPARE(outcome.report(), report);
+        QCOMPARE(outcome.added + outcome.updated, 0);
+        QCOMPARE(db.rows(kDevices), before[0]);
+        QCOMPARE(db.rows(kOwners), before[1]);
+        QCOMPARE(db.rows(kProperty), before[2]);
+    }
+
+    // Rows that exist are refused until the operator chooses to update them;
+    // then exactly the rows the file names change.
+    void updateExistingRowsTakesExactlyTheNamedRows() {
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        for (const QString& cardNo : {QStringLiteral("7"), QStringLiteral("9")}) {
+            Row row = ownerRow(cardNo, QStringLiteral("旧名"));
+            setSlot(row, 1, QStringLiteral("A栋"), floorFlags({1}));
+            db.append(kOwners, row);
+        }
+        const QByteArray file =
+            fileOf(TransferTable::Owners,
+                   {ownerLine("7", {{"姓名", "新名"}, {"lc1", "2-3"}}), ownerLine("10")});
+
+        const ImportOutcome refused = importTable(db, TransferTable::Owners, file);
+        QVERIFY(!refused.stored());
+        QVERIFY(refused.onlyExistingRows());
+        QCOMPARE(refused.report(), QStringLiteral("第2行：卡号“7”已存在"));
+        QCOMPARE(db.count(kOwners), 2);
+
+        const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
+        QVERIFY2(updated.stored(), qPrintable(updated.report()));
+        QCOMPARE(updated.updated, 1);
+        QCOMPARE(updated.added, 1);
+        const QList<Row> rows = db.rows(kOwners);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].value("卡号"), QStringLiteral("7"));
+        QCOMPARE(rows[0].value("姓名"), QStringLiteral("新名"));
+        QCOMPARE(rows[0].value("lc1"), floorFlags({2, 3}));
+        QCOMPARE(rows[0].value("有效日期"), QStringLiteral("2099/01/01"));
+        QCOMPARE(rows[1].value("卡号"), QStringLiteral("9"));
+        QCOMPARE(rows[1].value("姓名"), QStringLiteral("旧名"));
+        QCOMPARE(rows[1].value("lc1"), floorFlags({1}));
+        QCOMPARE(rows[2].value("卡号"), QStringLiteral("10"));
+    }
+
+    void updateDoesNotTakeOtherFaults() {
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("7"));
+        const QByteArray file = fileOf(TransferTable::Owners, {ownerLine("7"), ownerLine("7"),
+                                                               ownerLine("8", {{"lc1", "0"}})});
+        const ImportOutcome refused = importTable(m_target.db(), TransferTable::Owners, file);
+        QVERIFY(!refused.onlyExistingRows());
+        const ImportOutcome updating =
+            importTable(m_target.db(), TransferTable::Owners, file, {true, {}});
+        QVERIFY(!updating.stored());
+        QCOMPARE(updating.report(), QStringLiteral("第3行：卡号“7”与第2行重复\n"
+                                                   "第4行：lc1：楼层0超出1到80的范围"));
+        QCOMPARE(m_target.db().count(kOwners), 1);
+    }
+
+    void ownerWithoutItsSavingMomentIsSavedNow() {
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        const QByteArray file =
+            fileOf(TransferTable::Owners, {ownerLine("8", {{"创建日期", ""}, {"创建时间", ""}})});
+        QVERIFY(importTable(m_target.db(), TransferTable::Owners, file).stored());
+        const Row row = *m_target.db().firstRow(kOwners);
+        QCOMPARE(row.value("创建日期"), QStringLiteral("2026/03/04"));
+        QCOMPARE(row.value("创建时间"), QStringLiteral("05:06:07"));
+    }
+
+    void progressIsToldAndCancellingStoresNothing() {
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        QStringList lines;
+        for (int card = 1; card <= 450; ++card)
+            lines << ownerLine(QString::number(card));
+        const QByteArray file = fileOf(TransferTable::Owners, lines);
+
+        QList<int> told;
+        ImportOptions options;
+        options.progress = [&](int done, int total) {
+            told << done;
+            return total == 900 && done < 600;
+        };
+        const ImportOutcome cancelled =
+            importTable(m_target.db(), TransferTable::Owners, file, options);
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(!cancelled.stored());
+        QCOMPARE(m_target.db().count(kOwners), 0);
+        QCOMPARE(told.first(), 200);
+        QCOMPARE(told.last(), 600);
+
+        told.clear();
+        options.progress = [&](int done, int) {
+            told << done;
+            return true;
+        };
+        QVERIFY(importTable(m_target.db(), TransferTable::Owners, file, options).stored());
+        QCOMPARE(told.last(), 900);
+        QCOMPARE(m_target.db().count(kOwners), 450);
+        QCOMPARE(m_target.db().rows(kOwners).last().value("卡号"), QStringLiteral("450"));
+    }
+
+    void importedRowsFollowTheTableOrder() {
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("5"), {{"kzqname1", "A栋"}});
+        m_target.db().remove(kOwners, QStringLiteral("卡号"), QStringLiteral("5"));
+        m_target.addOwner(QStringLiteral("6"), {{"kzqname1", "A栋"}});
+        const QByteArray file = fileOf(TransferTable::Owners, {ownerLine("9"), ownerLine("2")});
+        QVERIFY(importTable(m_target.db(), TransferTable::Owners, file).stored());
+        QStringList cards;
+        for (const Row& row : m_target.db().rows(kOwners))
+            cards << row.value("卡号");
+        QCOMPARE(cards, (QStringList{"6", "9", "2"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTableTransfer)
+#include "test_table_transfer.moc"
