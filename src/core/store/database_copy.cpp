@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <filesystem>
 #include <optional>
 
@@ -50,6 +51,15 @@ bool isSameFile(const QString& a, const QString& b) {
     return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
+// Whether the file's header says it keeps a write-ahead log.
+bool inLogMode(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);
+    return head.size() == 20 && head[18] == 2 && head[19] == 2;
+}
+
 // A read-only connection of its own, closed and dropped when it goes.
 class ReadOnlyConnection {
 public:
@@ -57,8 +67,18 @@ public:
         static QAtomicInteger<int> counter;
         m_name = QStringLiteral("corvanta-check-%1").arg(counter.fetchAndAddRelaxed(1));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        // A file in write-ahead-log mode whose log is not beside it holds all
+        // its rows itself: reading it as unchangeable leaves no log or index
+        // files beside the chosen file. With its log there, the log is read.
+        if (inLogMode(path) && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+            db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
+                                   .toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        }
         if (!db.open())
             m_error = db.lastError().text();
     }
