@@ -1,17 +1,20 @@
 #pragma once
 
 #include "core/store/tiniinfo.h"
+#include "core/transfer/table_transfer.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 
 namespace corvanta {
 
 // Exit statuses besides a transfer's own result code.
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitBadData = 65; // an image, configuration or database that cannot be used
-inline constexpr int kExitNoDatabase = 66;
+inline constexpr int kExitNoDatabase = 66;  // or a file to read that cannot be opened
+inline constexpr int kExitCannotWrite = 73; // an export or a backup that cannot be written
 
 // What every command of the tool is given.
 struct CliContext {
@@ -37,10 +40,20 @@ struct CliCommand {
 // database. Throws CliFailure when the database file is missing or refused.
 Tiniinfo LoadCardConfig(const CliContext& context);
 
+class TDM4;
+// The card database the context names. Throws CliFailure when the file is
+// missing or cannot be used, rather than make a new one.
+std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context);
+// "devices", "owners" or "property"; throws CliFailure (usage) otherwise.
+TransferTable TransferTableArgument(const QString& command, const QString& word);
+
 int RunWriteCommand(const CliContext& context, const QStringList& arguments);
 int RunReadCommand(const CliContext& context, const QStringList& arguments);
 int RunEncodeCommand(const CliContext& context, const QStringList& arguments);
 int RunDescribeCommand(const CliContext& context, const QStringList& arguments);
 int RunPortCommand(const CliContext& context, const QStringList& arguments);
+int RunExportCommand(const CliContext& context, const QStringList& arguments);
+int RunImportCommand(const CliContext& context, const QStringList& arguments);
+int RunBackupCommand(const CliContext& context, const QStringList& arguments);
 
 } // namespace corvanta

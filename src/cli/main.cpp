@@ -33,6 +33,19 @@ const QList<CliCommand>& commands() {
         {QStringLiteral("port"),
          QStringLiteral("port        print the configured reader port and the device it opens"),
          RunPortCommand},
+        {QStringLiteral("export"),
+         QStringLiteral("export devices|owners|property [FILE]  write the table as CSV (UTF-8\n"
+                        "              with a byte-order mark) to FILE or standard output"),
+         RunExportCommand},
+        {QStringLiteral("import"),
+         QStringLiteral(
+             "import devices|owners|property FILE [--update]  add the rows of a CSV file in\n"
+             "              the export's format: all of them, or none and each refused line\n"
+             "              is told; --update updates rows that exist instead of refusing them"),
+         RunImportCommand},
+        {QStringLiteral("backup"),
+         QStringLiteral("backup FILE  write a consistent copy of the database to FILE"),
+         RunBackupCommand},
     };
     return all;
 }
@@ -44,8 +57,10 @@ QString description() {
         "empty line for an empty slot. Port COMn is <port folder>/comn when that\n"
         "exists, else /dev/ttyS(n-1).\n"
         "Exit status: the transfer result (0 success, 1 no port, 2 no card,\n"
-        "4 a block failed); 64 usage, 65 unusable image, number or configuration,\n"
-        "66 no database, or a file that is not a usable card database.\n\nCommands:");
+        "4 a block failed); 64 usage, 65 unusable image, number, configuration\n"
+        "or import file, 66 no database, a file that is not a usable card\n"
+        "database, or no file to read, 73 an export or backup that cannot be\n"
+        "written.\n\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;
     return text;
@@ -71,8 +86,9 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The port folder (default: ports/ beside the database file)."),
         QStringLiteral("DIR"));
     parser.addOptions({databaseOption, portsOption});
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("write, read, encode, describe or port"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("write, read, encode, describe, port, export, import or backup"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 

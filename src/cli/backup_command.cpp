@@ -1,0 +1,24 @@
+#include "cli/cli_command.h"
+#include "core/store/database_copy.h"
+#include "core/store/store_error.h"
+#include "core/store/tdm4.h"
+
+namespace corvanta {
+
+// A consistent copy of the database, for a nightly timer; desks may go on
+// working meanwhile.
+int RunBackupCommand(const CliContext& context, const QStringList& arguments) {
+    if (arguments.size() != 1)
+        throw CliFailure{QStringLiteral("usage: backup FILE"), kExitUsage};
+    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    try {
+        backupDatabase(*db, arguments[0]);
+    } catch (const StoreError& error) {
+        throw CliFailure{error.message(), kExitCannotWrite};
+    }
+    context.out << QStringLiteral("backed up %1 to %2").arg(context.databasePath, arguments[0])
+                << Qt::endl;
+    return 0;
+}
+
+} // namespace corvanta

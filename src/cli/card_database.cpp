@@ -1,0 +1,28 @@
+#include "cli/cli_command.h"
+#include "core/store/tdm4.h"
+
+#include <QFileInfo>
+
+namespace corvanta {
+
+std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
+    // A missing file would become a new, empty card database: a script with a
+    // wrong path would export nothing and import into the void.
+    if (!QFileInfo(context.databasePath).isFile())
+        throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
+                         kExitNoDatabase};
+    auto db = std::make_unique<TDM4>(context.databasePath);
+    if (!db->isOpen())
+        throw CliFailure{db->openError(), kExitNoDatabase};
+    return db;
+}
+
+TransferTable TransferTableArgument(const QString& command, const QString& word) {
+    if (const std::optional<TransferTable> table = transferTableNamed(word))
+        return *table;
+    throw CliFailure{
+        QStringLiteral("%1: the table is devices, owners or property, not %2").arg(command, word),
+        kExitUsage};
+}
+
+} // namespace corvanta

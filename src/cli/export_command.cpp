@@ -1,0 +1,37 @@
+#include "cli/cli_command.h"
+#include "core/store/tdm4.h"
+#include "core/transfer/table_transfer.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace corvanta {
+
+// The table as the desk's "导出" writes it, to FILE or to standard output.
+int RunExportCommand(const CliContext& context, const QStringList& arguments) {
+    if (arguments.isEmpty() || arguments.size() > 2)
+        throw CliFailure{QStringLiteral("usage: export devices|owners|property [FILE]"),
+                         kExitUsage};
+    const TransferTable table = TransferTableArgument(QStringLiteral("export"), arguments[0]);
+    const TableExport exported = exportTable(*OpenCardDatabase(context), table);
+
+    if (arguments.size() == 1) {
+        context.out.flush();
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(exported.bytes) < 0 ||
+            !out.flush())
+            throw CliFailure{QStringLiteral("cannot write to standard output"), kExitCannotWrite};
+        return 0;
+    }
+    // The file changes only once it is whole.
+    QSaveFile file(arguments[1]);
+    if (!file.open(QIODevice::WriteOnly) || file.write(exported.bytes) < 0 || !file.commit())
+        throw CliFailure{
+            QStringLiteral("cannot write %1: %2").arg(arguments[1], file.errorString()),
+            kExitCannotWrite};
+    context.out << QStringLiteral("exported %1 rows to %2").arg(exported.rows).arg(arguments[1])
+                << Qt::endl;
+    return 0;
+}
+
+} // namespace corvanta

@@ -1,0 +1,210 @@
+#include "core/store/tdm4.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvanta;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<Row> withoutIds(QList<Row> rows) {
+    for (Row& row : rows)
+        row.remove(QStringLiteral("id"));
+    return rows;
+}
+
+} // namespace
+
+// corvanta-card export, import and backup on database files.
+class TestDataCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_source;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    ToolRun run(const QString& database, const QStringList& arguments) {
+        QProcess tool;
+        tool.start(QStringLiteral(CORVANTA_CARD_PATH),
+                   QStringList{"--database", database} + arguments);
+        if (!tool.waitForFinished(60000))
+            return {};
+        return {tool.exitCode(), tool.readAllStandardOutput(),
+                QString::fromUtf8(tool.readAllStandardError())};
+    }
+
+    QString emptyDatabase(const QString& name) {
+        const QString file = path(name);
+        TDM4 db(file);
+        return file;
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_source = path("CardDbase.db");
+        TDM4 db(m_source);
+        db.append("controlinfo", {{"ControlNo", "3"},
+                                  {"ControlName", "A栋"},
+                                  {"sxtime", "5"},
+                                  {"dxtime", "1"},
+                                  {"kzqtime", "5"},
+                                  {"fkldtime", "120"}});
+        Row owner{{"卡号", "12"},
+                  {"姓名", "O'Brien, \"小王\""},
+                  {"住址", "1-101"},
+                  {"电话", "555"},
+                  {"注销", "1"},
+                  {"限制类型", "00"},
+                  {"有效次数", "0"},
+                  {"有效日期", "2099/01/01"},
+                  {"收费标准", ""},
+                  {"收费标志", "0"},
+                  {"星期限制", "0000000"},
+                  {"起始时间", "01:00:00"},
+                  {"截止时间", "23:59:59"},
+                  {"时段标志", "0"},
+                  {"创建日期", "2026/01/02"},
+                  {"创建时间", "03:04:05"},
+                  {"备注信息", "一\n二"},
+                  {"kzqname2", "A栋"},
+                  {"lc2", QString(40, u'1') + QString(40, u'0')}};
+        db.append("UserIcinfo", owner);
+        db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "保安"}, {"注销状态", "1"}});
+    }
+
+    void exportWritesTheSameToAFileOrStandardOutput() {
+        const ToolRun toOutput = run(m_source, {"export", "owners"});
+        QCOMPARE(toOutput.exitCode, 0);
+        QVERIFY(toOutput.out.startsWith("\xEF\xBB\xBF卡号,姓名,"));
+        QVERIFY(toOutput.out.contains("A栋,1-40,"));
+
+        const ToolRun toFile = run(m_source, {"export", "owners", path("owners.csv")});
+        QCOMPARE(toFile.exitCode, 0);
+        QCOMPARE(toFile.out,
+                 QByteArray("exported 1 rows to ") + path("owners.csv").toUtf8() + "\n");
+        QCOMPARE(bytesOf(path("owners.csv")), toOutput.out);
+    }
+
+    void exportThenImportGivesTheSameRows() {
+        const QString target = emptyDatabase("target.db");
+        for (const QString table : {"devices", "owners", "property"}) {
+            const QString file = path(table + ".csv");
+            QCOMPARE(run(m_source, {"export", table, file}).exitCode, 0);
+            const ToolRun imported = run(target, {"import", table, file});
+            QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
+            QCOMPARE(
+                imported.out,
+                QStringLiteral("imported 1 rows from %1: 1 added, 0 updated\n").arg(file).toUtf8());
+        }
+        TDM4 source(m_source);
+        TDM4 copy(target);
+        for (const QString table : {"controlinfo", "UserIcinfo", "wuyecard"})
+            QCOMPARE(withoutIds(copy.rows(table)), withoutIds(source.rows(table)));
+    }
+
+    void refusedImportIsToldAndStoresNothing() {
+        const QString target = emptyDatabase("refused.db");
+        QCOMPARE(run(m_source, {"export", "devices", path("devices.csv")}).exitCode, 0);
+        QByteArray file = bytesOf(path("devices.csv"));
+        file += "4,B栋,5,1,5,241\r\n";
+        writeFile("bad-devices.csv", file);
+
+        const ToolRun refused = run(target, {"import", "devices", path("bad-devices.csv")});
+        QCOMPARE(refused.exitCode, 65);
+        QVERIFY2(refused.err.startsWith(
+                     "第3行：访客联动等待时间（fkldtime）“241”不是1到240之间的整数\n"),
+                 qPrintable(refused.err));
+        QVERIFY(refused.err.contains("nothing imported"));
+        QCOMPARE(TDM4(target).count("controlinfo"), 0);
+    }
+
+    void existingRowsNeedUpdate() {
+        const QString target = emptyDatabase("update.db");
+        QCOMPARE(run(m_source, {"export", "property", path("property.csv")}).exitCode, 0);
+        QCOMPARE(run(target, {"import", "property", path("property.csv")}).exitCode, 0);
+        writeFile("property2.csv",
+                  "\xEF\xBB\xBF卡号,持卡人姓名,持卡人电话,所属部门,注销状态,备注\r\n"
+                  "65001,新名,,,0,\r\n65002,乙,,,0,\r\n");
+
+        const ToolRun refused = run(target, {"import", "property", path("property2.csv")});
+        QCOMPARE(refused.exitCode, 65);
+        QVERIFY(refused.err.contains("第2行：卡号“65001”已存在"));
+        QVERIFY(refused.err.contains("--update"));
+        QCOMPARE(TDM4(target).count("wuyecard"), 1);
+
+        const ToolRun updated =
+            run(target, {"import", "property", path("property2.csv"), "--update"});
+        QCOMPARE(updated.exitCode, 0);
+        QVERIFY(updated.out.endsWith(": 1 added, 1 updated\n"));
+        TDM4 db(target);
+        QCOMPARE(db.findFirst("wuyecard", "卡号", "65001")->value("持卡人姓名"),
+                 QStringLiteral("新名"));
+        QCOMPARE(db.count("wuyecard"), 2);
+    }
+
+    void backupWritesAUsableCopy() {
+        const QString backup = path("nightly.db");
+        const ToolRun backedUp = run(m_source, {"backup", backup});
+        QCOMPARE(backedUp.exitCode, 0);
+        TDM4 copy(backup);
+        QVERIFY(copy.isOpen());
+        QCOMPARE(copy.count("UserIcinfo"), 1);
+        QCOMPARE(run(m_source, {"backup", m_source}).exitCode, 73);
+        QCOMPARE(TDM4(m_source).count("UserIcinfo"), 1);
+    }
+
+    void misuseIsRefused_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("export without a table") << "CardDbase.db" << QStringList{"export"} << 64;
+        QTest::newRow("export of an unknown table")
+            << "CardDbase.db" << QStringList{"export", "cars"} << 64;
+        QTest::newRow("import without a file")
+            << "CardDbase.db" << QStringList{"import", "owners"} << 64;
+        QTest::newRow("import with an unknown option")
+            << "CardDbase.db" << QStringList{"import", "owners", "x.csv", "--force"} << 64;
+        QTest::newRow("import of a missing file")
+            << "CardDbase.db" << QStringList{"import", "owners", "missing.csv"} << 66;
+        QTest::newRow("backup without a file") << "CardDbase.db" << QStringList{"backup"} << 64;
+        QTest::newRow("export from a missing database")
+            << "missing.db" << QStringList{"export", "owners"} << 66;
+        QTest::newRow("backup of a missing database")
+            << "missing.db" << QStringList{"backup", "copy.db"} << 66;
+    }
+    void misuseIsRefused() {
+        QFETCH(QString, database);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        for (QString& argument : arguments)
+            if (argument.endsWith(".csv") || argument.endsWith(".db"))
+                argument = path(argument);
+        QCOMPARE(run(path(database), arguments).exitCode, exitCode);
+        QVERIFY(!QFile::exists(path("missing.db")));
+        QVERIFY(!QFile::exists(path("copy.db")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataCli)
+#include "test_data_cli.moc"
