@@ -11,7 +11,7 @@ cmake_minimum_required(VERSION 3.25)
 set(core_ranks store 1 reader 2 cards 3 records 4 desk 5 transfer 5)
 set(gui_ranks
   widgets 1
-  card_runner 2
+  card_runner 2 transfer 2
   login 3 local_config 3 devices 3 owners 3 property_cards 3 blacklist 3 card_commands 3
   main_window 4
   startup 5)

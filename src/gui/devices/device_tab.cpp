@@ -4,6 +4,7 @@
 #include "core/records/list_entries.h"
 #include "gui/devices/add_device_form.h"
 #include "gui/devices/modify_device_form.h"
+#include "gui/transfer/data_commands.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -45,13 +46,22 @@ DeviceTab::DeviceTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     m_delete = makeButton(this, QStringLiteral("deleteDeviceButton"), QStringLiteral("删除设备"));
     m_makeSettingCard =
         makeButton(this, QStringLiteral("makeSettingCardButton"), QStringLiteral("制作设置卡"));
-    QGroupBox* operations = makeOperationPanel(this, QStringLiteral("devOperationPanel"),
-                                               {m_add, m_modify, m_delete, m_makeSettingCard});
+    m_export = makeButton(this, QStringLiteral("exportDevicesButton"), QStringLiteral("导出"));
+    m_import = makeButton(this, QStringLiteral("importDevicesButton"), QStringLiteral("导入"));
+    QGroupBox* operations =
+        makeOperationPanel(this, QStringLiteral("devOperationPanel"),
+                           {m_add, m_modify, m_delete, m_makeSettingCard, m_export, m_import});
     arrangeListTab(this, listPanel, search.panel, operations);
 
     connect(m_modify, &QPushButton::clicked, this, &DeviceTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &DeviceTab::deleteSelected);
     connect(search.search, &QPushButton::clicked, this, &DeviceTab::search);
+    connect(m_export, &QPushButton::clicked, this,
+            [this] { exportTableToFile(this, m_db, TransferTable::Devices); });
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        if (importTableFromFile(this, m_db, TransferTable::Devices))
+            guardStore(this, [this] { fillDeviceList(); });
+    });
     connect(search.showAll, &QPushButton::clicked, this,
             [this] { guardStore(this, [this] { fillDeviceList(); }); });
 }

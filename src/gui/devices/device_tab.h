@@ -41,6 +41,8 @@ private:
     QPushButton* m_modify;
     QPushButton* m_delete;
     QPushButton* m_makeSettingCard;
+    QPushButton* m_export;
+    QPushButton* m_import;
     TAdevForm* m_addForm = nullptr;
     TModifdevForm* m_modifyForm = nullptr;
 };

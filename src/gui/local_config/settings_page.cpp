@@ -4,11 +4,14 @@
 #include "core/desk/reader_port_folder.h"
 #include "core/desk/settings_rules.h"
 #include "core/reader/serial_transport.h"
+#include "core/store/tdm4.h"
+#include "gui/transfer/data_commands.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,7 +63,33 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(5, 1);
 
-    (new QVBoxLayout(this))->addWidget(panel);
+    QGroupBox* database =
+        makePanel(this, QStringLiteral("databasePanel"), QStringLiteral("数据库"));
+    auto* databaseFile = new QLabel(
+        QStringLiteral("数据库文件：%1").arg(QDir::toNativeSeparators(m_db.filePath())), database);
+    databaseFile->setObjectName(QStringLiteral("databaseFileLabel"));
+    databaseFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* backupNote = new QLabel(
+        QStringLiteral("备份时其他电脑可以继续使用数据库。恢复前，现在的数据库会在它旁边另存一份；"
+                       "恢复后请重新启动本程序。"),
+        database);
+    backupNote->setWordWrap(true);
+    QPushButton* backup =
+        makeButton(database, QStringLiteral("backupDatabaseButton"), QStringLiteral("备份数据库"));
+    QPushButton* restore =
+        makeButton(database, QStringLiteral("restoreDatabaseButton"), QStringLiteral("恢复数据库"));
+    connect(backup, &QPushButton::clicked, this, [this] { backupDatabaseToFile(this, m_db); });
+    connect(restore, &QPushButton::clicked, this, [this] { restoreDatabaseFromFile(this, m_db); });
+    auto* databaseLayout = new QGridLayout(database);
+    databaseLayout->addWidget(databaseFile, 0, 0);
+    databaseLayout->addWidget(backupNote, 1, 0);
+    databaseLayout->addWidget(backup, 0, 1);
+    databaseLayout->addWidget(restore, 1, 1, Qt::AlignTop);
+    databaseLayout->setColumnStretch(0, 1);
+
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->addWidget(panel, 1);
+    pageLayout->addWidget(database);
 }
 
 QString SettingsPage::loadPort() {

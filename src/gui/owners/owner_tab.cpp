@@ -5,6 +5,7 @@
 #include "core/records/owner_search.h"
 #include "gui/owners/add_owner_form.h"
 #include "gui/owners/modify_owner_form.h"
+#include "gui/transfer/data_commands.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -33,8 +34,10 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     m_delete = makeButton(listPanel, QStringLiteral("deleteOwnerButton"), QStringLiteral("删除"));
     m_makeCard =
         makeButton(listPanel, QStringLiteral("makeOwnerCardButton"), QStringLiteral("制卡"));
+    m_export = makeButton(listPanel, QStringLiteral("exportOwnersButton"), QStringLiteral("导出"));
+    m_import = makeButton(listPanel, QStringLiteral("importOwnersButton"), QStringLiteral("导入"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {m_add, m_modify, m_delete, m_makeCard})
+    for (QPushButton* button : {m_add, m_modify, m_delete, m_makeCard, m_export, m_import})
         buttons->addWidget(button);
     auto* listLayout = new QVBoxLayout(listPanel);
     listLayout->addWidget(m_owners, 1);
@@ -92,6 +95,12 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &OwnerTab::deleteSelected);
     connect(search.search, &QPushButton::clicked, this, &OwnerTab::search);
+    connect(m_export, &QPushButton::clicked, this,
+            [this] { exportTableToFile(this, m_db, TransferTable::Owners); });
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        if (importTableFromFile(this, m_db, TransferTable::Owners))
+            guardStore(this, [this] { fillOwnerList(); });
+    });
     connect(search.showAll, &QPushButton::clicked, this,
             [this] { guardStore(this, [this] { fillOwnerList(); }); });
 }

@@ -55,6 +55,8 @@ private:
     QPushButton* m_modify;
     QPushButton* m_delete;
     QPushButton* m_makeCard;
+    QPushButton* m_export;
+    QPushButton* m_import;
     TAyzinfoForm* m_addForm = nullptr;
     TModifyzinfoForm* m_modifyForm = nullptr;
     OwnerDetails m_details;

@@ -20,12 +20,14 @@ AnsweringState& answering() {
 
 } // namespace
 
-void MessageBox::show(QWidget* parent, int icon, const QString& caption, const QString& text) {
+void MessageBox::show(QWidget* parent, int icon, const QString& caption, const QString& text,
+                      const QString& details) {
     if (answering().on) {
-        answering().shown.append({caption, text});
+        answering().shown.append({caption, text, details});
         return;
     }
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
     box.exec();
 }
 
@@ -35,6 +37,10 @@ void MessageBox::notice(QWidget* parent, const QString& text) {
 
 void MessageBox::warning(QWidget* parent, const QString& text) {
     show(parent, QMessageBox::Warning, QStringLiteral("警告"), text);
+}
+
+void MessageBox::warning(QWidget* parent, const QString& text, const QString& details) {
+    show(parent, QMessageBox::Warning, QStringLiteral("警告"), text, details);
 }
 
 void MessageBox::information(QWidget* parent, const QString& text) {
@@ -51,7 +57,7 @@ void MessageBox::error(QWidget* parent, const QString& text) {
 
 bool MessageBox::confirm(QWidget* parent, const QString& caption, const QString& text) {
     if (answering().on) {
-        answering().shown.append({caption, text});
+        answering().shown.append({caption, text, {}});
         return answering().answers.isEmpty() ? true : answering().answers.dequeue();
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,

@@ -15,10 +15,14 @@ public:
     struct Shown {
         QString caption;
         QString text;
+        QString details;
     };
 
-    static void notice(QWidget* parent, const QString& text);      // "提示"
-    static void warning(QWidget* parent, const QString& text);     // "警告"
+    static void notice(QWidget* parent, const QString& text);  // "提示"
+    static void warning(QWidget* parent, const QString& text); // "警告"
+    // A warning with a long text (a list of refused lines) the operator can
+    // unfold and scroll.
+    static void warning(QWidget* parent, const QString& text, const QString& details);
     static void information(QWidget* parent, const QString& text); // "信息提示"
     static void cardNotice(QWidget* parent, const QString& text);  // "制卡提示"
     // The standard error box for database and conversion failures.
@@ -32,7 +36,8 @@ public:
     static QList<Shown> takeShown();
 
 private:
-    static void show(QWidget* parent, int icon, const QString& caption, const QString& text);
+    static void show(QWidget* parent, int icon, const QString& caption, const QString& text,
+                     const QString& details = {});
 };
 
 } // namespace corvanta

@@ -1,0 +1,189 @@
+#include "gui/transfer/data_commands.h"
+
+#include "core/store/clock.h"
+#include "core/store/database_copy.h"
+#include "core/store/tdm4.h"
+#include "gui/widgets/file_dialog.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/store_guard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+
+namespace corvanta {
+
+namespace {
+
+// At most this many refused lines stand in the box itself; all of them are
+// in its details.
+constexpr int kReportLinesShown = 10;
+
+const QString kCsvFilter = QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)");
+const QString kDatabaseFilter = QStringLiteral("数据库文件 (*.db);;所有文件 (*)");
+
+QString tableTitle(TransferTable table) {
+    switch (table) {
+    case TransferTable::Devices:
+        return QStringLiteral("设备信息");
+    case TransferTable::Owners:
+        return QStringLiteral("业主信息");
+    case TransferTable::PropertyCards:
+        break;
+    }
+    return QStringLiteral("物业卡信息");
+}
+
+QString databaseFolder(const TDM4& db) {
+    return QFileInfo(db.filePath()).absolutePath();
+}
+
+QString shownPath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Runs one import with a progress window the operator can cancel; the window
+// stays responsive while the rows are checked and stored.
+ImportOutcome runImport(QWidget* parent, TDM4& db, TransferTable table, const QByteArray& bytes,
+                        bool updateExisting) {
+    QProgressDialog progress(QStringLiteral("正在导入%1……").arg(tableTitle(table)),
+                             QStringLiteral("取消"), 0, 1, parent);
+    progress.setObjectName(QStringLiteral("importProgress"));
+    progress.setWindowTitle(QStringLiteral("导入"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    ImportOptions options;
+    options.updateExisting = updateExisting;
+    options.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done); // lets the window paint and take the cancel
+        return !progress.wasCanceled();
+    };
+    return importTable(db, table, bytes, options);
+}
+
+QString firstLines(const ImportOutcome& outcome) {
+    QStringList lines = outcome.report().split(u'\n');
+    if (lines.size() > kReportLinesShown) {
+        const qsizetype more = lines.size() - kReportLinesShown;
+        lines = lines.mid(0, kReportLinesShown);
+        lines << QStringLiteral("……另有%1行，见详细信息。").arg(more);
+    }
+    return lines.join(u'\n');
+}
+
+void tellStored(QWidget* parent, const ImportOutcome& outcome) {
+    MessageBox::notice(parent, outcome.updated == 0
+                                   ? QStringLiteral("导入成功：新增%1条记录。").arg(outcome.added)
+                                   : QStringLiteral("导入成功：新增%1条记录，更新%2条记录。")
+                                         .arg(outcome.added)
+                                         .arg(outcome.updated));
+}
+
+} // namespace
+
+void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table) {
+    const QString path = FileDialog::saveFileName(
+        parent, QStringLiteral("导出%1").arg(tableTitle(table)),
+        QDir(databaseFolder(db)).filePath(tableTitle(table) + QStringLiteral(".csv")), kCsvFilter);
+    if (path.isEmpty())
+        return;
+    TableExport exported;
+    if (!guardStore(parent, [&] { exported = exportTable(db, table); }))
+        return;
+    // An earlier file of that name is replaced only by a whole new one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(exported.bytes) < 0 || !file.commit()) {
+        MessageBox::warning(
+            parent, QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), file.errorString()));
+        return;
+    }
+    MessageBox::notice(
+        parent,
+        QStringLiteral("导出成功：%1条记录已写入 %2。").arg(exported.rows).arg(shownPath(path)));
+}
+
+bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
+    const QString path = FileDialog::openFileName(
+        parent, QStringLiteral("导入%1").arg(tableTitle(table)), databaseFolder(db), kCsvFilter);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageBox::warning(
+            parent, QStringLiteral("无法读取文件 %1：%2").arg(shownPath(path), file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+
+    ImportOutcome outcome;
+    if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, bytes, false); }))
+        return false;
+    if (outcome.onlyExistingRows()) {
+        // Existing rows are never changed without the operator's word.
+        if (!MessageBox::confirm(parent, QStringLiteral("提示"),
+                                 QStringLiteral("文件中有%1行的记录已存在：\n%2\n要用文件中的内容"
+                                                "更新这些记录吗?")
+                                     .arg(outcome.problems.size())
+                                     .arg(firstLines(outcome))))
+            return false;
+        if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, bytes, true); }))
+            return false;
+    }
+    if (outcome.cancelled) {
+        MessageBox::notice(parent, QStringLiteral("导入已取消，没有保存任何记录。"));
+        return false;
+    }
+    if (!outcome.stored()) {
+        MessageBox::warning(parent,
+                            QStringLiteral("文件中有%1行不能导入，没有保存任何记录：\n%2")
+                                .arg(outcome.problems.size())
+                                .arg(firstLines(outcome)),
+                            outcome.report());
+        return false;
+    }
+    tellStored(parent, outcome);
+    return true;
+}
+
+void backupDatabaseToFile(QWidget* parent, TDM4& db) {
+    const QString path =
+        FileDialog::saveFileName(parent, QStringLiteral("备份数据库"),
+                                 datedCopyPath(db.filePath(), Clock::now()), kDatabaseFilter);
+    if (path.isEmpty())
+        return;
+    if (guardStore(parent, [&] { backupDatabase(db, path); }))
+        MessageBox::notice(parent, QStringLiteral("数据库已备份到 %1。").arg(shownPath(path)));
+}
+
+bool restoreDatabaseFromFile(QWidget* parent, TDM4& db) {
+    const QString path = FileDialog::openFileName(parent, QStringLiteral("恢复数据库"),
+                                                  databaseFolder(db), kDatabaseFilter);
+    if (path.isEmpty())
+        return false;
+    QString refusal;
+    if (!guardStore(parent, [&] { refusal = restoreRefusal(db, path); }))
+        return false;
+    if (!refusal.isEmpty()) {
+        MessageBox::warning(parent,
+                            QStringLiteral("不能用文件 %1 恢复数据库：%2。数据库没有任何改变。")
+                                .arg(shownPath(path), refusal));
+        return false;
+    }
+    if (!MessageBox::confirm(parent, QStringLiteral("提示"),
+                             QStringLiteral("确认要用文件 %1 恢复数据库吗?现在数据库中的全部记录"
+                                            "将被替换；替换前会在它旁边另存一份。")
+                                 .arg(shownPath(path))))
+        return false;
+    QString kept;
+    if (!guardStore(parent, [&] { kept = restoreDatabase(db, path); }))
+        return false;
+    MessageBox::notice(parent, QStringLiteral("数据库已恢复。原来的数据库已另存为 %1。\n"
+                                              "请关闭本程序，然后重新启动。")
+                                   .arg(shownPath(kept)));
+    return true;
+}
+
+} // namespace corvanta

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/transfer/table_transfer.h"
+
+class QWidget;
+
+namespace corvanta {
+
+class TDM4;
+
+// The commands that take the database's rows out and bring them back in; the
+// tabs and the settings page own the buttons and call these.
+
+// "导出": the whole table, not only the rows a list shows, to a CSV file the
+// operator chooses.
+void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table);
+// "导入": a CSV file in the export's format. Rows that exist are refused
+// unless the operator then chooses to update them; any other bad row stores
+// nothing and is told by its line. True when rows were stored.
+bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table);
+
+// "备份数据库": a consistent copy to a file the operator chooses, its name
+// suggested with the date and time.
+void backupDatabaseToFile(QWidget* parent, TDM4& db);
+// "恢复数据库": checks the chosen file, keeps the current database as a dated
+// copy beside it, restores the file and asks the operator to start the desk
+// again. True when the database was restored.
+bool restoreDatabaseFromFile(QWidget* parent, TDM4& db);
+
+} // namespace corvanta

@@ -1,0 +1,251 @@
+#include "core/store/clock.h"
+#include "core/store/database_copy.h"
+#include "core/transfer/csv.h"
+#include "core/transfer/table_transfer.h"
+#include "gui/widgets/file_dialog.h"
+#include "support/floor_flags.h"
+#include "support/main_form_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using namespace corvanta;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ownerLine(const QString& cardNo, const QString& name) {
+    return csvLine({cardNo,       name,       "1-101", "555",     "1",        "00",       "0",
+                    "2099/01/01", "",         "0",     "0000000", "01:00:00", "23:59:59", "0",
+                    "2026/01/02", "03:04:05", "",      "A栋",     "1-3",      "",         "",
+                    "",           "",         "",      "",        "",         "",         "",
+                    "",           "",         "",      "",        ""});
+}
+
+QStringList ownerListCards(const QTreeWidget* list) {
+    QStringList cards;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        cards << list->topLevelItem(i)->text(0);
+    return cards;
+}
+
+} // namespace
+
+// "导出" and "导入" on the device and owner tabs, "备份数据库" and "恢复数据库"
+// on the page "系统配置", through their real buttons; the file choosers and
+// the boxes answer as the test says.
+class TestDataWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainFormFixture> m_fixture;
+
+    QString path(const QString& name) const { return QDir(m_fixture->dir()).filePath(name); }
+    TDM4& db() { return *m_fixture->db; }
+
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    void showTab(int index) { m_fixture->show().tabs()->setCurrentIndex(index); }
+
+    void importOwners(const QStringList& lines) {
+        writeFile(
+            "owners.csv",
+            utf8ByteOrderMark() +
+                (csvLine(transferColumns(TransferTable::Owners)) + lines.join(QString())).toUtf8());
+        FileDialog::setNextPath(path("owners.csv"));
+        m_fixture->click("importOwnersButton");
+    }
+
+private slots:
+    void init() {
+        m_fixture = std::make_unique<MainFormFixture>();
+        FileDialog::setAnswering(true);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        db().append("controlinfo", {{"ControlNo", "1"}, {"ControlName", "A栋"}});
+        db().append("controlinfo", {{"ControlNo", "2"}, {"ControlName", "B栋"}});
+        db().append("UserIcinfo", {{"卡号", "7"}, {"姓名", "旧名"}, {"kzqname1", "A栋"}});
+    }
+    void cleanup() {
+        m_fixture.reset();
+        FileDialog::setAnswering(false);
+        Clock::reset();
+    }
+
+    // The whole table goes out, not only what a search left in the list.
+    void deviceExportWritesTheWholeTable() {
+        showTab(TMainForm::DeviceTabIndex);
+        m_fixture->child<QComboBox>("devseacbb")->setCurrentIndex(0);
+        m_fixture->type("devseacon", "B栋");
+        m_fixture->click("devSearchButton");
+        QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 1);
+
+        FileDialog::setNextPath(path("devices.csv"));
+        m_fixture->click("exportDevicesButton");
+        const QList<FileDialog::Asked> asked = FileDialog::takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().caption, QStringLiteral("导出设备信息"));
+        QCOMPARE(asked.first().suggested, path("设备信息.csv"));
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("导出成功：2条记录已写入 %1。")
+                                         .arg(QDir::toNativeSeparators(path("devices.csv"))));
+        QCOMPARE(bytesOf(path("devices.csv")), exportTable(db(), TransferTable::Devices).bytes);
+    }
+
+    void cancelledChooserDoesNothing() {
+        showTab(TMainForm::OwnerTabIndex);
+        for (const char* button : {"exportOwnersButton", "importOwnersButton"}) {
+            m_fixture->click(button);
+            QCOMPARE(FileDialog::takeAsked().size(), 1);
+            QCOMPARE(MessageBox::takeShown().size(), 0);
+        }
+        QCOMPARE(db().count("UserIcinfo"), 1);
+    }
+
+    void ownerImportAddsRowsAndListsThem() {
+        showTab(TMainForm::OwnerTabIndex);
+        auto* list = m_fixture->child<QTreeWidget>("spSkinListViewYZ");
+        QCOMPARE(ownerListCards(list), QStringList{"7"});
+        importOwners({ownerLine("8", "甲"), ownerLine("9", "乙")});
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("提示"));
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功：新增2条记录。"));
+        QCOMPARE(ownerListCards(list), (QStringList{"7", "8", "9"}));
+        QCOMPARE(db().findFirst("UserIcinfo", "卡号", "9")->value("lc1"), floorFlags({1, 2, 3}));
+    }
+
+    void badRowsAreToldAndNothingIsStored() {
+        showTab(TMainForm::OwnerTabIndex);
+        QStringList lines;
+        for (int card = 65000; card < 65012; ++card)
+            lines << ownerLine(QString::number(card), "甲");
+        importOwners(QStringList{ownerLine("8", "甲")} + lines);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("警告"));
+        QVERIFY2(
+            shown.first().text.startsWith(
+                "文件中有12行不能导入，没有保存任何记录：\n第3行：卡号“65000”超出最大值64999\n"),
+            qPrintable(shown.first().text));
+        QVERIFY(shown.first().text.endsWith("……另有2行，见详细信息。"));
+        QCOMPARE(shown.first().details.split('\n').size(), 12);
+        QVERIFY(shown.first().details.endsWith("第14行：卡号“65011”超出最大值64999"));
+        QCOMPARE(db().count("UserIcinfo"), 1);
+        QCOMPARE(ownerListCards(m_fixture->child<QTreeWidget>("spSkinListViewYZ")),
+                 QStringList{"7"});
+    }
+
+    void existingRowsAreUpdatedOnlyWhenTheOperatorSaysSo() {
+        showTab(TMainForm::OwnerTabIndex);
+        MessageBox::setNextAnswer(false);
+        importOwners({ownerLine("7", "新名"), ownerLine("8", "甲")});
+        QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("文件中有1行的记录已存在：\n"
+                                                    "第2行：卡号“7”已存在\n"
+                                                    "要用文件中的内容更新这些记录吗?"));
+        QCOMPARE(db().count("UserIcinfo"), 1);
+        QCOMPARE(db().findFirst("UserIcinfo", "卡号", "7")->value("姓名"), QStringLiteral("旧名"));
+
+        MessageBox::setNextAnswer(true);
+        importOwners({ownerLine("7", "新名"), ownerLine("8", "甲")});
+        shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().text, QStringLiteral("导入成功：新增1条记录，更新1条记录。"));
+        QCOMPARE(db().findFirst("UserIcinfo", "卡号", "7")->value("姓名"), QStringLiteral("新名"));
+        QCOMPARE(db().count("UserIcinfo"), 2);
+    }
+
+    void deviceImportRefreshesTheList() {
+        showTab(TMainForm::DeviceTabIndex);
+        writeFile("devices.csv", "\xEF\xBB\xBF"
+                                 "ControlNo,ControlName,sxtime,dxtime,kzqtime,fkldtime\r\n"
+                                 "3,C栋,5,1,5,120\r\n");
+        FileDialog::setNextPath(path("devices.csv"));
+        m_fixture->click("importDevicesButton");
+        QCOMPARE(MessageBox::takeShown().first().text, QStringLiteral("导入成功：新增1条记录。"));
+        QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 3);
+    }
+
+    void backupSuggestsADatedNameAndWritesACopy() {
+        showTab(TMainForm::LocalConfigTabIndex);
+        const QString backup = path("backup.db");
+        FileDialog::setNextPath(backup);
+        m_fixture->click("backupDatabaseButton");
+        const QList<FileDialog::Asked> asked = FileDialog::takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().caption, QStringLiteral("备份数据库"));
+        QCOMPARE(asked.first().suggested, path("CardDbase-20260304-050607.db"));
+        QCOMPARE(MessageBox::takeShown().first().text,
+                 QStringLiteral("数据库已备份到 %1。").arg(QDir::toNativeSeparators(backup)));
+        QCOMPARE(TDM4(backup).count("UserIcinfo"), 1);
+    }
+
+    void restoreRefusesAFileNamingWhy() {
+        showTab(TMainForm::LocalConfigTabIndex);
+        writeFile("owners.csv", "卡号,姓名\r\n");
+        FileDialog::setNextPath(path("owners.csv"));
+        m_fixture->click("restoreDatabaseButton");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("警告"));
+        QCOMPARE(
+            shown.first().text,
+            QStringLiteral("不能用文件 %1 恢复数据库：文件不是数据库文件。数据库没有任何改变。")
+                .arg(QDir::toNativeSeparators(path("owners.csv"))));
+        QCOMPARE(db().count("UserIcinfo"), 1);
+    }
+
+    void restoreAsksKeepsACopyAndTellsToStartAgain() {
+        showTab(TMainForm::LocalConfigTabIndex);
+        const QString backup = path("backup.db");
+        backupDatabase(db(), backup);
+        db().append("UserIcinfo", {{"卡号", "8"}, {"kzqname1", "A栋"}});
+
+        MessageBox::setNextAnswer(false);
+        FileDialog::setNextPath(backup);
+        m_fixture->click("restoreDatabaseButton");
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QCOMPARE(db().count("UserIcinfo"), 2);
+
+        FileDialog::setNextPath(backup);
+        m_fixture->click("restoreDatabaseButton");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        const QString kept = path("CardDbase-20260304-050607.db");
+        QCOMPARE(shown.last().text, QStringLiteral("数据库已恢复。原来的数据库已另存为 %1。\n"
+                                                   "请关闭本程序，然后重新启动。")
+                                        .arg(QDir::toNativeSeparators(kept)));
+        QCOMPARE(db().count("UserIcinfo"), 1);
+        QCOMPARE(TDM4(kept).count("UserIcinfo"), 2);
+    }
+
+    void pagesWithTheNewButtonsRender() {
+        // Set CORVANTA_SHOTS to a directory to look at the pages.
+        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+            QSKIP("CORVANTA_SHOTS not set");
+        TMainForm& form = m_fixture->show();
+        form.resize(991, 589);
+        for (const int tab : {int(TMainForm::LocalConfigTabIndex), int(TMainForm::DeviceTabIndex),
+                              int(TMainForm::OwnerTabIndex)}) {
+            form.tabs()->setCurrentIndex(tab);
+            QVERIFY(form.grab().save(QStringLiteral("%1/data-tab%2.png")
+                                         .arg(qEnvironmentVariable("CORVANTA_SHOTS"))
+                                         .arg(tab)));
+        }
+    }
+};
+
+QTEST_MAIN(TestDataWindows)
+#include "test_data_windows.moc"
