@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the desk needs to build, run and test.
+# Installs the Debian packages the desk needs to build, run and test, and to
+# build and check its own package (dpkg-dev and file find the libraries the
+# programs link; desktop-file-utils checks the desktop entry).
 set -euo pipefail
 packages=(cmake g++ make pkg-config clang-format qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
-          libsodium-dev libx11-dev libxcb1-dev fonts-noto-cjk xvfb xauth xdotool)
+          libsodium-dev libx11-dev libxcb1-dev fonts-noto-cjk xvfb xauth xdotool
+          dpkg-dev file desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
