@@ -3,7 +3,9 @@
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
 
-#include <algorithm>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <optional>
 
 namespace corvanta {
 
@@ -25,37 +27,35 @@ void requireColumns(const QString& table, const QStringList& columns) {
 
 } // namespace
 
-void insertRows(TDM4& db, const QString& table, const QStringList& columns,
-                const QList<QVariantList>& rows,
-                const std::function<void(qsizetype stored)>& afterStatement) {
+void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
+                const std::function<void(qsizetype row, QVariantList& values)>& fill) {
     requireColumns(table, columns);
-    if (rows.isEmpty() || columns.isEmpty())
+    if (rowCount == 0 || columns.isEmpty())
         return;
     QStringList names;
     for (const QString& column : columns)
         names << quoted(column);
-    const QString oneRow = QLatin1Char('(') +
-                           QStringList(columns.size(), QStringLiteral("?")).join(u',') +
-                           QLatin1Char(')');
-    // Within the smallest limit of bound values per statement the engine has had.
-    const qsizetype perStatement = std::max<qsizetype>(1, 999 / columns.size());
-    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
-        const qsizetype count = std::min(perStatement, rows.size() - first);
-        QVariantList values;
-        values.reserve(count * columns.size());
-        for (qsizetype i = first; i < first + count; ++i) {
-            if (rows[i].size() != columns.size())
-                throw StoreError(QStringLiteral("数据表 %1 的一行有 %2 个值，应有 %3 个")
-                                     .arg(table)
-                                     .arg(rows[i].size())
-                                     .arg(columns.size()));
-            values += rows[i];
+    QVariantList values(columns.size());
+    // The first row prepares the statement; the others only bind and run it.
+    std::optional<QSqlQuery> insert;
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        fill(row, values);
+        if (values.size() != columns.size())
+            throw StoreError(QStringLiteral("数据表 %1 的一行有 %2 个值，应有 %3 个")
+                                 .arg(table)
+                                 .arg(values.size())
+                                 .arg(columns.size()));
+        if (!insert) {
+            insert = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(quoted(table), names.join(u','),
+                                      QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+                             values);
+            continue;
         }
-        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-                    .arg(quoted(table), names.join(u','), QStringList(count, oneRow).join(u',')),
-                values);
-        if (afterStatement)
-            afterStatement(count);
+        for (qsizetype i = 0; i < values.size(); ++i)
+            insert->bindValue(int(i), values[i]);
+        if (!insert->exec())
+            throw StoreError(insert->lastError().text());
     }
 }
 

@@ -10,14 +10,13 @@ namespace corvanta {
 
 class TDM4;
 
-// Inserts many rows, several per statement: one statement per row would keep
-// a large import or restore waiting on statement set-up rather than on
-// storing. Each row holds its values in the order of `columns`, which may
-// include "id". Call inside a transaction; afterStatement, when given, hears
-// how many rows each statement stored. Throws StoreError.
-void insertRows(TDM4& db, const QString& table, const QStringList& columns,
-                const QList<QVariantList>& rows,
-                const std::function<void(qsizetype stored)>& afterStatement = {});
+// Inserts rowCount rows through one prepared statement: setting a statement
+// up for every row would keep a large import or restore waiting on that rather
+// than on storing. fill(row, values) puts the values of row 0, 1, ... in the
+// order of `columns` (which may include "id") into values, which keeps its
+// size from one row to the next. Call inside a transaction. Throws StoreError.
+void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
+                const std::function<void(qsizetype row, QVariantList& values)>& fill);
 
 // The largest id of the table, 0 when it is empty: new rows continue the
 // table order from the next one.

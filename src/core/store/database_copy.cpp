@@ -268,7 +268,8 @@ QString restoreDatabase(TDM4& db, const QString& candidatePath) {
                 values << row;
             }
             db.exec(QStringLiteral("DELETE FROM %1").arg(quoted(schema.name)));
-            insertRows(db, schema.name, columns, values);
+            insertRows(db, schema.name, columns, values.size(),
+                       [&](qsizetype row, QVariantList& rowValues) { rowValues = values[row]; });
         }
     });
     return kept;

@@ -1,6 +1,7 @@
 #include "core/transfer/csv.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace corvanta {
 
@@ -86,23 +87,34 @@ CsvParse parseCsv(const QString& text) {
     return result;
 }
 
-QString csvLine(const QStringList& fields) {
-    QStringList written;
-    written.reserve(fields.size());
-    for (const QString& field : fields) {
+void appendCsvLine(QString& text, const QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        const QString& field = fields[i];
         const bool quote =
-            field.contains(u',') || field.contains(u'"') || field.contains(u'\n') ||
-            field.contains(u'\r') ||
+            std::any_of(field.begin(), field.end(),
+                        [](QChar c) { return c == u',' || c == u'"' || isLineEnd(c); }) ||
             (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
         if (!quote) {
-            written << field;
+            text += field;
             continue;
         }
-        QString quoted = field;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        written << QLatin1Char('"') + quoted + QLatin1Char('"');
+        text += u'"';
+        for (const QChar c : field) {
+            if (c == u'"')
+                text += u'"';
+            text += c;
+        }
+        text += u'"';
     }
-    return written.join(u',') + QStringLiteral("\r\n");
+    text += QStringLiteral("\r\n");
+}
+
+QString csvLine(const QStringList& fields) {
+    QString text;
+    appendCsvLine(text, fields);
+    return text;
 }
 
 DecodedText decodeUtf8(const QByteArray& bytes) {

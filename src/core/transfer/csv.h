@@ -30,6 +30,8 @@ CsvParse parseCsv(const QString& text);
 // when it must be: it holds a comma, a quote, a line break, or starts or ends
 // with a blank that a spreadsheet would drop.
 QString csvLine(const QStringList& fields);
+// The same, appended to text: a whole table is written line after line.
+void appendCsvLine(QString& text, const QStringList& fields);
 
 // UTF-8 bytes as text, without the byte-order mark when there is one. Refuses
 // bytes that are not UTF-8 rather than guess: badLine is then the line of the

@@ -9,8 +9,8 @@
 #include "core/transfer/floor_list.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 namespace corvanta {
 
@@ -28,48 +28,86 @@ struct CheckContext {
     QString now;
 };
 
+// One row of a file, its values in the order of the table's file columns.
+// Looked up by column name like a stored row, without a map per row: an
+// import checks tens of thousands of them.
+class FileRow {
+public:
+    FileRow() = default;
+    FileRow(const QHash<QString, qsizetype>& positions, QStringList values)
+        : m_positions(&positions), m_values(std::move(values)) {}
+
+    const QString& value(const QString& column) const {
+        return m_values.at(m_positions->value(column));
+    }
+    void insert(const QString& column, const QString& text) {
+        m_values[m_positions->value(column)] = text;
+    }
+    const QStringList& values() const { return m_values; }
+
+private:
+    const QHash<QString, qsizetype>* m_positions = nullptr;
+    QStringList m_values;
+};
+
 // Checks one row of the file and fills the row to store from it; returns the
 // reasons it is refused, none when it may be stored.
-using RowCheck = QStringList (*)(const Row& file, const CheckContext& context, Row& stored);
+using RowCheck = QStringList (*)(const FileRow& file, const CheckContext& context, FileRow& stored);
 
 struct TableShape {
+    TableShape(QString tableName, QString keyColumn, QStringList fileColumns, RowCheck rowCheck)
+        : table(std::move(tableName)), key(std::move(keyColumn)), columns(std::move(fileColumns)),
+          check(rowCheck) {
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            positions.insert(columns[i], i);
+    }
     QString table;
     QString key;
     QStringList columns; // the file's, in the file's order
     RowCheck check;
+    QHash<QString, qsizetype> positions;
 };
 
 QString quoted(const QString& identifier) {
     return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
-// Whole-text match; each pattern is compiled once, not once per row.
-bool matches(const QString& pattern, const QString& text) {
-    thread_local QHash<QString, QRegularExpression> compiled;
-    auto it = compiled.find(pattern);
-    if (it == compiled.end())
-        it = compiled.insert(pattern,
-                             QRegularExpression(QRegularExpression::anchoredPattern(pattern)));
-    return it->match(text).hasMatch();
+// The checks run on every field of tens of thousands of rows, so they look at
+// the characters themselves rather than through patterns or date parsers.
+bool isDigits(QStringView text, qsizetype fewest, qsizetype most) {
+    if (text.size() < fewest || text.size() > most)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isFlags(QStringView text, qsizetype count) {
+    return text.size() == count &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'0' || c == u'1'; });
 }
 
 // The stored forms of dates and times: "2099/01/01" and "01:00:00".
 bool isStoredDate(const QString& text) {
-    return matches(QStringLiteral("[0-9]{4}/[0-9]{2}/[0-9]{2}"), text) &&
-           QDate::fromString(text, QStringLiteral("yyyy/MM/dd")).isValid();
+    const QStringView view(text);
+    return text.size() == 10 && text[4] == u'/' && text[7] == u'/' &&
+           isDigits(view.mid(0, 4), 4, 4) && isDigits(view.mid(5, 2), 2, 2) &&
+           isDigits(view.mid(8, 2), 2, 2) &&
+           QDate(view.mid(0, 4).toInt(), view.mid(5, 2).toInt(), view.mid(8, 2).toInt()).isValid();
 }
 
 bool isStoredTime(const QString& text) {
-    return matches(QStringLiteral("[0-9]{2}:[0-9]{2}:[0-9]{2}"), text) &&
-           QTime::fromString(text, QStringLiteral("HH:mm:ss")).isValid();
+    const QStringView view(text);
+    return text.size() == 8 && text[2] == u':' && text[5] == u':' &&
+           isDigits(view.mid(0, 2), 2, 2) && isDigits(view.mid(3, 2), 2, 2) &&
+           isDigits(view.mid(6, 2), 2, 2) &&
+           QTime::isValid(view.mid(0, 2).toInt(), view.mid(3, 2).toInt(), view.mid(6, 2).toInt());
 }
 
-void checkLength(QStringList& reasons, const Row& file, const QString& column, int most) {
+void checkLength(QStringList& reasons, const FileRow& file, const QString& column, int most) {
     if (file.value(column).size() > most)
         reasons << QStringLiteral("%1超过%2个字").arg(column).arg(most);
 }
 
-void checkFlag(QStringList& reasons, const Row& file, const QString& column,
+void checkFlag(QStringList& reasons, const FileRow& file, const QString& column,
                const QString& meaning) {
     const QString value = file.value(column);
     if (value != u"0" && value != u"1")
@@ -77,11 +115,10 @@ void checkFlag(QStringList& reasons, const Row& file, const QString& column,
 }
 
 // The four response times: whole seconds, stored as plain decimal text.
-void checkSeconds(QStringList& reasons, const Row& file, Row& stored, const QString& column,
+void checkSeconds(QStringList& reasons, const FileRow& file, FileRow& stored, const QString& column,
                   const QString& label, int most) {
     const QString value = file.value(column);
-    if (!matches(QStringLiteral("[0-9]{1,3}"), value) || value.toInt() < 1 ||
-        value.toInt() > most) {
+    if (!isDigits(value, 1, 3) || value.toInt() < 1 || value.toInt() > most) {
         reasons << QStringLiteral("%1（%2）“%3”不是1到%4之间的整数")
                        .arg(label, column, value)
                        .arg(most);
@@ -90,7 +127,7 @@ void checkSeconds(QStringList& reasons, const Row& file, Row& stored, const QStr
     stored.insert(column, QString::number(value.toInt()));
 }
 
-QStringList checkDevice(const Row& file, const CheckContext&, Row& stored) {
+QStringList checkDevice(const FileRow& file, const CheckContext&, FileRow& stored) {
     QStringList reasons;
     stored = file;
     const QString name = file.value(QStringLiteral("ControlName"));
@@ -113,13 +150,13 @@ QStringList checkDevice(const Row& file, const CheckContext&, Row& stored) {
     return reasons;
 }
 
-QStringList checkOwner(const Row& file, const CheckContext& context, Row& stored) {
+QStringList checkOwner(const FileRow& file, const CheckContext& context, FileRow& stored) {
     QStringList reasons;
     stored = file;
     const QString cardNo = file.value(kCardNo);
     if (cardNo.isEmpty())
         reasons << QStringLiteral("卡号不能为空");
-    else if (!matches(QStringLiteral("[0-9]{1,5}"), cardNo))
+    else if (!isDigits(cardNo, 1, 5))
         reasons << QStringLiteral("卡号“%1”不是有效卡号").arg(cardNo);
     else if (cardNo.toInt() >= 65000)
         reasons << QStringLiteral("卡号“%1”超出最大值64999").arg(cardNo);
@@ -128,10 +165,10 @@ QStringList checkOwner(const Row& file, const CheckContext& context, Row& stored
     checkLength(reasons, file, QStringLiteral("电话"), 12);
     checkFlag(reasons, file, QStringLiteral("注销"), QStringLiteral("1（使用中）或0（已注销）"));
     const QString limitType = file.value(QStringLiteral("限制类型"));
-    if (!matches(QStringLiteral("[01]{2}"), limitType))
+    if (!isFlags(limitType, 2))
         reasons << QStringLiteral("限制类型“%1”应为00、01、10或11").arg(limitType);
     const QString uses = file.value(QStringLiteral("有效次数"));
-    if (!matches(QStringLiteral("[0-9]{1,4}"), uses))
+    if (!isDigits(uses, 1, 4))
         reasons << QStringLiteral("有效次数“%1”应为最多4位的数字").arg(uses);
     for (const QString& column : {QStringLiteral("有效日期"), QStringLiteral("创建日期")}) {
         const QString date = file.value(column);
@@ -143,7 +180,7 @@ QStringList checkOwner(const Row& file, const CheckContext& context, Row& stored
             reasons << QStringLiteral("%1“%2”不是“2099/01/01”形式的日期").arg(column, date);
     }
     const QString week = file.value(QStringLiteral("星期限制"));
-    if (!matches(QStringLiteral("[01]{7}"), week))
+    if (!isFlags(week, 7))
         reasons << QStringLiteral("星期限制“%1”应为7个0或1").arg(week);
     for (const QString& column :
          {QStringLiteral("起始时间"), QStringLiteral("截止时间"), QStringLiteral("创建时间")}) {
@@ -183,14 +220,13 @@ QStringList checkOwner(const Row& file, const CheckContext& context, Row& stored
     return reasons;
 }
 
-QStringList checkPropertyCard(const Row& file, const CheckContext&, Row& stored) {
+QStringList checkPropertyCard(const FileRow& file, const CheckContext&, FileRow& stored) {
     QStringList reasons;
     stored = file;
     const QString cardNo = file.value(kCardNo);
     if (cardNo.isEmpty())
         reasons << QStringLiteral("卡号不能为空");
-    else if (!matches(QStringLiteral("[0-9]{5}"), cardNo) || cardNo.toInt() < 65001 ||
-             cardNo.toInt() > 65300)
+    else if (!isDigits(cardNo, 5, 5) || cardNo.toInt() < 65001 || cardNo.toInt() > 65300)
         reasons << QStringLiteral("卡号“%1”不在65001到65300之间").arg(cardNo);
     checkLength(reasons, file, QStringLiteral("持卡人姓名"), 30);
     checkLength(reasons, file, QStringLiteral("持卡人电话"), 12);
@@ -320,7 +356,7 @@ TableExport exportTable(const TDM4& db, TransferTable table) {
                 fields[name + 1] =
                     fields[name].isEmpty() ? QString() : floorListFromFlags(fields[name + 1]);
         }
-        text += csvLine(fields);
+        appendCsvLine(text, fields);
         ++rows;
     }
     return {utf8ByteOrderMark() + text.toUtf8(), rows};
@@ -389,9 +425,14 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
             context.now = now.toString(QStringLiteral("HH:mm:ss"));
             const QSet<QString> existing = columnValues(db, shape.table, shape.key);
 
+            // Where each of the table's columns stands in this file.
+            QList<qsizetype> fromHeader;
+            for (const QString& column : shape.columns)
+                fromHeader << header.indexOf(column);
+
             QHash<QString, int> firstLineOfKey;
-            QList<Row> added;
-            QList<Row> updated;
+            QList<FileRow> added;
+            QList<FileRow> updated;
             for (const CsvRecord& record : std::as_const(records)) {
                 step();
                 if (record.fields.size() != header.size()) {
@@ -402,10 +443,12 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
                                                       false};
                     continue;
                 }
-                Row file;
-                for (qsizetype i = 0; i < header.size(); ++i)
-                    file.insert(header[i], record.fields[i]);
-                Row stored;
+                QStringList values;
+                values.reserve(fromHeader.size());
+                for (const qsizetype at : std::as_const(fromHeader))
+                    values << record.fields[at];
+                const FileRow file(shape.positions, values);
+                FileRow stored;
                 QStringList reasons = shape.check(file, context, stored);
                 const QString key = file.value(shape.key);
                 bool exists = false;
@@ -432,27 +475,24 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
             if (!outcome.problems.isEmpty())
                 return;
 
-            for (const Row& row : std::as_const(updated)) {
+            for (const FileRow& row : std::as_const(updated)) {
                 step();
-                Row changes = row;
-                changes.remove(shape.key);
+                Row changes;
+                for (const QString& column : shape.columns)
+                    if (column != shape.key)
+                        changes.insert(column, row.value(column));
                 db.update(shape.table, shape.key, row.value(shape.key), changes);
             }
             // The ids continue the table order, so the rows keep the file's order.
-            const QStringList columns = QStringList{QStringLiteral("id")} + shape.columns;
-            QList<QVariantList> values;
-            values.reserve(added.size());
-            qint64 id = lastId(db, shape.table);
-            for (const Row& row : std::as_const(added)) {
-                QVariantList rowValues{++id};
-                for (const QString& column : shape.columns)
-                    rowValues << row.value(column, QStringLiteral(""));
-                values << rowValues;
-            }
-            insertRows(db, shape.table, columns, values, [&](qsizetype stored) {
-                for (qsizetype i = 0; i < stored; ++i)
-                    step();
-            });
+            const qint64 firstId = lastId(db, shape.table) + 1;
+            insertRows(db, shape.table, QStringList{QStringLiteral("id")} + shape.columns,
+                       added.size(), [&](qsizetype row, QVariantList& values) {
+                           step();
+                           values[0] = firstId + row;
+                           const QStringList& texts = added[row].values();
+                           for (qsizetype i = 0; i < texts.size(); ++i)
+                               values[i + 1] = texts[i];
+                       });
             outcome.added = int(added.size());
             outcome.updated = int(updated.size());
         });
