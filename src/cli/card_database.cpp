@@ -11,7 +11,7 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
     if (!QFileInfo(context.databasePath).isFile())
         throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
                          kExitNoDatabase};
-    auto db = std::make_unique<TDM4>(context.databasePath);
+    auto db = std::make_unique<TDM4>(context.databasePath, MissingFile::Refuse);
     if (!db->isOpen())
         throw CliFailure{db->openError(), kExitNoDatabase};
     return db;

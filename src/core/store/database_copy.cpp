@@ -35,14 +35,6 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// The keys no two rows may share; a file holding a key twice cannot be used.
-QList<std::pair<QString, QString>> uniqueKeys() {
-    return {{QStringLiteral("controlinfo"), QStringLiteral("ControlName")},
-            {QStringLiteral("login"), QStringLiteral("用户名")},
-            {QStringLiteral("UserIcinfo"), QStringLiteral("卡号")},
-            {QStringLiteral("wuyecard"), QStringLiteral("卡号")}};
-}
-
 bool isSameFile(const QString& a, const QString& b) {
     const QFileInfo first(a);
     const QFileInfo second(b);
@@ -150,15 +142,19 @@ QString checkCandidate(const ReadOnlyConnection& file) {
         return QStringLiteral("文件不是卡片数据库（没有系统配置）");
 
     QStringList repeated;
-    for (const auto& [table, column] : uniqueKeys()) {
+    // An older file may hold a key twice; the unique keys would refuse it
+    // halfway through, so it is told before anything changes.
+    for (const TableSchema& schema : cardDatabaseTables()) {
+        if (schema.uniqueColumn.isEmpty())
+            continue;
         const std::optional<QSqlQuery> keys =
             file.run(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT COALESCE(%1, '')) FROM %2")
-                         .arg(quoted(column), quoted(table)),
+                         .arg(quoted(schema.uniqueColumn), quoted(schema.name)),
                      failure);
         if (!keys)
             return failure;
         if (keys->value(0).toInt() > 0)
-            repeated << QStringLiteral("%1 的 %2").arg(table, column);
+            repeated << QStringLiteral("%1 的 %2").arg(schema.name, schema.uniqueColumn);
     }
     if (!repeated.isEmpty())
         return QStringLiteral("文件中有重复的记录（%1）").arg(repeated.join(QStringLiteral("、")));

@@ -5,12 +5,13 @@
 #include "gui/widgets/file_dialog.h"
 #include "support/floor_flags.h"
 #include "support/main_form_fixture.h"
+#include "support/report_view.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace corvanta;
 
@@ -27,13 +28,6 @@ QString ownerLine(const QString& cardNo, const QString& name) {
                     "2026/01/02", "03:04:05", "",      "A栋",     "1-3",      "",         "",
                     "",           "",         "",      "",        "",         "",         "",
                     "",           "",         "",      "",        ""});
-}
-
-QStringList ownerListCards(const QTreeWidget* list) {
-    QStringList cards;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        cards << list->topLevelItem(i)->text(0);
-    return cards;
 }
 
 } // namespace
@@ -114,14 +108,14 @@ private slots:
 
     void ownerImportAddsRowsAndListsThem() {
         showTab(TMainForm::OwnerTabIndex);
-        auto* list = m_fixture->child<QTreeWidget>("spSkinListViewYZ");
-        QCOMPARE(ownerListCards(list), QStringList{"7"});
+        auto* list = m_fixture->child<QTreeView>("spSkinListViewYZ");
+        QCOMPARE(columnTexts(list, 0), QStringList{"7"});
         importOwners({ownerLine("8", "甲"), ownerLine("9", "乙")});
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(shown.first().text, QStringLiteral("导入成功：新增2条记录。"));
-        QCOMPARE(ownerListCards(list), (QStringList{"7", "8", "9"}));
+        QCOMPARE(columnTexts(list, 0), (QStringList{"7", "8", "9"}));
         QCOMPARE(db().findFirst("UserIcinfo", "卡号", "9")->value("lc1"), floorFlags({1, 2, 3}));
     }
 
@@ -142,8 +136,7 @@ private slots:
         QCOMPARE(shown.first().details.split('\n').size(), 12);
         QVERIFY(shown.first().details.endsWith("第14行：卡号“65011”超出最大值64999"));
         QCOMPARE(db().count("UserIcinfo"), 1);
-        QCOMPARE(ownerListCards(m_fixture->child<QTreeWidget>("spSkinListViewYZ")),
-                 QStringList{"7"});
+        QCOMPARE(columnTexts(m_fixture->child<QTreeView>("spSkinListViewYZ"), 0), QStringList{"7"});
     }
 
     void existingRowsAreUpdatedOnlyWhenTheOperatorSaysSo() {
