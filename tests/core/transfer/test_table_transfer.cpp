@@ -173,6 +173,27 @@ private slots:
         setSlot(second, 5, QStringLiteral("楼") + text, floorFlags({80}));
         source.append(kOwners, first);
         source.append(kOwners, second);
+        // All eight slots at once, each with a floor form of its own.
+        const QList<QString> forms{QString(80, u'1'),
+                                   QString(80, u'0'),
+                                   floorFlags({1}),
+                                   floorFlags({80}),
+                                   QStringLiteral("10").repeated(40),
+                                   QString(40, u'1') + QString(40, u'0'),
+                                   QString(40, u'0') + QString(40, u'1'),
+                                   floorFlags({2, 3, 79})};
+        Row third = ownerRow(QStringLiteral("65"), text);
+        for (int slot = 1; slot <= 8; ++slot) {
+            const QString building = QStringLiteral("%1号楼").arg(slot) + text;
+            source.append(kDevices, {{"ControlNo", QString::number(slot + 10)},
+                                     {"ControlName", building},
+                                     {"sxtime", "5"},
+                                     {"dxtime", "1"},
+                                     {"kzqtime", "5"},
+                                     {"fkldtime", "120"}});
+            setSlot(third, slot, building, forms[slot - 1]);
+        }
+        source.append(kOwners, third);
 
         for (const QString& cardNo : {QStringLiteral("65001"), QStringLiteral("65300")})
             source.append(kProperty, {{"卡号", cardNo},
@@ -185,10 +206,12 @@ private slots:
         for (const TransferTable table :
              {TransferTable::Devices, TransferTable::Owners, TransferTable::PropertyCards}) {
             const TableExport exported = exportTable(source, table);
-            QCOMPARE(exported.rows, 2);
+            QCOMPARE(exported.rows, table == TransferTable::PropertyCards ? 2
+                                    : table == TransferTable::Owners      ? 3
+                                                                          : 10);
             const ImportOutcome outcome = importTable(m_target.db(), table, exported.bytes);
             QVERIFY2(outcome.stored(), qPrintable(outcome.report()));
-            QCOMPARE(outcome.added, 2);
+            QCOMPARE(outcome.added, exported.rows);
         }
         for (const QString& table : {kDevices, kOwners, kProperty})
             QCOMPARE(withoutIds(m_target.db().rows(table)), withoutIds(source.rows(table)));
