@@ -8,7 +8,7 @@ cmake_minimum_required(VERSION 3.25)
 # - the card tool includes only the core.
 # A folder missing from the tables fails too, so a new room gets its rank.
 
-set(core_ranks store 1 reader 2 cards 3 records 4 desk 5 transfer 5)
+set(core_ranks store 1 reader 2 cards 3 records 4 card_jobs 5 desk 5 transfer 5)
 set(gui_ranks
   widgets 1
   card_runner 2 transfer 2

@@ -56,10 +56,10 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
     layout->addWidget(notes, 2, 0, 1, 2);
     layout->addWidget(pcNote, 3, 0, 1, 2);
     layout->addWidget(notebookNote, 4, 0, 1, 2);
-    QPushButton* scan = makeButton(panel, QStringLiteral("scanPortsButton"),
-                                   QStringLiteral("扫描串口,检查读写器是否已连接"));
-    connect(scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
-    layout->addWidget(scan, 3, 2, 2, 1);
+    m_scan = makeButton(panel, QStringLiteral("scanPortsButton"),
+                        QStringLiteral("扫描串口,检查读写器是否已连接"));
+    connect(m_scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
+    layout->addWidget(m_scan, 3, 2, 2, 1);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(5, 1);
 

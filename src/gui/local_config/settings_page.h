@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace corvanta {
 
@@ -24,6 +25,8 @@ public:
     QString loadPort();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
+    // The scan talks to the reader, so it waits while a card is in the works.
+    QPushButton* scanButton() const { return m_scan; }
     // Where the scan learns the machine's serial devices; tests give their own.
     void setMachineDevices(std::function<QStringList()> devices) {
         m_machineDevices = std::move(devices);
@@ -38,6 +41,7 @@ private:
     TDM4& m_db;
     QComboBox* m_port;
     QLabel* m_readerLabel;
+    QPushButton* m_scan;
     std::function<QStringList()> m_machineDevices;
 };
 

@@ -5,6 +5,7 @@
 #include "gui/card_commands/card_reading_tab.h"
 #include "gui/card_commands/clear_card_tab.h"
 #include "gui/card_commands/elevator_control_tab.h"
+#include "gui/card_runner/card_runner.h"
 #include "gui/devices/device_tab.h"
 #include "gui/local_config/accounts_page.h"
 #include "gui/local_config/local_config_tab.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -34,6 +36,8 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
+    m_gauge = new QProgressBar(this);
+    m_cardRunner = new CardRunner(db, this, m_gauge);
     m_localConfig = new LocalConfigTab(db);
     m_devices = new DeviceTab(db);
     m_owners = new OwnerTab(db);
@@ -47,6 +51,7 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_tabs->addTab(m_blacklist, QStringLiteral("黑名单"));
     m_tabs->addTab(new ElevatorControlTab, QStringLiteral("电梯管控"));
     m_tabs->addTab(new ClearCardTab, QStringLiteral("清零卡"));
+    m_cardRunner->addCardControl(m_localConfig->settingsPage()->scanButton());
     m_tabs->setCurrentIndex(OwnerTabIndex);
     setCentralWidget(m_tabs);
     buildStatusBar();
@@ -65,7 +70,6 @@ void TMainForm::buildStatusBar() {
     m_comPort = new QLabel(QStringLiteral("COM口："), this);
     m_comPort->setObjectName(QStringLiteral("comstrp2"));
     m_comPort->setMinimumWidth(160);
-    m_gauge = new QProgressBar(this);
     m_gauge->setObjectName(QStringLiteral("infoGauge1"));
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);

@@ -13,6 +13,7 @@ class QTreeWidget;
 namespace corvanta {
 
 class BlacklistTab;
+class CardRunner;
 class DeviceTab;
 class LocalConfigTab;
 class OwnerTab;
@@ -45,6 +46,8 @@ public:
     QProgressBar* progressGauge() const { return m_gauge; }
     // Alt+F8 opens this window once the record windows exist.
     void useFactorySettings(QDialog* window) { m_factorySettings = window; }
+    // Every card command of the desk runs through it.
+    CardRunner& cardRunner() const { return *m_cardRunner; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +63,8 @@ private:
 
     TDM4& m_db;
     QTabWidget* m_tabs;
+    QProgressBar* m_gauge;
+    CardRunner* m_cardRunner;
     LocalConfigTab* m_localConfig;
     DeviceTab* m_devices;
     OwnerTab* m_owners;
@@ -67,7 +72,6 @@ private:
     BlacklistTab* m_blacklist;
     QLabel* m_loginUser;
     QLabel* m_comPort;
-    QProgressBar* m_gauge;
     QDialog* m_factorySettings = nullptr;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;

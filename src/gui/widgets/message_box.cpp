@@ -51,6 +51,10 @@ void MessageBox::cardNotice(QWidget* parent, const QString& text) {
     show(parent, QMessageBox::Information, QStringLiteral("制卡提示"), text);
 }
 
+void MessageBox::captioned(QWidget* parent, const QString& caption, const QString& text) {
+    show(parent, QMessageBox::Information, caption, text);
+}
+
 void MessageBox::error(QWidget* parent, const QString& text) {
     show(parent, QMessageBox::Critical, QStringLiteral("错误"), text);
 }

@@ -25,6 +25,8 @@ public:
     static void warning(QWidget* parent, const QString& text, const QString& details);
     static void information(QWidget* parent, const QString& text); // "信息提示"
     static void cardNotice(QWidget* parent, const QString& text);  // "制卡提示"
+    // An information box under a caption of the card commands' message table.
+    static void captioned(QWidget* parent, const QString& caption, const QString& text);
     // The standard error box for database and conversion failures.
     static void error(QWidget* parent, const QString& text);
     // A Yes/No question; true for Yes.

@@ -1,0 +1,100 @@
+#include "core/card_jobs/card_job.h"
+
+#include "core/reader/transfer_range.h"
+#include "core/store/load_config.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <utility>
+
+namespace corvanta {
+
+PreparedWrite PrepareCardWrite(const TDM4& db, const ImageBuilder& build) {
+    PreparedWrite write;
+    write.config = PrepareCardRead(db);
+    const CardImage image = build(write.config);
+    std::copy(image.begin(), image.end(), write.image.cinfo.begin());
+    return write;
+}
+
+Tiniinfo PrepareCardRead(const TDM4& db) {
+    Tiniinfo config;
+    LoadConfig(db, config);
+    TransferRangeOf(config); // throws for a port or range that is not a number
+    return config;
+}
+
+CardTransferJob::CardTransferJob(TransportFactory transport, QObject* parent)
+    : QObject(parent), m_transport(std::move(transport)) {}
+
+CardTransferJob::~CardTransferJob() {
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+bool CardTransferJob::startWrite(const PreparedWrite& write) {
+    return start([this, write](ReaderTransport& port) -> std::function<void()> {
+        const int result = WriteCardImage(port, write.config, write.image, [this](int percent) {
+            QMetaObject::invokeMethod(
+                this, [this, percent] { emit progressChanged(percent); }, Qt::QueuedConnection);
+        });
+        return [this, result] { emit writeFinished(result); };
+    });
+}
+
+bool CardTransferJob::startRead(const Tiniinfo& config) {
+    return start([this, config](ReaderTransport& port) -> std::function<void()> {
+        TCinfo info;
+        ReadCardImage(port, config, info, [this](const QString& line) {
+            QMetaObject::invokeMethod(
+                this, [this, line] { emit lineAdded(line); }, Qt::QueuedConnection);
+        });
+        return [this, info] { emit readFinished(info); };
+    });
+}
+
+bool CardTransferJob::start(Work work) {
+    if (m_thread)
+        return false;
+    m_thread = QThread::create([this, work = std::move(work)] {
+        std::unique_ptr<ReaderTransport> port = m_transport();
+        std::function<void()> announce = work(*port);
+        port.reset(); // the port is closed before anyone hears the result
+        QMetaObject::invokeMethod(
+            this,
+            [this, announce = std::move(announce)] {
+                m_announce = announce;
+                finish();
+            },
+            Qt::QueuedConnection);
+    });
+    emit started();
+    m_thread->start();
+    return true;
+}
+
+void CardTransferJob::finish() {
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    const std::function<void()> announce = std::exchange(m_announce, {});
+    if (announce)
+        announce();
+}
+
+void CardTransferJob::waitForFinished() {
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    // The thread has queued its progress and its result; hand them out now, in
+    // their order, so the waiter sees the same end as everyone else.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    finish();
+}
+
+} // namespace corvanta

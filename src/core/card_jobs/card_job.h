@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/cards/card_image.h"
+#include "core/reader/card_transfer.h"
+#include "core/reader/reader_transport.h"
+#include "core/store/tdm4.h"
+#include "core/store/tiniinfo.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QThread;
+
+namespace corvanta {
+
+// Opens the line to the reader for one transfer. Called on the thread that
+// runs the transfer, since a serial port belongs to the thread that made it.
+using TransportFactory = std::function<std::unique_ptr<ReaderTransport>()>;
+
+// How a make command turns the configuration into its card image. Runs on the
+// calling thread, where the database lives; throws ConversionError for a text
+// that is not a number, date or time, CardRefusal for a card that must not be
+// made, StoreError when the database fails.
+using ImageBuilder = std::function<CardImage(const Tiniinfo&)>;
+
+// Everything a write needs before the reader is touched.
+struct PreparedWrite {
+    Tiniinfo config;
+    TCinfo image;
+};
+
+// Loads the configuration into a fresh Tiniinfo and builds the image. Throws
+// as the builder does, and ConversionError for a port or sector range that is
+// not a number, so a bad configuration is reported before any port opens.
+PreparedWrite PrepareCardWrite(const TDM4& db, const ImageBuilder& build);
+// The configuration of a read, checked the same way.
+Tiniinfo PrepareCardRead(const TDM4& db);
+
+// One card transfer at a time on a thread of its own, so the windows keep
+// painting while the reader works. Every signal is emitted on the thread the
+// job lives on, queued from the transfer, so receivers never run on the
+// transfer's thread.
+class CardTransferJob : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CardTransferJob(TransportFactory transport, QObject* parent = nullptr);
+    // Waits for a running transfer: a card is never left half written.
+    ~CardTransferJob() override;
+
+    bool isRunning() const { return m_thread != nullptr; }
+
+    // Start the transfer and return at once; false (and nothing started) while
+    // another transfer runs, since two transfers must never share the port.
+    // The configuration is one PrepareCardWrite or PrepareCardRead gave.
+    bool startWrite(const PreparedWrite& write);
+    bool startRead(const Tiniinfo& config);
+
+    // Blocks until the running transfer has ended and its finishing signal has
+    // been emitted; returns at once when none runs.
+    void waitForFinished();
+
+signals:
+    void started();
+    void progressChanged(int percent);
+    void lineAdded(const QString& line);
+    void writeFinished(int result);
+    // The slots read and cerror; slots of blocks that failed are empty.
+    void readFinished(const corvanta::TCinfo& info);
+
+private:
+    using Work = std::function<std::function<void()>(ReaderTransport&)>;
+    bool start(Work work);
+    void finish();
+
+    TransportFactory m_transport;
+    QThread* m_thread = nullptr;
+    std::function<void()> m_announce;
+};
+
+} // namespace corvanta
+
+Q_DECLARE_METATYPE(corvanta::TCinfo)

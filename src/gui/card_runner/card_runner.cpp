@@ -1,0 +1,143 @@
+#include "gui/card_runner/card_runner.h"
+
+#include "core/cards/card_refusal.h"
+#include "core/desk/reader_port_folder.h"
+#include "core/reader/codecs.h"
+#include "core/reader/serial_transport.h"
+#include "core/store/store_error.h"
+#include "gui/widgets/message_box.h"
+
+#include <QCloseEvent>
+#include <QProgressBar>
+#include <QWidget>
+
+namespace corvanta {
+
+namespace {
+
+TransportFactory serialPort() {
+    return [] { return std::make_unique<SerialTransport>(ReaderPortFolder); };
+}
+
+} // namespace
+
+CardRunner::CardRunner(TDM4& db, QWidget* window, QProgressBar* gauge, TransportFactory transport)
+    : QObject(window), m_db(db), m_window(window), m_gauge(gauge),
+      m_job(transport ? std::move(transport) : serialPort()) {
+    connect(&m_job, &CardTransferJob::progressChanged, this, &CardRunner::setGauge);
+    connect(&m_job, &CardTransferJob::lineAdded, this, [this](const QString& line) {
+        if (m_line)
+            m_line(line);
+    });
+    connect(&m_job, &CardTransferJob::writeFinished, this, &CardRunner::written);
+    connect(&m_job, &CardTransferJob::readFinished, this, &CardRunner::read);
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+void CardRunner::addCardControl(QWidget* control) {
+    m_controls.append(control);
+    control->setEnabled(!m_busy);
+}
+
+bool CardRunner::isBusy() const {
+    return m_busy;
+}
+
+bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const WriteDone& done,
+                          QWidget* boxParent) {
+    if (m_busy)
+        return false;
+    setGauge(0);
+    PreparedWrite write;
+    if (!beforeThePort(boxParent, command, [&] { write = PrepareCardWrite(m_db, build); }))
+        return false;
+    m_command = command;
+    m_boxParent = boxParent;
+    m_writeDone = done;
+    setBusy(true);
+    m_job.startWrite(write);
+    return true;
+}
+
+bool CardRunner::readCard(const LineSink& line, const ReadDone& done) {
+    if (m_busy)
+        return false;
+    Tiniinfo config;
+    if (!beforeThePort(nullptr, CardCommand::ReadCard, [&] { config = PrepareCardRead(m_db); }))
+        return false;
+    m_line = line;
+    m_readDone = done;
+    setBusy(true);
+    m_job.startRead(config);
+    return true;
+}
+
+void CardRunner::setGauge(int percent) {
+    if (m_gauge)
+        m_gauge->setValue(percent);
+}
+
+bool CardRunner::beforeThePort(QWidget* boxParent, CardCommand command,
+                               const std::function<void()>& prepare) {
+    QWidget* parent = boxParent ? boxParent : m_window;
+    try {
+        prepare();
+        return true;
+    } catch (const CardRefusal& refusal) {
+        MessageBox::captioned(parent, MessagesOf(command).caption, refusal.message());
+    } catch (const ConversionError& error) {
+        MessageBox::error(parent, error.message());
+    } catch (const StoreError& error) {
+        MessageBox::error(parent, error.message());
+    }
+    return false;
+}
+
+void CardRunner::setBusy(bool busy) {
+    m_busy = busy;
+    for (const QPointer<QWidget>& control : std::as_const(m_controls))
+        if (control)
+            control->setEnabled(!busy);
+    emit busyChanged(busy);
+}
+
+void CardRunner::written(int result) {
+    const WriteDone done = std::exchange(m_writeDone, {});
+    QWidget* parent = m_boxParent ? m_boxParent.data() : m_window;
+    setBusy(false);
+    const CardMessages& messages = MessagesOf(m_command);
+    MessageBox::captioned(parent, messages.caption, MessageFor(m_command, result));
+    if (done)
+        done(result);
+    closeIfAsked();
+}
+
+void CardRunner::read(const TCinfo& info) {
+    const ReadDone done = std::exchange(m_readDone, {});
+    m_line = {};
+    setBusy(false);
+    if (done)
+        done(info);
+    closeIfAsked();
+}
+
+// The close that came while the card was being written happens now that it is
+// finished, unless the command went on to another transfer.
+void CardRunner::closeIfAsked() {
+    if (m_closeWhenIdle && !m_busy) {
+        m_closeWhenIdle = false;
+        m_window->close();
+    }
+}
+
+bool CardRunner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Close && m_busy) {
+        event->ignore();
+        m_closeWhenIdle = true;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace corvanta

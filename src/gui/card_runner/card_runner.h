@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/card_jobs/card_job.h"
+#include "core/reader/card_messages.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QProgressBar;
+class QWidget;
+
+namespace corvanta {
+
+class TDM4;
+
+// Every command of the desk that reads or writes a card goes through the one
+// runner of the main window. The transfer runs off the user-interface thread
+// and drives the gauge `infoGauge1`; meanwhile every card command is disabled,
+// and closing the main window waits for the card to be finished.
+class CardRunner : public QObject {
+    Q_OBJECT
+
+public:
+    using WriteDone = std::function<void(int result)>;
+    using ReadDone = std::function<void(const TCinfo& info)>;
+    using LineSink = std::function<void(const QString& line)>;
+
+    // window is the main window, gauge its `infoGauge1`. Without a transport
+    // factory the reader is the serial port the configuration names.
+    CardRunner(TDM4& db, QWidget* window, QProgressBar* gauge, TransportFactory transport = {});
+
+    // A button (or any control) of a card command: disabled while a transfer
+    // runs, enabled again when it ends.
+    void addCardControl(QWidget* control);
+    bool isBusy() const;
+
+    // A make command: loads the configuration, builds the image, writes it and
+    // shows the text of the result from the command's row of the message table
+    // under the row's caption, over boxParent (the main window when null);
+    // then calls done with the result. A conversion error, a refusal or a
+    // database failure is shown before any port opens and ends the command
+    // there (done is not called). True when the transfer started.
+    bool makeCard(CardCommand command, const ImageBuilder& build, const WriteDone& done = {},
+                  QWidget* boxParent = nullptr);
+
+    // Reads the card: the port line reaches `line` as the read reports it, the
+    // read image (with its cerror) reaches done. A configuration that is not
+    // a number is shown before any port opens. True when the transfer started.
+    bool readCard(const LineSink& line, const ReadDone& done);
+
+    // Sets the gauge, as commands do around their transfer.
+    void setGauge(int percent);
+
+signals:
+    void busyChanged(bool busy);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs prepare, showing a failure that stops the command before the port
+    // opens; false then.
+    bool beforeThePort(QWidget* boxParent, CardCommand command,
+                       const std::function<void()>& prepare);
+    void setBusy(bool busy);
+    void written(int result);
+    void read(const TCinfo& info);
+    void closeIfAsked();
+
+    TDM4& m_db;
+    QWidget* m_window;
+    QProgressBar* m_gauge;
+    CardTransferJob m_job;
+    QList<QPointer<QWidget>> m_controls;
+    bool m_busy = false;
+    bool m_closeWhenIdle = false;
+    // The command whose transfer runs.
+    CardCommand m_command = CardCommand::ReadCard;
+    QPointer<QWidget> m_boxParent;
+    WriteDone m_writeDone;
+    ReadDone m_readDone;
+    LineSink m_line;
+};
+
+} // namespace corvanta
