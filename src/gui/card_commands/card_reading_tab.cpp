@@ -1,5 +1,10 @@
 #include "gui/card_commands/card_reading_tab.h"
 
+#include "core/cards/card_description.h"
+#include "core/reader/codecs.h"
+#include "gui/card_runner/card_runner.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
 #include <QGroupBox>
@@ -10,31 +15,100 @@
 
 namespace corvanta {
 
-CardReadingTab::CardReadingTab(QWidget* parent) : QWidget(parent) {
+namespace {
+
+CardImage imageOf(const TCinfo& info) {
+    CardImage image;
+    std::copy(info.cinfo.begin(), info.cinfo.end(), image.begin());
+    return image;
+}
+
+// A read gives the first two bytes in card order; the write exchanges them
+// again, so the image goes back in encoder order.
+CardImage inEncoderOrder(const TCinfo& read) {
+    CardImage image = imageOf(read);
+    image[0] = image[0].mid(2, 2) + image[0].left(2) + image[0].mid(4);
+    return image;
+}
+
+} // namespace
+
+CardReadingTab::CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent)
+    : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("cardReadingTab"));
 
     QGroupBox* panel = makePanel(this, QStringLiteral("cardInfoPanel"), QStringLiteral("卡信息"));
-    auto* content = new QTextEdit(panel);
-    content->setObjectName(QStringLiteral("iccontent"));
-    content->setReadOnly(true);
-    content->setLineWrapMode(QTextEdit::NoWrap);
-    content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    content->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_content = new QTextEdit(panel);
+    m_content->setObjectName(QStringLiteral("iccontent"));
+    m_content->setReadOnly(true);
+    m_content->setLineWrapMode(QTextEdit::NoWrap);
+    m_content->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_content->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(content);
+    panelLayout->addWidget(m_content);
+
+    m_read = makeButton(this, QStringLiteral("readCardButton"), QStringLiteral("读取IC卡信息"));
+    m_clear = makeButton(this, QStringLiteral("clearContentButton"), QStringLiteral("清空内容"));
+    m_copy = makeButton(this, QStringLiteral("copyCardButton"), QStringLiteral("IC卡复制"));
+    m_runner.addCardControl(m_read);
+    m_runner.addCardControl(m_copy);
+    connect(m_read, &QPushButton::clicked, this, &CardReadingTab::readCard);
+    connect(m_clear, &QPushButton::clicked, m_content, &QTextEdit::clear);
+    connect(m_copy, &QPushButton::clicked, this, &CardReadingTab::copyCard);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(
-        makeButton(this, QStringLiteral("readCardButton"), QStringLiteral("读取IC卡信息")));
-    buttons->addWidget(
-        makeButton(this, QStringLiteral("clearContentButton"), QStringLiteral("清空内容")));
-    buttons->addWidget(
-        makeButton(this, QStringLiteral("copyCardButton"), QStringLiteral("IC卡复制")));
+    buttons->addWidget(m_read);
+    buttons->addWidget(m_clear);
+    buttons->addWidget(m_copy);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
     layout->addLayout(buttons);
+}
+
+void CardReadingTab::appendLine(const QString& line) {
+    m_content->append(line);
+}
+
+void CardReadingTab::readCard() {
+    m_runner.readCard([this](const QString& line) { appendLine(line); },
+                      [this](const TCinfo& info) {
+                          appendLine(MessageFor(CardCommand::ReadCard, info.cerror));
+                          // Whatever the result: a read that failed after the
+                          // first blocks still shows what it could read.
+                          describe(info);
+                      });
+}
+
+void CardReadingTab::describe(const TCinfo& info) {
+    guardStore(this, [&] {
+        try {
+            for (const QString& line : DescribeCard(m_db, imageOf(info)))
+                appendLine(line);
+        } catch (const ConversionError& error) {
+            MessageBox::error(this, error.message());
+        }
+    });
+}
+
+void CardReadingTab::copyCard() {
+    m_runner.readCard([this](const QString& line) { appendLine(line); },
+                      [this](const TCinfo& info) { copyOntoTarget(info); });
+}
+
+void CardReadingTab::copyOntoTarget(const TCinfo& source) {
+    const CardMessages& reading = MessagesOf(CardCommand::CopyCardRead);
+    // A card read only in part would be copied with holes: nothing is written.
+    if (source.cerror != TransferOk) {
+        MessageBox::captioned(this, reading.caption,
+                              MessageFor(CardCommand::CopyCardRead, source.cerror));
+        return;
+    }
+    if (!MessageBox::confirm(this, QStringLiteral("提示"), reading.ok))
+        return;
+    const CardImage image = inEncoderOrder(source);
+    m_runner.makeCard(CardCommand::CopyCardWrite, [image](const Tiniinfo&) { return image; });
 }
 
 } // namespace corvanta

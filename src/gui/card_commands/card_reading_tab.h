@@ -1,15 +1,39 @@
 #pragma once
 
+#include "core/reader/card_transfer.h"
+
 #include <QWidget>
+
+class QPushButton;
+class QTextEdit;
 
 namespace corvanta {
 
-// Tab 0 "读卡信息": the card-content text `iccontent` and the card tools' buttons.
+class CardRunner;
+class TDM4;
+
+// Tab 0 "读卡信息": the card-content text `iccontent` and the card tools that
+// work on the card itself: read and describe, clear the text, copy a card.
+// The tools only ever append to the text; clearing is the one way to empty it.
 class CardReadingTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CardReadingTab(QWidget* parent = nullptr);
+    CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
+
+private:
+    void appendLine(const QString& line);
+    void readCard();
+    void describe(const TCinfo& info);
+    void copyCard();
+    void copyOntoTarget(const TCinfo& source);
+
+    TDM4& m_db;
+    CardRunner& m_runner;
+    QTextEdit* m_content;
+    QPushButton* m_read;
+    QPushButton* m_clear;
+    QPushButton* m_copy;
 };
 
 } // namespace corvanta

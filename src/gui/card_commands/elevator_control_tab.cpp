@@ -1,5 +1,8 @@
 #include "gui/card_commands/elevator_control_tab.h"
 
+#include "core/cards/immediate_control_card.h"
+#include "core/cards/timed_control_card.h"
+#include "gui/card_runner/card_runner.h"
 #include "gui/widgets/tab_widgets.h"
 
 #include <QButtonGroup>
@@ -18,18 +21,7 @@ namespace corvanta {
 
 namespace {
 
-// The "楼层选择" panel with its floor check list and the two quick selections.
-QGroupBox* makeFloorPanel(QWidget* parent, const QString& listName, const QString& lowName,
-                          const QString& highName) {
-    QGroupBox* panel =
-        makePanel(parent, listName + QStringLiteral("Panel"), QStringLiteral("楼层选择"));
-    auto* layout = new QGridLayout(panel);
-    layout->addWidget(makeCheckList(panel, listName, floorCaptions(), 10), 0, 0, 1, 3);
-    layout->addWidget(makeCheckBox(panel, lowName, QStringLiteral("1-40层")), 1, 0);
-    layout->addWidget(makeCheckBox(panel, highName, QStringLiteral("41-80层")), 1, 1);
-    layout->setColumnStretch(2, 1);
-    return panel;
-}
+constexpr int kHalf = kFloorCount / 2;
 
 QLineEdit* makeTimeEntry(QWidget* parent, const QString& objectName, const QString& initial) {
     auto* entry = new QLineEdit(parent);
@@ -40,18 +32,57 @@ QLineEdit* makeTimeEntry(QWidget* parent, const QString& objectName, const QStri
     return entry;
 }
 
+template <std::size_t N> std::array<bool, N> ticksOf(const QListWidget* list) {
+    std::array<bool, N> ticks{};
+    for (int box = 0; box < int(N) && box < list->count(); ++box)
+        ticks[box] = list->item(box)->checkState() == Qt::Checked;
+    return ticks;
+}
+
+// Ticking a quick selection ticks its half, unticking unticks it; the other
+// half is left alone.
+void tickHalf(QListWidget* list, int first, bool ticked) {
+    for (int box = first; box < first + kHalf && box < list->count(); ++box)
+        list->item(box)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
 } // namespace
 
-ElevatorControlTab::ElevatorControlTab(QWidget* parent) : QWidget(parent) {
+ElevatorControlTab::ElevatorControlTab(CardRunner& runner, QWidget* parent)
+    : QWidget(parent), m_runner(runner) {
     setObjectName(QStringLiteral("elevatorControlTab"));
     QGroupBox* panel =
         makePanel(this, QStringLiteral("floorControlPanel"), QStringLiteral("电梯楼层管控"));
-    auto* pages = new QTabWidget(panel);
-    pages->setObjectName(QStringLiteral("floorControlTabs"));
-    pages->addTab(makeImmediatePage(), QStringLiteral("立即管控卡"));
-    pages->addTab(makeTimedPage(), QStringLiteral("定时管控卡"));
-    (new QVBoxLayout(panel))->addWidget(pages);
+    m_pages = new QTabWidget(panel);
+    m_pages->setObjectName(QStringLiteral("floorControlTabs"));
+    m_pages->addTab(makeImmediatePage(), QStringLiteral("立即管控卡"));
+    m_pages->addTab(makeTimedPage(), QStringLiteral("定时管控卡"));
+    (new QVBoxLayout(panel))->addWidget(m_pages);
     (new QVBoxLayout(this))->addWidget(panel);
+
+    m_runner.addCardControl(m_makeImmediate);
+    m_runner.addCardControl(m_makeTimed);
+    connect(m_makeImmediate, &QPushButton::clicked, this, &ElevatorControlTab::makeImmediateCard);
+    connect(m_makeTimed, &QPushButton::clicked, this, &ElevatorControlTab::makeTimedCard);
+}
+
+ElevatorControlTab::FloorSelection ElevatorControlTab::makeFloorSelection(QWidget* parent,
+                                                                          const QString& listName,
+                                                                          const QString& lowName,
+                                                                          const QString& highName) {
+    QGroupBox* panel =
+        makePanel(parent, listName + QStringLiteral("Panel"), QStringLiteral("楼层选择"));
+    QListWidget* list = makeCheckList(panel, listName, floorCaptions(), 10);
+    QCheckBox* low = makeCheckBox(panel, lowName, QStringLiteral("1-40层"));
+    QCheckBox* high = makeCheckBox(panel, highName, QStringLiteral("41-80层"));
+    connect(low, &QCheckBox::toggled, list, [list](bool on) { tickHalf(list, 0, on); });
+    connect(high, &QCheckBox::toggled, list, [list](bool on) { tickHalf(list, kHalf, on); });
+    auto* layout = new QGridLayout(panel);
+    layout->addWidget(list, 0, 0, 1, 3);
+    layout->addWidget(low, 1, 0);
+    layout->addWidget(high, 1, 1);
+    layout->setColumnStretch(2, 1);
+    return {panel, list};
 }
 
 QWidget* ElevatorControlTab::makeImmediatePage() {
@@ -61,15 +92,18 @@ QWidget* ElevatorControlTab::makeImmediatePage() {
     layout->addWidget(new QLabel(
         QStringLiteral("注：勾选的楼层为开放楼层，未勾选的楼层为受控楼层，该卡所有楼宇可用"),
         page));
-    layout->addWidget(makeFloorPanel(page, QStringLiteral("ljlc"),
-                                     QStringLiteral("spSkinCheckRadioBox1"),
-                                     QStringLiteral("spSkinCheckRadioBox2")),
-                      1);
+    const FloorSelection floors =
+        makeFloorSelection(page, QStringLiteral("ljlc"), QStringLiteral("spSkinCheckRadioBox1"),
+                           QStringLiteral("spSkinCheckRadioBox2"));
+    m_openFloors = floors.list;
+    layout->addWidget(floors.panel, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(makeCheckBox(page, QStringLiteral("mainfloor"), QStringLiteral("主继电器")));
+    m_mainRelay = makeCheckBox(page, QStringLiteral("mainfloor"), QStringLiteral("主继电器"));
+    bottom->addWidget(m_mainRelay);
     bottom->addStretch();
-    bottom->addWidget(
-        makeButton(page, QStringLiteral("makeImmediateCardButton"), QStringLiteral("制作管控卡")));
+    m_makeImmediate =
+        makeButton(page, QStringLiteral("makeImmediateCardButton"), QStringLiteral("制作管控卡"));
+    bottom->addWidget(m_makeImmediate);
     layout->addLayout(bottom);
     return page;
 }
@@ -80,39 +114,78 @@ QWidget* ElevatorControlTab::makeTimedPage() {
 
     QGroupBox* window =
         makePanel(page, QStringLiteral("weekTimeGroup"), QStringLiteral("星期和时段设置"));
-    auto* setOn = new QRadioButton(QStringLiteral("设置"), window);
-    setOn->setObjectName(QStringLiteral("settrue"));
-    auto* setOff = new QRadioButton(QStringLiteral("解除设置"), window);
-    setOff->setObjectName(QStringLiteral("setfalse"));
+    m_set = new QRadioButton(QStringLiteral("设置"), window);
+    m_set->setObjectName(QStringLiteral("settrue"));
+    m_release = new QRadioButton(QStringLiteral("解除设置"), window);
+    m_release->setObjectName(QStringLiteral("setfalse"));
     auto* mode = new QButtonGroup(window);
-    mode->addButton(setOn);
-    mode->addButton(setOff);
+    mode->addButton(m_set);
+    mode->addButton(m_release);
+    m_start = makeTimeEntry(window, QStringLiteral("Yzstime"), QStringLiteral("01:00:00"));
+    m_end = makeTimeEntry(window, QStringLiteral("Yzetime"), QStringLiteral("23:59:00"));
+    m_weekdays =
+        makeCheckList(window, QStringLiteral("Yzweek"),
+                      {"星期日", "星期六", "星期五", "星期四", "星期三", "星期二", "星期一"}, 4);
     auto* windowLayout = new QGridLayout(window);
     windowLayout->addWidget(new QLabel(QStringLiteral("起始时间："), window), 0, 0);
-    windowLayout->addWidget(makeTimeEntry(window, QStringLiteral("Yzstime"), "01:00:00"), 0, 1);
+    windowLayout->addWidget(m_start, 0, 1);
     windowLayout->addWidget(new QLabel(QStringLiteral("截止时间："), window), 1, 0);
-    windowLayout->addWidget(makeTimeEntry(window, QStringLiteral("Yzetime"), "23:59:00"), 1, 1);
+    windowLayout->addWidget(m_end, 1, 1);
     windowLayout->addWidget(new QLabel(QStringLiteral("星期限制："), window), 0, 2);
-    windowLayout->addWidget(
-        makeCheckList(window, QStringLiteral("Yzweek"),
-                      {"星期日", "星期六", "星期五", "星期四", "星期三", "星期二", "星期一"}, 4),
-        0, 3, 2, 1);
-    windowLayout->addWidget(setOn, 0, 4);
-    windowLayout->addWidget(setOff, 1, 4);
+    windowLayout->addWidget(m_weekdays, 0, 3, 2, 1);
+    windowLayout->addWidget(m_set, 0, 4);
+    windowLayout->addWidget(m_release, 1, 4);
     window->setMaximumHeight(110);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(window);
-    layout->addWidget(makeFloorPanel(page, QStringLiteral("lc"), QStringLiteral("allselect"),
-                                     QStringLiteral("sel41")),
-                      1);
+    const FloorSelection floors = makeFloorSelection(
+        page, QStringLiteral("lc"), QStringLiteral("allselect"), QStringLiteral("sel41"));
+    m_timedFloors = floors.list;
+    layout->addWidget(floors.panel, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(makeCheckBox(page, QStringLiteral("Tmainfloor"), QStringLiteral("主继电器")));
+    m_timedMainRelay = makeCheckBox(page, QStringLiteral("Tmainfloor"), QStringLiteral("主继电器"));
+    bottom->addWidget(m_timedMainRelay);
     bottom->addStretch();
-    bottom->addWidget(
-        makeButton(page, QStringLiteral("makeTimedCardButton"), QStringLiteral("制作定时管控卡")));
+    m_makeTimed =
+        makeButton(page, QStringLiteral("makeTimedCardButton"), QStringLiteral("制作定时管控卡"));
+    bottom->addWidget(m_makeTimed);
     layout->addLayout(bottom);
     return page;
+}
+
+ImmediateControlState ElevatorControlTab::immediateState() const {
+    ImmediateControlState state;
+    state.openFloors = ticksOf<kFloorCount>(m_openFloors);
+    state.mainRelay = m_mainRelay->isChecked();
+    return state;
+}
+
+TimedControlState ElevatorControlTab::timedState() const {
+    TimedControlState state;
+    if (m_set->isChecked())
+        state.mode = TimedControlState::Mode::Set;
+    else if (m_release->isChecked())
+        state.mode = TimedControlState::Mode::Release;
+    state.weekdays = ticksOf<7>(m_weekdays);
+    state.startTime = m_start->text();
+    state.endTime = m_end->text();
+    state.floors = ticksOf<kFloorCount>(m_timedFloors);
+    return state;
+}
+
+void ElevatorControlTab::makeImmediateCard() {
+    const ImmediateControlState state = immediateState();
+    m_runner.makeCard(CardCommand::ImmediateControlCard, [state](const Tiniinfo& info) {
+        return BuildImmediateControlImage(info, state);
+    });
+}
+
+void ElevatorControlTab::makeTimedCard() {
+    const TimedControlState state = timedState();
+    m_runner.makeCard(CardCommand::TimedControlCard, [state](const Tiniinfo& info) {
+        return BuildTimedControlImage(info, state);
+    });
 }
 
 } // namespace corvanta

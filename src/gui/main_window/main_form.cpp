@@ -43,14 +43,14 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_owners = new OwnerTab(db);
     m_properties = new PropertyTab(db);
     m_blacklist = new BlacklistTab(db);
-    m_tabs->addTab(new CardReadingTab, QStringLiteral("读卡信息"));
+    m_tabs->addTab(new CardReadingTab(db, *m_cardRunner), QStringLiteral("读卡信息"));
     m_tabs->addTab(m_localConfig, QStringLiteral("本地配置"));
     m_tabs->addTab(m_devices, QStringLiteral("设备信息"));
     m_tabs->addTab(m_owners, QStringLiteral("业主信息"));
     m_tabs->addTab(m_properties, QStringLiteral("物业卡"));
     m_tabs->addTab(m_blacklist, QStringLiteral("黑名单"));
-    m_tabs->addTab(new ElevatorControlTab, QStringLiteral("电梯管控"));
-    m_tabs->addTab(new ClearCardTab, QStringLiteral("清零卡"));
+    m_tabs->addTab(new ElevatorControlTab(*m_cardRunner), QStringLiteral("电梯管控"));
+    m_tabs->addTab(new ClearCardTab(*m_cardRunner), QStringLiteral("清零卡"));
     m_cardRunner->addCardControl(m_localConfig->settingsPage()->scanButton());
     m_tabs->setCurrentIndex(OwnerTabIndex);
     setCentralWidget(m_tabs);

@@ -10,6 +10,7 @@ namespace {
 struct AnsweringState {
     bool on = false;
     QQueue<bool> answers;
+    std::function<bool(const QString&, const QString&)> answerer;
     QList<MessageBox::Shown> shown;
 };
 
@@ -62,6 +63,8 @@ void MessageBox::error(QWidget* parent, const QString& text) {
 bool MessageBox::confirm(QWidget* parent, const QString& caption, const QString& text) {
     if (answering().on) {
         answering().shown.append({caption, text, {}});
+        if (answering().answerer)
+            return answering().answerer(caption, text);
         return answering().answers.isEmpty() ? true : answering().answers.dequeue();
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
@@ -77,6 +80,10 @@ void MessageBox::setAnswering(bool on) {
 
 void MessageBox::setNextAnswer(bool yes) {
     answering().answers.enqueue(yes);
+}
+
+void MessageBox::setAnswerer(std::function<bool(const QString&, const QString&)> answer) {
+    answering().answerer = std::move(answer);
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown() {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +36,11 @@ public:
     static void setAnswering(bool on);
     // The answer to the next confirmation; without one, confirmations answer Yes.
     static void setNextAnswer(bool yes);
+    // Answers every confirmation from now on (until answering is switched
+    // again), for a test that acts when the question comes, as an operator
+    // who puts a card on the reader before pressing Yes.
+    static void
+    setAnswerer(std::function<bool(const QString& caption, const QString& text)> answer);
     static QList<Shown> takeShown();
 
 private:

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "core/cards/card_image.h"
+#include "core/desk/reader_port_folder.h"
+#include "gui/card_runner/card_runner.h"
+#include "mifare_card.h"
+#include "support/main_form_fixture.h"
+#include "support/reader_sim_process.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTabWidget>
+
+namespace corvanta::test {
+
+// The check bytes a fifth sector gets from the simulator's card serial
+// 1A2B3C4D.
+inline const QString kSerialCheckBlock = QStringLiteral("0E402D") + QString(26, u'F');
+
+// The desk over a fresh database whose reader is reader-sim on COM3, the card
+// kept in card.mfd beside the database.
+class CardDesk : public MainFormFixture {
+public:
+    explicit CardDesk(const QString& firstSector = QStringLiteral("1"),
+                      const QString& lastSector = QStringLiteral("4")) {
+        db->update(
+            "config", "id", "1",
+            {{"xqno", "258"}, {"ComPort", "COM3"}, {"sSec", firstSector}, {"eSec", lastSector}});
+        ReaderPortFolder = path(QStringLiteral("ports"));
+        show();
+    }
+
+    QString path(const QString& name) const { return dir() + QLatin1Char('/') + name; }
+    QString cardPath() const { return path(QStringLiteral("card.mfd")); }
+
+    std::unique_ptr<ReaderSimProcess> startReader(const QStringList& arguments = {},
+                                                  const QString& card = {}) {
+        auto sim = std::make_unique<ReaderSimProcess>(
+            path(QStringLiteral("ports")), 3, card.isEmpty() ? cardPath() : card, arguments);
+        return sim->isReady() ? std::move(sim) : nullptr;
+    }
+
+    CardRunner& runner() const { return form->cardRunner(); }
+
+    // Clicks a card command's button and waits until its transfer is over.
+    bool run(const QString& button) {
+        click(button);
+        return QTest::qWaitFor([this] { return !runner().isBusy(); }, 60000);
+    }
+
+    // The boxes shown since the last look, each as "caption | text".
+    static QStringList takeBoxes() {
+        QStringList boxes;
+        for (const MessageBox::Shown& shown : MessageBox::takeShown())
+            boxes << shown.caption + QStringLiteral(" | ") + shown.text;
+        return boxes;
+    }
+
+    // Clicks a check box or radio button on its indicator, where a click
+    // lands however wide the layout makes the box.
+    void tickBox(const QString& name) const {
+        auto* box = child<QAbstractButton>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
+    void tick(const QString& list, int box, bool on = true) const {
+        child<QListWidget>(list)->item(box)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+
+    // Brings a tab (and an inner page of it) to the front, as the operator
+    // does before using its controls.
+    void showTab(int tab, const QString& pages = {}, int page = 0) const {
+        form->tabs()->setCurrentIndex(tab);
+        if (!pages.isEmpty())
+            child<QTabWidget>(pages)->setCurrentIndex(page);
+        QCoreApplication::processEvents(); // lays the page out, so clicks land on their boxes
+    }
+
+    int gauge() const { return child<QProgressBar>(QStringLiteral("infoGauge1"))->value(); }
+};
+
+inline QByteArray cardDump(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The blocks of the card from firstSector on, one text per image slot: the
+// data blocks of each sector of the range in order.
+inline QStringList cardSlots(const QString& path, int firstSector, int lastSector) {
+    QStringList blocks;
+    const std::optional<readersim::MifareCard> card = readersim::MifareCard::load(path);
+    if (!card)
+        return blocks;
+    for (int sector = firstSector; sector <= lastSector; ++sector)
+        for (int j = 0; j < 3; ++j)
+            blocks << QString::fromLatin1(card->block(4 * sector + j).toHex().toUpper());
+    return blocks;
+}
+
+// What the card must hold after the image was written over sectors
+// firstSector..lastSector: the encoder's blocks with the first two bytes
+// exchanged, and in a fifth sector two blocks of FF and the serial check bytes.
+inline QStringList expectedSlots(const CardImage& image, int sectors) {
+    QStringList blocks;
+    for (int slot = 0; slot < 3 * sectors; ++slot) {
+        if (slot < kEncodedSlots)
+            blocks << image[slot].leftJustified(kBlockDigits, u'0').left(kBlockDigits);
+        else
+            blocks << (slot == 14 ? kSerialCheckBlock : QString(kBlockDigits, u'F'));
+    }
+    blocks[0] = blocks[0].mid(2, 2) + blocks[0].left(2) + blocks[0].mid(4);
+    return blocks;
+}
+
+// A card dump holding image (as a write would leave it) over sectors 1 to 4.
+inline bool writeCardDump(const QString& path, const CardImage& image) {
+    readersim::MifareCard card = readersim::MifareCard::blank(QByteArray::fromHex("1A2B3C4D"));
+    const QStringList blocks = expectedSlots(image, 4);
+    for (int slot = 0; slot < blocks.size(); ++slot)
+        card.setBlock(4 * (1 + slot / 3) + slot % 3, QByteArray::fromHex(blocks[slot].toLatin1()));
+    return card.save(path);
+}
+
+} // namespace corvanta::test
