@@ -2,8 +2,10 @@
 
 #include "core/records/device_rules.h"
 #include "core/records/list_entries.h"
+#include "gui/card_runner/card_runner.h"
 #include "gui/devices/add_device_form.h"
 #include "gui/devices/modify_device_form.h"
+#include "gui/devices/setting_card_form.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -17,7 +19,8 @@
 
 namespace corvanta {
 
-DeviceTab::DeviceTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+DeviceTab::DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent)
+    : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("deviceTab"));
 
     QGroupBox* listPanel =
@@ -55,6 +58,8 @@ DeviceTab::DeviceTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
 
     connect(m_modify, &QPushButton::clicked, this, &DeviceTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &DeviceTab::deleteSelected);
+    connect(m_makeSettingCard, &QPushButton::clicked, this, &DeviceTab::makeSettingCard);
+    m_runner.addCardControl(m_makeSettingCard);
     connect(search.search, &QPushButton::clicked, this, &DeviceTab::search);
     connect(m_export, &QPushButton::clicked, this,
             [this] { exportTableToFile(this, m_db, TransferTable::Devices); });
@@ -66,9 +71,12 @@ DeviceTab::DeviceTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
             [this] { guardStore(this, [this] { fillDeviceList(); }); });
 }
 
-void DeviceTab::useWindows(TAdevForm* addForm, TModifdevForm* modifyForm) {
+void DeviceTab::useWindows(TAdevForm* addForm, TModifdevForm* modifyForm,
+                           Ttishiform* settingCardForm) {
     m_addForm = addForm;
     m_modifyForm = modifyForm;
+    m_settingCardForm = settingCardForm;
+    connect(m_settingCardForm, &QDialog::finished, this, [this] { m_runner.setGauge(0); });
     connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
     connect(m_addForm, &TAdevForm::deviceAdded, m_devices,
             [this](const QString& name) { m_devices->addItem(name); });
@@ -90,6 +98,16 @@ void DeviceTab::modifySelected() {
         return;
     m_modifyForm->setBuildingName(selectedName());
     m_modifyForm->open();
+}
+
+// Without a selected building there is no device to make the card for, and
+// nothing happens.
+void DeviceTab::makeSettingCard() {
+    const QString name = selectedName();
+    if (name.isEmpty() || !m_settingCardForm)
+        return;
+    m_settingCardForm->setBuildingName(name);
+    m_settingCardForm->open();
 }
 
 void DeviceTab::deleteSelected() {

@@ -9,8 +9,10 @@ class QPushButton;
 
 namespace corvanta {
 
+class CardRunner;
 class TAdevForm;
 class TModifdevForm;
+class Ttishiform;
 class TDM4;
 
 // Tab 2 "设备信息": the device list `devinfolist`, its search and its
@@ -19,11 +21,11 @@ class DeviceTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DeviceTab(TDM4& db, QWidget* parent = nullptr);
+    DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // The record windows exist only after the login; until they are handed
-    // over, add and modify do nothing.
-    void useWindows(TAdevForm* addForm, TModifdevForm* modifyForm);
+    // over, add, modify and the setting card do nothing.
+    void useWindows(TAdevForm* addForm, TModifdevForm* modifyForm, Ttishiform* settingCardForm);
     // Lists every device of `controlinfo` by name, sorted by name.
     void fillDeviceList();
 
@@ -32,8 +34,10 @@ private:
     void modifySelected();
     void deleteSelected();
     void search();
+    void makeSettingCard();
 
     TDM4& m_db;
+    CardRunner& m_runner;
     QListWidget* m_devices;
     QComboBox* m_condition;
     QLineEdit* m_searchText;
@@ -45,6 +49,7 @@ private:
     QPushButton* m_import;
     TAdevForm* m_addForm = nullptr;
     TModifdevForm* m_modifyForm = nullptr;
+    Ttishiform* m_settingCardForm = nullptr;
 };
 
 } // namespace corvanta

@@ -39,8 +39,8 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_gauge = new QProgressBar(this);
     m_cardRunner = new CardRunner(db, this, m_gauge);
     m_localConfig = new LocalConfigTab(db);
-    m_devices = new DeviceTab(db);
-    m_owners = new OwnerTab(db);
+    m_devices = new DeviceTab(db, *m_cardRunner);
+    m_owners = new OwnerTab(db, *m_cardRunner);
     m_properties = new PropertyTab(db);
     m_blacklist = new BlacklistTab(db);
     m_tabs->addTab(new CardReadingTab(db, *m_cardRunner), QStringLiteral("读卡信息"));

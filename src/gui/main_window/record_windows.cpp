@@ -3,6 +3,7 @@
 #include "gui/devices/add_device_form.h"
 #include "gui/devices/device_tab.h"
 #include "gui/devices/modify_device_form.h"
+#include "gui/devices/setting_card_form.h"
 #include "gui/local_config/supper_set.h"
 #include "gui/main_window/main_form.h"
 #include "gui/owners/add_owner_form.h"
@@ -41,7 +42,8 @@ constexpr WindowEntry kWindows[] = {
 RecordWindows::RecordWindows(TDM4& db, TMainForm* mainForm) {
     auto* addDevice = new TAdevForm(db, mainForm);
     auto* modifyDevice = new TModifdevForm(db, mainForm);
-    mainForm->deviceTab()->useWindows(addDevice, modifyDevice);
+    auto* settingCard = new Ttishiform(db, mainForm->cardRunner(), mainForm);
+    mainForm->deviceTab()->useWindows(addDevice, modifyDevice, settingCard);
 
     auto* picker = new TfloorsetForm(db, mainForm);
     auto* addOwner = new TAyzinfoForm(db, picker, mainForm);
@@ -53,7 +55,7 @@ RecordWindows::RecordWindows(TDM4& db, TMainForm* mainForm) {
     auto* factorySettings = new TSupperSet(db, mainForm);
     mainForm->useFactorySettings(factorySettings);
 
-    m_windows = {addDevice,   modifyDevice, addOwner,    picker,
+    m_windows = {addDevice,   modifyDevice, settingCard, addOwner,       picker,
                  modifyOwner, floorEditor,  addBuilding, factorySettings};
     for (const WindowEntry& entry : kWindows) {
         if (window(QString::fromLatin1(entry.className)))

@@ -1,8 +1,10 @@
 #include "gui/owners/owner_tab.h"
 
+#include "core/cards/owner_card.h"
 #include "core/records/list_entries.h"
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
+#include "gui/card_runner/card_runner.h"
 #include "gui/owners/add_owner_form.h"
 #include "gui/owners/modify_owner_form.h"
 #include "gui/transfer/data_commands.h"
@@ -22,7 +24,8 @@
 
 namespace corvanta {
 
-OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
+    : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("ownerTab"));
 
     QGroupBox* listPanel =
@@ -94,6 +97,8 @@ OwnerTab::OwnerTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
     connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &OwnerTab::deleteSelected);
+    connect(m_makeCard, &QPushButton::clicked, this, &OwnerTab::makeCard);
+    m_runner.addCardControl(m_makeCard);
     connect(search.search, &QPushButton::clicked, this, &OwnerTab::search);
     connect(m_export, &QPushButton::clicked, this,
             [this] { exportTableToFile(this, m_db, TransferTable::Owners); });
@@ -179,6 +184,19 @@ void OwnerTab::modifySelected() {
         return;
     m_modifyForm->setCardNo(selectedCardNo());
     m_modifyForm->open();
+}
+
+// The card of the selected owner; the database is not changed.
+void OwnerTab::makeCard() {
+    if (m_owners->selectedRow() < 0) {
+        MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
+        return;
+    }
+    const QString cardNo = selectedCardNo();
+    TDM4& db = m_db;
+    m_runner.makeCard(CardCommand::OwnerCard, [&db, cardNo](const Tiniinfo& info) {
+        return BuildOwnerImage(db, info, LoadOwnerRecord(db, cardNo));
+    });
 }
 
 void OwnerTab::deleteSelected() {

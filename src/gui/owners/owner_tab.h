@@ -12,6 +12,7 @@ class QTextEdit;
 
 namespace corvanta {
 
+class CardRunner;
 class ReportList;
 class TAyzinfoForm;
 class TModifyzinfoForm;
@@ -24,7 +25,7 @@ class OwnerTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit OwnerTab(TDM4& db, QWidget* parent = nullptr);
+    OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // Add and modify open these windows, which are made after the login.
     void useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm);
@@ -43,8 +44,10 @@ private:
     void modifySelected();
     void deleteSelected();
     void search();
+    void makeCard();
 
     TDM4& m_db;
+    CardRunner& m_runner;
     ReportList* m_owners;
     QTextEdit* m_basicInfo;
     QListWidget* m_buildings;

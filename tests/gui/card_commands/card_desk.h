@@ -3,6 +3,7 @@
 #include "core/cards/card_image.h"
 #include "core/desk/reader_port_folder.h"
 #include "gui/card_runner/card_runner.h"
+#include "gui/main_window/record_windows.h"
 #include "mifare_card.h"
 #include "support/main_form_fixture.h"
 #include "support/reader_sim_process.h"
@@ -26,9 +27,30 @@ public:
         db->update(
             "config", "id", "1",
             {{"xqno", "258"}, {"ComPort", "COM3"}, {"sSec", firstSector}, {"eSec", lastSector}});
+        db->append("controlinfo", {{"ControlNo", "12"},
+                                   {"ControlName", "B栋"},
+                                   {"sxtime", "5"},
+                                   {"dxtime", "1"},
+                                   {"kzqtime", "5"},
+                                   {"fkldtime", "120"}});
+        db->append("UserIcinfo", {{"卡号", "1234"},
+                                  {"姓名", "张三"},
+                                  {"限制类型", "11"},
+                                  {"有效次数", "100"},
+                                  {"有效日期", "2024/03/15"},
+                                  {"时段标志", "1"},
+                                  {"星期限制", "0011111"},
+                                  {"起始时间", "08:30:00"},
+                                  {"截止时间", "17:00:00"},
+                                  {"kzqname2", "B栋"},
+                                  {"lc2", "1011"}});
         ReaderPortFolder = path(QStringLiteral("ports"));
         show();
+        windows = std::make_unique<RecordWindows>(*db, form.get());
+        QObject::connect(child<QProgressBar>(QStringLiteral("infoGauge1")),
+                         &QProgressBar::valueChanged, [this](int value) { gaugeValues << value; });
     }
+    ~CardDesk() { windows.reset(); }
 
     QString path(const QString& name) const { return dir() + QLatin1Char('/') + name; }
     QString cardPath() const { return path(QStringLiteral("card.mfd")); }
@@ -75,6 +97,10 @@ public:
             child<QTabWidget>(pages)->setCurrentIndex(page);
         QCoreApplication::processEvents(); // lays the page out, so clicks land on their boxes
     }
+
+    std::unique_ptr<RecordWindows> windows;
+    // Every value the gauge took, in order.
+    QList<int> gaugeValues;
 
     int gauge() const { return child<QProgressBar>(QStringLiteral("infoGauge1"))->value(); }
 };

@@ -2,15 +2,22 @@
 #include "core/cards/blacklist_cards.h"
 #include "core/cards/card_description.h"
 #include "core/cards/clear_card.h"
+#include "core/cards/device_record.h"
 #include "core/cards/immediate_control_card.h"
+#include "core/cards/owner_card.h"
+#include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
+#include "core/store/clock.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -33,8 +40,49 @@ Tiniinfo community258() {
     return info;
 }
 
+const QDateTime kClock(QDate(2014, 7, 30), QTime(8, 5, 0));
+
+// "制作设置卡" for B栋 opens the setting-card window, with or without its clock.
+void openSettingCard(CardDesk& desk, bool clock) {
+    desk.showTab(TMainForm::DeviceTabIndex);
+    auto* devices = desk.child<QListWidget>("devinfolist");
+    devices->setCurrentItem(devices->findItems("B栋", Qt::MatchExactly).value(0));
+    Clock::setFixed(kClock);
+    desk.click("makeSettingCardButton");
+    QCoreApplication::processEvents();
+    desk.child<QDateEdit>("sysdate")->setDate(kClock.date());
+    desk.child<QGroupBox>("clockGroup")->setChecked(clock);
+}
+
 const QMap<QString, MakeCommand>& makeCommands() {
+    static const QStringList settingMessages{"设置卡制作成功！", "未检测到读写器!",
+                                             "未检测到有效IC卡！", "设置卡信息写入失败！",
+                                             "制卡提示"};
     static const QMap<QString, MakeCommand> commands{
+        {"owner",
+         {"makeOwnerCardButton",
+          [](CardDesk& desk) {
+              desk.showTab(TMainForm::OwnerTabIndex);
+              auto* owners = desk.child<QTreeWidget>("spSkinListViewYZ");
+              owners->setCurrentItem(owners->topLevelItem(0));
+          },
+          [](CardDesk& desk, const Tiniinfo& info) {
+              return BuildOwnerImage(*desk.db, info, LoadOwnerRecord(*desk.db, "1234"));
+          },
+          {"业主卡制作成功！", "未检测到读写器!", "未检测到有效IC卡！", "业主信息写入失败！",
+           "制卡提示"}}},
+        {"setting with clock",
+         {"makeSettingButton", [](CardDesk& desk) { openSettingCard(desk, true); },
+          [](CardDesk& desk, const Tiniinfo& info) {
+              return BuildSettingImage(info, LoadDeviceRecord(*desk.db, "B栋"), kClock);
+          },
+          settingMessages}},
+        {"setting without clock",
+         {"makeSettingButton", [](CardDesk& desk) { openSettingCard(desk, false); },
+          [](CardDesk& desk, const Tiniinfo& info) {
+              return BuildSettingImage(info, LoadDeviceRecord(*desk.db, "B栋"), std::nullopt);
+          },
+          settingMessages}},
         {"immediate",
          {"makeImmediateCardButton",
           [](CardDesk& desk) {
@@ -114,6 +162,11 @@ class TestCardCommands : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() {
+        Clock::reset();
+        MessageBox::setAnswerer({});
+    }
+
     // The card holds what the encoder makes of the operator's choices, in the
     // card's byte order; a fifth sector carries the card's own check bytes.
     void cardHoldsTheEncodersImage_data() {
@@ -122,6 +175,7 @@ private slots:
         for (const QString& command : makeCommands().keys())
             QTest::newRow(qPrintable(command)) << command << 4;
         QTest::newRow("clear, five sectors") << "clear" << 5;
+        QTest::newRow("owner, five sectors") << "owner" << 5;
         QTest::newRow("timed, five sectors") << "timed" << 5;
     }
     void cardHoldsTheEncodersImage() {
@@ -134,7 +188,12 @@ private slots:
         make.arrange(desk);
         QVERIFY(desk.run(make.button));
         QCOMPARE(desk.takeBoxes(), QStringList{make.messages[4] + " | " + make.messages[0]});
-        QCOMPARE(desk.gauge(), 100);
+        QVERIFY(desk.gaugeValues.contains(100));
+        // The setting-card window closes after its message, and its closing
+        // resets the gauge.
+        const bool settingCard = make.button == "makeSettingButton";
+        QCOMPARE(desk.gauge(), settingCard ? 0 : 100);
+        QCOMPARE(desk.child<QDialog>("Ttishiform")->isVisible(), false);
         QCOMPARE(cardSlots(desk.cardPath(), 1, lastSector),
                  expectedSlots(make.expected(desk, community258()), lastSector));
     }
@@ -167,7 +226,8 @@ private slots:
         make.arrange(desk);
         QVERIFY(desk.run(make.button));
         QCOMPARE(desk.takeBoxes(), QStringList{make.messages[4] + " | " + make.messages[message]});
-        QVERIFY(desk.gauge() < 100);
+        QVERIFY(!desk.gaugeValues.contains(100));
+        QCOMPARE(desk.child<QDialog>("Ttishiform")->isVisible(), false);
     }
 
     // While a card is written at the reader's real pace the desk keeps
@@ -328,6 +388,83 @@ private slots:
         QVERIFY(desk.run("readCardButton"));
         QCOMPARE(desk.child<QTextEdit>("iccontent")->toPlainText().split('\n'), lines);
         QVERIFY(desk.takeBoxes().isEmpty());
+    }
+
+    // The copy reads the source, asks for the target, and writes the source's
+    // blocks onto it in the order the read gave them; a fifth sector gets the
+    // target card's own check bytes.
+    void copyWritesTheSourceOntoTheTarget_data() {
+        QTest::addColumn<int>("lastSector");
+        QTest::newRow("four sectors") << 4;
+        QTest::newRow("five sectors") << 5;
+    }
+    void copyWritesTheSourceOntoTheTarget() {
+        QFETCH(int, lastSector);
+        CardDesk desk("1", QString::number(lastSector));
+        Tiniinfo info = community258();
+        const CardImage source = BuildOwnerImage(*desk.db, info, LoadOwnerRecord(*desk.db, "1234"));
+        QVERIFY(writeCardDump(desk.cardPath(), source));
+        const QString target = desk.path("target.mfd");
+        QVERIFY(readersim::MifareCard::blank(QByteArray::fromHex("FFFFFFFF")).save(target));
+        const auto reader = desk.startReader();
+        QVERIFY(reader);
+        auto* content = desk.child<QTextEdit>("iccontent");
+        QVERIFY(desk.run("readCardButton"));
+        const QString sourceDescription = content->toPlainText();
+        desk.click("clearContentButton");
+
+        MessageBox::setAnswerer(
+            [&](const QString&, const QString&) { return reader->placeCard(target); });
+        QVERIFY(desk.run("copyCardButton"));
+        QVERIFY(QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000));
+        QCOMPARE(desk.takeBoxes(),
+                 (QStringList{"提示 | 读卡信息成功,确认目标卡已放到读写器上后\r单击\"确定\"按钮",
+                              "制卡提示 | 复制卡信息成功！"}));
+        QCOMPARE(content->toPlainText(), QStringLiteral("串口【3】打开成功"));
+
+        desk.click("clearContentButton");
+        QVERIFY(desk.run("readCardButton"));
+        QCOMPARE(content->toPlainText(), sourceDescription);
+        const QStringList copied = cardSlots(target, 1, lastSector);
+        QCOMPARE(copied.mid(0, 12), cardSlots(desk.cardPath(), 1, 4));
+        QCOMPARE(copied.first().left(4), QStringLiteral("0201"));
+        if (lastSector == 5)
+            QCOMPARE(copied.last(), QStringLiteral("1C60FF") + QString(26, u'F'));
+    }
+
+    // Nothing is written when the operator says No, nor after a read that
+    // failed, wholly or for one block.
+    void copyWritesNothingUnlessReadAndConfirmed_data() {
+        QTest::addColumn<QStringList>("reader");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("answered No")
+            << QStringList() << false
+            << QStringList{"提示 | 读卡信息成功,确认目标卡已放到读写器上后\r单击\"确定\"按钮"};
+        QTest::newRow("no reader")
+            << QStringList{"none"} << true << QStringList{"信息提示 | 警告：串口号有误,请检查!"};
+        QTest::newRow("no card") << QStringList{"--no-card"} << true
+                                 << QStringList{"信息提示 | 提示：未检测到IC卡！"};
+        QTest::newRow("one block fails") << QStringList{"--fail-block", "9"} << true
+                                         << QStringList{"信息提示 | 错误：读取IC信息失败！"};
+    }
+    void copyWritesNothingUnlessReadAndConfirmed() {
+        QFETCH(QStringList, reader);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, boxes);
+        CardDesk desk;
+        QVERIFY(writeCardDump(desk.cardPath(),
+                              BuildClearImage(community258(), {true, true, true, true, true})));
+        const QByteArray before = cardDump(desk.cardPath());
+        std::unique_ptr<ReaderSimProcess> sim;
+        if (reader != QStringList{"none"}) {
+            sim = desk.startReader(reader);
+            QVERIFY(sim);
+        }
+        MessageBox::setAnswerer([&](const QString&, const QString&) { return answer; });
+        QVERIFY(desk.run("copyCardButton"));
+        QCOMPARE(desk.takeBoxes(), boxes);
+        QCOMPARE(cardDump(desk.cardPath()), before);
     }
 };
 
