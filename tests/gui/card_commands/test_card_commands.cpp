@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -465,6 +466,62 @@ private slots:
         QVERIFY(desk.run("copyCardButton"));
         QCOMPARE(desk.takeBoxes(), boxes);
         QCOMPARE(cardDump(desk.cardPath()), before);
+    }
+
+    // The owner card needs a chosen owner that still exists; the setting card
+    // a device that still exists. Neither touches the card otherwise.
+    void cardsOfMissingRecordsAreRefused_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("no owner chosen") << "no owner"
+                                         << "提示 | 请选中一条记录!";
+        QTest::newRow("owner gone") << "owner gone"
+                                    << "制卡提示 | 业主信息出现异常！错误:卡号为空值";
+        QTest::newRow("device gone") << "device gone"
+                                     << "制卡提示 | 未找到楼宇“B栋”的设备信息，未制卡！";
+    }
+    void cardsOfMissingRecordsAreRefused() {
+        QFETCH(QString, command);
+        QFETCH(QString, box);
+        CardDesk desk;
+        const auto reader = desk.startReader();
+        QVERIFY(reader);
+        const QByteArray before = cardDump(desk.cardPath());
+        QString button = "makeOwnerCardButton";
+        if (command == "device gone") {
+            openSettingCard(desk, false);
+            desk.db->remove("controlinfo", "ControlName", "B栋");
+            button = "makeSettingButton";
+        } else {
+            makeCommands()["owner"].arrange(desk);
+            if (command == "no owner")
+                desk.child<QTreeWidget>("spSkinListViewYZ")->clearSelection();
+            else
+                desk.db->remove("UserIcinfo", "卡号", "1234");
+        }
+        QVERIFY(desk.run(button));
+        QCOMPARE(desk.takeBoxes(), QStringList{box});
+        QCOMPARE(cardDump(desk.cardPath()), before);
+        QVERIFY(!desk.gaugeValues.contains(50));
+    }
+
+    // The clock is set only when asked for; its fields wait until then.
+    void settingCardWindowStartsWithoutClock() {
+        CardDesk desk;
+        openSettingCard(desk, false);
+        auto* window = desk.child<QDialog>("Ttishiform");
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("制作设置卡"));
+        QVERIFY(!desk.child<QGroupBox>("clockGroup")->isChecked());
+        QVERIFY(!desk.child<QDateEdit>("sysdate")->isEnabled());
+        QCOMPARE(desk.child<QTimeEdit>("systime")->time(), kClock.time());
+        if (qEnvironmentVariableIsSet("CORVANTA_SHOTS")) {
+            desk.child<QGroupBox>("clockGroup")->setChecked(true);
+            QVERIFY(window->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") +
+                                        "/setting_card_window.png"));
+        }
+        desk.click("cancelSettingButton");
+        QVERIFY(!window->isVisible());
     }
 };
 

@@ -1,0 +1,141 @@
+// A four-sector owner card against reader-sim paced at 9600 baud: from the
+// click on "制卡" to the result message, and the same image through
+// `corvanta-card write`, each against the wire floor of the transfer.
+#include "bench/bench_support.h"
+#include "core/desk/login_session.h"
+#include "core/desk/reader_port_folder.h"
+#include "core/reader/reader_frames.h"
+#include "core/store/tdm4.h"
+#include "gui/card_runner/card_runner.h"
+#include "gui/main_window/main_form.h"
+#include "gui/widgets/message_box.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace corvanta;
+using namespace corvanta::bench;
+
+namespace {
+
+constexpr int kRuns = 9;
+constexpr int kSectors = 4;
+constexpr int kPauseBeforeWriteMs = 1000;
+constexpr int kKeyWaitMs = 36; // the key draws no reply; its poll runs out
+constexpr double kByteMs = 10.0 * 1000.0 / 9600.0;
+
+// What the transfer cannot go below: the pause before a write, the key's
+// wait, and every byte of every frame and reply at 9600 baud, 10 bits a byte.
+double wireFloorMs() {
+    constexpr int serialReply = 9;
+    constexpr int writeReply = 6;
+    const int bytes = CardSerialFrame().size() + serialReply + LoadKeyFrame("FFFFFF").size() +
+                      3 * kSectors * (WriteBlockFrame(4, {}).size() + writeReply) +
+                      SignalDoneFrame().size();
+    return kPauseBeforeWriteMs + kKeyWaitMs + bytes * kByteMs;
+}
+
+class PacedReader {
+public:
+    PacedReader(const QString& program, const QString& ports, const QString& card) {
+        m_process.start(program, {"--ports", ports, "--com", "3", "--card", card, "--paced"});
+        m_process.waitForStarted(10000);
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        m_ready = m_process.readLine().startsWith("ready ");
+    }
+    ~PacedReader() {
+        m_process.terminate();
+        m_process.waitForFinished(10000);
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    if (app.arguments().contains(QStringLiteral("--header"))) {
+        header();
+        return 0;
+    }
+    const QString simulator = qEnvironmentVariable("READER_SIM");
+    const QString cardTool = QFileInfo(simulator).dir().filePath("../../src/cli/corvanta-card");
+    if (simulator.isEmpty()) {
+        std::fprintf(stderr, "bench_card_write: set READER_SIM to the reader-sim program\n");
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
+    TDM4 db(database);
+    db.update("config", "id", "1",
+              {{"xqno", "258"}, {"ComPort", "COM3"}, {"sSec", "1"}, {"eSec", "4"}});
+    db.append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
+    db.append("UserIcinfo", {{"卡号", "1234"},
+                             {"限制类型", "11"},
+                             {"有效次数", "100"},
+                             {"有效日期", "2099/12/31"},
+                             {"kzqname1", "B栋"},
+                             {"lc1", "1111"}});
+    ReaderPortFolder = dir.filePath(QStringLiteral("ports"));
+    PacedReader reader(simulator, ReaderPortFolder, dir.filePath(QStringLiteral("card.mfd")));
+    if (!reader.ready()) {
+        std::fprintf(stderr, "bench_card_write: reader-sim did not start\n");
+        return 2;
+    }
+
+    MessageBox::setAnswering(true);
+    LoginUserName = QStringLiteral("bench");
+    TMainForm form(db);
+    form.show();
+    QTest::qWaitForWindowExposed(&form);
+    auto* owners = form.findChild<QTreeWidget*>(QStringLiteral("spSkinListViewYZ"));
+    owners->setCurrentItem(owners->topLevelItem(0));
+    auto* makeCard = form.findChild<QPushButton*>(QStringLiteral("makeOwnerCardButton"));
+    const double floor = wireFloorMs();
+
+    QList<double> desk;
+    for (int run = 0; run < kRuns; ++run) {
+        desk << elapsedMs([&] {
+            makeCard->click();
+            while (MessageBox::takeShown().isEmpty())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        });
+    }
+    report(QStringLiteral("owner card, click to result (4 sectors)"),
+           QStringLiteral("wire floor at 9600 baud"), {floor, median(desk)});
+
+    if (QFileInfo(cardTool).isExecutable()) {
+        QProcess encode;
+        encode.start(cardTool, {"--database", database, "encode", "owner", "1234"});
+        encode.waitForFinished(30000);
+        QFile image(dir.filePath(QStringLiteral("owner.txt")));
+        image.open(QIODevice::WriteOnly);
+        image.write(encode.readAllStandardOutput());
+        image.close();
+        QList<double> tool;
+        for (int run = 0; run < kRuns; ++run) {
+            tool << elapsedMs([&] {
+                QProcess write;
+                write.start(cardTool, {"--database", database, "--ports", ReaderPortFolder, "write",
+                                       image.fileName()});
+                write.waitForFinished(60000);
+            });
+        }
+        report(QStringLiteral("corvanta-card write (4 sectors, process)"),
+               QStringLiteral("wire floor at 9600 baud"), {floor, median(tool)});
+    }
+    return 0;
+}
