@@ -9,6 +9,7 @@
 #include "gui/card_runner/card_runner.h"
 #include "gui/main_window/main_form.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/report_list.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace corvanta;
 using namespace corvanta::bench;
@@ -100,9 +100,11 @@ int main(int argc, char* argv[]) {
     LoginUserName = QStringLiteral("bench");
     TMainForm form(db);
     form.show();
-    QTest::qWaitForWindowExposed(&form);
-    auto* owners = form.findChild<QTreeWidget*>(QStringLiteral("spSkinListViewYZ"));
-    owners->setCurrentItem(owners->topLevelItem(0));
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "bench_card_write: the main window was not shown\n");
+        return 2;
+    }
+    form.findChild<ReportList*>(QStringLiteral("spSkinListViewYZ"))->selectRow(0);
     auto* makeCard = form.findChild<QPushButton*>(QStringLiteral("makeOwnerCardButton"));
     const double floor = wireFloorMs();
 

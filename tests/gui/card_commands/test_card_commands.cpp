@@ -8,6 +8,7 @@
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
 #include "core/store/clock.h"
+#include "gui/widgets/report_list.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -18,7 +19,6 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QTreeWidget>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -64,8 +64,7 @@ const QMap<QString, MakeCommand>& makeCommands() {
          {"makeOwnerCardButton",
           [](CardDesk& desk) {
               desk.showTab(TMainForm::OwnerTabIndex);
-              auto* owners = desk.child<QTreeWidget>("spSkinListViewYZ");
-              owners->setCurrentItem(owners->topLevelItem(0));
+              desk.child<ReportList>("spSkinListViewYZ")->selectRow(0);
           },
           [](CardDesk& desk, const Tiniinfo& info) {
               return BuildOwnerImage(*desk.db, info, LoadOwnerRecord(*desk.db, "1234"));
@@ -495,7 +494,7 @@ private slots:
         } else {
             makeCommands()["owner"].arrange(desk);
             if (command == "no owner")
-                desk.child<QTreeWidget>("spSkinListViewYZ")->clearSelection();
+                desk.child<ReportList>("spSkinListViewYZ")->clearChoice();
             else
                 desk.db->remove("UserIcinfo", "卡号", "1234");
         }
