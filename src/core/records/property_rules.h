@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace corvanta {
+
+class TDM4;
+
+// Property cards are numbered above every owner card.
+inline constexpr int kFirstPropertyCardNo = 65001;
+inline constexpr int kLastPropertyCardNo = 65300;
+
+// One row of `wuyecard` as the add and modify windows edit it.
+struct PropertyFields {
+    QString cardNo;
+    QString name;
+    QString tel;
+    QString department;
+    QString remark;
+};
+
+// A row as the modify window opened it: its fields and the row it came from.
+struct PropertyRow {
+    QString id;
+    PropertyFields fields;
+};
+
+enum class PropertySave {
+    Saved,
+    Placeholder, // the card number still shows its hint
+    OutOfRange,  // not a whole number 65001..65300
+    CardTaken,
+    NotFound, // modify: the row has gone or carries another card number
+};
+
+// The hint the add window's card-number field shows while it is empty.
+inline QString propertyCardNoPlaceholder() {
+    return QStringLiteral("65001-65300");
+}
+
+// The caption ("提示" or "警告") and text a window shows for a refused save;
+// empty for Saved.
+struct PropertySaveMessage {
+    bool warning = false;
+    QString text;
+};
+PropertySaveMessage propertySaveMessage(PropertySave outcome);
+
+// Checks the number and appends a card not cancelled, in one transaction, so a
+// number taken meanwhile is refused rather than stored twice. Throws StoreError
+// on a database failure.
+PropertySave addPropertyCard(TDM4& db, const PropertyFields& card);
+// The first row whose `卡号` equals cardNo.
+std::optional<PropertyRow> loadPropertyCard(const TDM4& db, const QString& cardNo);
+// Rewrites holder, telephone, department and remark of exactly the row opened,
+// and only while it still carries the card number it was opened with.
+PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const PropertyFields& card);
+// Deletes the first row with that card number; false when there is none.
+bool deletePropertyCard(TDM4& db, const QString& cardNo);
+
+// The list entries (in the form of the property list) of the rows whose
+// column, chosen by the condition's caption ("卡号", "持卡人姓名", "所属部门"),
+// equals text exactly.
+QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
+                                       const QString& text);
+
+// A card as the cancellation window lists it.
+struct PropertyListed {
+    QString cardNo;
+    QString name;
+};
+struct PropertyCancellation {
+    QList<PropertyListed> inService; // `注销状态` "0"
+    QList<PropertyListed> cancelled; // any other value
+};
+PropertyCancellation propertyCancellationLists(const TDM4& db);
+// Stores the states the two lists show, all or none: "0" for the cards in
+// service, "1" for the cancelled ones.
+void storePropertyCancellation(TDM4& db, const QStringList& inService,
+                               const QStringList& cancelled);
+
+} // namespace corvanta
