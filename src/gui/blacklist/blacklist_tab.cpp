@@ -1,17 +1,29 @@
 #include "gui/blacklist/blacklist_tab.h"
 
+#include "core/cards/blacklist_cards.h"
+#include "core/reader/card_transfer.h"
+#include "core/records/blacklist_rules.h"
 #include "core/records/list_entries.h"
+#include "gui/card_runner/card_runner.h"
+#include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 namespace corvanta {
 
 namespace {
+
+constexpr int kCardNoRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;
 
 QListWidget* makeOwnerCheckList(QWidget* parent, const QString& objectName) {
     auto* list = new QListWidget(parent);
@@ -20,9 +32,47 @@ QListWidget* makeOwnerCheckList(QWidget* parent, const QString& objectName) {
     return list;
 }
 
+// The check box shows the mark; a click anywhere on the entry turns it, so
+// the box itself takes no clicks of its own (one click would turn it twice).
+void appendOwner(QListWidget* list, const BlacklistEntry& owner, const QString& caption) {
+    auto* item = new QListWidgetItem(caption, list);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setCheckState(Qt::Unchecked);
+    item->setData(kCardNoRole, owner.cardNo);
+    item->setData(kNameRole, owner.name);
+}
+
+BlacklistEntry ownerOf(const QListWidgetItem* item) {
+    return {item->data(kCardNoRole).toString(), item->data(kNameRole).toString()};
+}
+
+void toggleCheck(QListWidgetItem* item) {
+    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    item->listWidget()->clearSelection();
+}
+
+QStringList cardNosOf(const QListWidget* list) {
+    QStringList cardNos;
+    for (int row = 0; row < list->count(); ++row)
+        cardNos << ownerOf(list->item(row)).cardNo;
+    return cardNos;
+}
+
+// The checked entries, from the last to the first, go to the end of the other
+// list, unchecked, captioned as caption says.
+template <typename Caption> void moveChecked(QListWidget* from, QListWidget* to, Caption caption) {
+    for (int row = from->count() - 1; row >= 0; --row) {
+        if (from->item(row)->checkState() != Qt::Checked)
+            continue;
+        const std::unique_ptr<QListWidgetItem> item(from->takeItem(row));
+        appendOwner(to, ownerOf(item.get()), caption(*item));
+    }
+}
+
 } // namespace
 
-BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+BlacklistTab::BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent)
+    : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("blacklistTab"));
 
     QGroupBox* devicePanel =
@@ -30,6 +80,8 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
     m_buildings =
         makeReportList(devicePanel, QStringLiteral("spSkinListViewKZQ"), {"设备编号", "楼宇名称"});
     (new QVBoxLayout(devicePanel))->addWidget(m_buildings);
+    connect(m_buildings, &QTreeWidget::itemSelectionChanged, this, &BlacklistTab::buildingChosen);
+    connect(m_buildings, &QTreeWidget::itemClicked, this, &BlacklistTab::buildingClicked);
 
     QGroupBox* ownerGroup =
         makePanel(this, QStringLiteral("kzqOwnerGroup"), QStringLiteral("业主列表"));
@@ -37,15 +89,23 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
     QGroupBox* blacklistGroup =
         makePanel(this, QStringLiteral("kzqBlacklistGroup"), QStringLiteral("黑名单"));
     m_blacklisted = makeOwnerCheckList(blacklistGroup, QStringLiteral("KZQHMDlist"));
+    connect(m_inService, &QListWidget::itemClicked, this, &toggleCheck);
+    connect(m_blacklisted, &QListWidget::itemClicked, this, &toggleCheck);
 
+    QPushButton* add =
+        makeButton(this, QStringLiteral("addToBlacklistButton"), QStringLiteral("加入黑名单"));
+    QPushButton* lift =
+        makeButton(this, QStringLiteral("liftBlacklistButton"), QStringLiteral("取消注销状态"));
+    m_makeCard =
+        makeButton(this, QStringLiteral("makeBlacklistCardButton"), QStringLiteral("制作黑名单卡"));
+    connect(add, &QPushButton::clicked, this, &BlacklistTab::addToBlacklist);
+    connect(lift, &QPushButton::clicked, this, &BlacklistTab::liftFromBlacklist);
+    connect(m_makeCard, &QPushButton::clicked, this, &BlacklistTab::makeBlacklistCard);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(
-        makeButton(this, QStringLiteral("addToBlacklistButton"), QStringLiteral("加入黑名单")));
-    buttons->addWidget(
-        makeButton(this, QStringLiteral("liftBlacklistButton"), QStringLiteral("取消注销状态")));
-    buttons->addWidget(makeButton(this, QStringLiteral("makeBlacklistCardButton"),
-                                  QStringLiteral("制作黑名单卡")));
+    buttons->addWidget(add);
+    buttons->addWidget(lift);
+    buttons->addWidget(m_makeCard);
     buttons->addStretch();
 
     const SearchPanel search = makeSearchPanel(this, {QStringLiteral("blacklist"),
@@ -53,6 +113,15 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
                                                       {"卡号", "姓名", "住址", "设备"},
                                                       QStringLiteral("姓名"),
                                                       QStringLiteral("HMDSearchCon")});
+    m_condition = search.condition;
+    m_searchText = search.text;
+    connect(search.search, &QPushButton::clicked, this, &BlacklistTab::search);
+    connect(search.showAll, &QPushButton::clicked, this, &BlacklistTab::showAll);
+    // While the card is written the lists it is made from stay as they are.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_buildings, m_inService, m_blacklisted, add, lift,
+                                         m_makeCard, search.search, search.showAll})
+        m_runner.addCardControl(control);
 
     auto* left = new QVBoxLayout;
     left->addWidget(devicePanel, 1);
@@ -67,7 +136,118 @@ BlacklistTab::BlacklistTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db
 void BlacklistTab::fillBuildingList() {
     m_inService->clear();
     m_blacklisted->clear();
+    m_justSplit = nullptr;
     fillReportList(m_buildings, deviceEntries(m_db));
+}
+
+QStringList BlacklistTab::inServiceCardNos() const {
+    return cardNosOf(m_inService);
+}
+
+QStringList BlacklistTab::blacklistedCardNos() const {
+    return cardNosOf(m_blacklisted);
+}
+
+QTreeWidgetItem* BlacklistTab::selectedBuilding() const {
+    const QList<QTreeWidgetItem*> selected = m_buildings->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// A click on another building splits it as the press selects it; a click on
+// the building already chosen splits it again, discarding the moves.
+void BlacklistTab::buildingChosen() {
+    m_justSplit = selectedBuilding();
+    splitOwnersOf(m_justSplit);
+}
+
+void BlacklistTab::buildingClicked(QTreeWidgetItem* building) {
+    if (std::exchange(m_justSplit, nullptr) != building)
+        splitOwnersOf(building);
+}
+
+void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
+    m_inService->clear();
+    m_blacklisted->clear();
+    if (!building)
+        return;
+    guardStore(this, [&] {
+        const BuildingOwners owners = ownersOfBuilding(m_db, building->text(1));
+        for (const BlacklistEntry& owner : owners.inService)
+            appendOwner(m_inService, owner, splitCaption(owner));
+        for (const BlacklistEntry& owner : owners.blacklisted)
+            appendOwner(m_blacklisted, owner, splitCaption(owner));
+    });
+}
+
+void BlacklistTab::addToBlacklist() {
+    moveChecked(m_inService, m_blacklisted,
+                [](const QListWidgetItem& item) { return movedCaption(ownerOf(&item)); });
+}
+
+void BlacklistTab::liftFromBlacklist() {
+    moveChecked(m_blacklisted, m_inService,
+                [](const QListWidgetItem& item) { return item.text(); });
+}
+
+void BlacklistTab::search() {
+    const QString condition = m_condition->currentText();
+    if (m_searchText->text().isEmpty()) {
+        MessageBox::notice(this, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
+        return;
+    }
+    QTreeWidgetItem* building = selectedBuilding();
+    if (!building) {
+        MessageBox::notice(this, QStringLiteral("请选选择一座楼宇!"));
+        return;
+    }
+    QList<BlacklistEntry> found;
+    if (!guardStore(this, [&] {
+            found = searchOwnersInService(m_db, condition, m_searchText->text(), building->text(1));
+        }))
+        return;
+    m_inService->clear();
+    for (const BlacklistEntry& owner : found)
+        appendOwner(m_inService, owner, movedCaption(owner));
+}
+
+void BlacklistTab::showAll() {
+    guardStore(this, [this] { fillBuildingList(); });
+}
+
+void BlacklistTab::makeBlacklistCard() {
+    QTreeWidgetItem* building = selectedBuilding();
+    if (!building) {
+        MessageBox::notice(this, QStringLiteral("请选择楼宇"));
+        return;
+    }
+    // The card carries the lists as they are now; the states stored after a
+    // successful write are these same lists.
+    const QString deviceNo = building->text(0);
+    const QStringList inService = inServiceCardNos();
+    const QStringList blacklisted = blacklistedCardNos();
+    m_runner.makeCard(
+        CardCommand::BlacklistCard,
+        [deviceNo, blacklisted](const Tiniinfo& info) {
+            return BuildOwnerBlacklistImage(info, deviceNo, blacklisted);
+        },
+        [this, inService, blacklisted](int result) {
+            if (result == TransferOk)
+                storeStates(inService, blacklisted);
+        },
+        this);
+}
+
+// The card is on the controller's side already; a failed store must not pass
+// for success, and the lists stay so that the card can be made again.
+void BlacklistTab::storeStates(const QStringList& inService, const QStringList& blacklisted) {
+    try {
+        storeBlacklistStates(m_db, inService, blacklisted);
+    } catch (const StoreError& error) {
+        MessageBox::error(this,
+                          QStringLiteral("黑名单卡已写入，但业主的注销状态未能保存，"
+                                         "所有业主的注销状态均未改变。请重新制作黑名单卡！\n") +
+                              error.message());
+    }
 }
 
 } // namespace corvanta

@@ -2,29 +2,58 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corvanta {
 
+class CardRunner;
 class TDM4;
+struct BlacklistEntry;
 
 // Tab 5 "黑名单": the building list `spSkinListViewKZQ`, the owners in service
 // `KZQYZlist` and the blacklisted owners `KZQHMDlist` of the chosen building.
+// The two owner lists are working copies: the owners' rows change only once a
+// blacklist card for the building has been written.
 class BlacklistTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit BlacklistTab(TDM4& db, QWidget* parent = nullptr);
+    BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // Lists every `controlinfo` row and empties both owner lists.
     void fillBuildingList();
 
+    // Card numbers of a list as it stands, in list order.
+    QStringList inServiceCardNos() const;
+    QStringList blacklistedCardNos() const;
+
 private:
+    QTreeWidgetItem* selectedBuilding() const;
+    void buildingChosen();
+    void buildingClicked(QTreeWidgetItem* building);
+    void splitOwnersOf(QTreeWidgetItem* building);
+    void addToBlacklist();
+    void liftFromBlacklist();
+    void search();
+    void showAll();
+    void makeBlacklistCard();
+    void storeStates(const QStringList& inService, const QStringList& blacklisted);
+
     TDM4& m_db;
+    CardRunner& m_runner;
     QTreeWidget* m_buildings;
     QListWidget* m_inService;
     QListWidget* m_blacklisted;
+    QComboBox* m_condition;
+    QLineEdit* m_searchText;
+    QPushButton* m_makeCard;
+    QTreeWidgetItem* m_justSplit = nullptr;
 };
 
 } // namespace corvanta

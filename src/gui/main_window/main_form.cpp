@@ -41,8 +41,8 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_localConfig = new LocalConfigTab(db);
     m_devices = new DeviceTab(db, *m_cardRunner);
     m_owners = new OwnerTab(db, *m_cardRunner);
-    m_properties = new PropertyTab(db);
-    m_blacklist = new BlacklistTab(db);
+    m_properties = new PropertyTab(db, *m_cardRunner);
+    m_blacklist = new BlacklistTab(db, *m_cardRunner);
     m_tabs->addTab(new CardReadingTab(db, *m_cardRunner), QStringLiteral("读卡信息"));
     m_tabs->addTab(m_localConfig, QStringLiteral("本地配置"));
     m_tabs->addTab(m_devices, QStringLiteral("设备信息"));

@@ -43,6 +43,8 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     DeviceTab* deviceTab() const { return m_devices; }
     OwnerTab* ownerTab() const { return m_owners; }
+    PropertyTab* propertyTab() const { return m_properties; }
+    BlacklistTab* blacklistTab() const { return m_blacklist; }
     QProgressBar* progressGauge() const { return m_gauge; }
     // Alt+F8 opens this window once the record windows exist.
     void useFactorySettings(QDialog* window) { m_factorySettings = window; }

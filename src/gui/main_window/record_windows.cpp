@@ -11,6 +11,10 @@
 #include "gui/owners/floor_editor_form.h"
 #include "gui/owners/modify_owner_form.h"
 #include "gui/owners/owner_tab.h"
+#include "gui/property_cards/add_property_form.h"
+#include "gui/property_cards/cancellation_form.h"
+#include "gui/property_cards/modify_property_form.h"
+#include "gui/property_cards/property_tab.h"
 
 #include <iterator>
 
@@ -52,11 +56,17 @@ RecordWindows::RecordWindows(TDM4& db, TMainForm* mainForm) {
     auto* modifyOwner = new TModifyzinfoForm(db, addBuilding, floorEditor, mainForm);
     mainForm->ownerTab()->useWindows(addOwner, modifyOwner);
 
+    auto* addProperty = new TAddwycardForm(db, mainForm);
+    auto* modifyProperty = new TModifywyForm(db, mainForm);
+    auto* cancelProperty = new TzxwuyeForm(db, mainForm->cardRunner(), mainForm);
+    mainForm->propertyTab()->useWindows(addProperty, modifyProperty, cancelProperty);
+
     auto* factorySettings = new TSupperSet(db, mainForm);
     mainForm->useFactorySettings(factorySettings);
 
-    m_windows = {addDevice,   modifyDevice, settingCard, addOwner,       picker,
-                 modifyOwner, floorEditor,  addBuilding, factorySettings};
+    m_windows = {addDevice,   modifyDevice,   settingCard,    addOwner,
+                 picker,      modifyOwner,    floorEditor,    addBuilding,
+                 addProperty, modifyProperty, cancelProperty, factorySettings};
     for (const WindowEntry& entry : kWindows) {
         if (window(QString::fromLatin1(entry.className)))
             continue;

@@ -1,8 +1,16 @@
 #include "gui/property_cards/property_tab.h"
 
+#include "core/cards/property_card.h"
 #include "core/records/list_entries.h"
+#include "core/records/property_rules.h"
+#include "gui/card_runner/card_runner.h"
+#include "gui/property_cards/add_property_form.h"
+#include "gui/property_cards/cancellation_form.h"
+#include "gui/property_cards/modify_property_form.h"
+#include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +19,8 @@
 
 namespace corvanta {
 
-PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+PropertyTab::PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent)
+    : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("propertyTab"));
 
     QGroupBox* listPanel =
@@ -19,14 +28,13 @@ PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) 
     m_cards = makeReportList(listPanel, QStringLiteral("wuyelv"),
                              {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销", "备注"});
     // The card number of the current entry, where the card commands read it.
-    auto* currentCardNo = new QLineEdit(listPanel);
-    currentCardNo->setObjectName(QStringLiteral("wyDBEdit2"));
-    currentCardNo->setReadOnly(true);
-    currentCardNo->hide();
-    connect(m_cards, &QTreeWidget::currentItemChanged, currentCardNo,
-            [currentCardNo](QTreeWidgetItem* current) {
-                currentCardNo->setText(current ? current->text(0) : QString());
-            });
+    m_currentCardNo = new QLineEdit(listPanel);
+    m_currentCardNo->setObjectName(QStringLiteral("wyDBEdit2"));
+    m_currentCardNo->setReadOnly(true);
+    m_currentCardNo->hide();
+    connect(m_cards, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        m_currentCardNo->setText(current ? current->text(0) : QString());
+    });
     (new QVBoxLayout(listPanel))->addWidget(m_cards);
 
     const SearchPanel search = makeSearchPanel(this, {QStringLiteral("property"),
@@ -34,23 +42,141 @@ PropertyTab::PropertyTab(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) 
                                                       {"卡号", "持卡人姓名", "所属部门"},
                                                       QStringLiteral("持卡人姓名"),
                                                       QStringLiteral("wysearchcon")});
+    m_condition = search.condition;
+    m_searchText = search.text;
+    connect(search.search, &QPushButton::clicked, this, &PropertyTab::search);
+    connect(search.showAll, &QPushButton::clicked, this, &PropertyTab::showAll);
 
-    m_add = makeButton(this, QStringLiteral("addPropertyButton"), QStringLiteral("添加物业卡信息"));
-    m_modify =
+    QPushButton* add =
+        makeButton(this, QStringLiteral("addPropertyButton"), QStringLiteral("添加物业卡信息"));
+    QPushButton* modify =
         makeButton(this, QStringLiteral("modifyPropertyButton"), QStringLiteral("修改物业卡信息"));
-    m_delete =
+    QPushButton* remove =
         makeButton(this, QStringLiteral("deletePropertyButton"), QStringLiteral("删除物业卡信息"));
     m_makeCard =
         makeButton(this, QStringLiteral("makePropertyCardButton"), QStringLiteral("制作物业卡"));
-    m_cancel =
+    QPushButton* cancel =
         makeButton(this, QStringLiteral("cancelPropertyButton"), QStringLiteral("注销撤销物业卡"));
+    connect(add, &QPushButton::clicked, this, &PropertyTab::openAdd);
+    connect(modify, &QPushButton::clicked, this, &PropertyTab::modifySelected);
+    connect(remove, &QPushButton::clicked, this, &PropertyTab::deleteSelected);
+    connect(m_makeCard, &QPushButton::clicked, this, &PropertyTab::makePropertyCard);
+    m_runner.addCardControl(m_makeCard);
+    connect(cancel, &QPushButton::clicked, this, &PropertyTab::openCancellation);
     QGroupBox* operations = makeOperationPanel(this, QStringLiteral("propertyOperationPanel"),
-                                               {m_add, m_modify, m_delete, m_makeCard, m_cancel});
+                                               {add, modify, remove, m_makeCard, cancel});
     arrangeListTab(this, listPanel, search.panel, operations);
+}
+
+void PropertyTab::useWindows(TAddwycardForm* addForm, TModifywyForm* modifyForm,
+                             TzxwuyeForm* cancelForm) {
+    m_addForm = addForm;
+    m_modifyForm = modifyForm;
+    m_cancelForm = cancelForm;
+    connect(m_addForm, &PropertyCardForm::cardStored, this, &PropertyTab::appendEntry);
+    connect(m_modifyForm, &PropertyCardForm::cardStored, this, &PropertyTab::updateSelected);
+    // The window stores its lists as it closes; the list shows what was stored.
+    connect(m_cancelForm, &QDialog::finished, this,
+            [this] { guardStore(this, [this] { fillPropertyList(); }); });
 }
 
 void PropertyTab::fillPropertyList() {
     fillReportList(m_cards, propertyListEntries(m_db));
+}
+
+QTreeWidgetItem* PropertyTab::selectedEntry() const {
+    const QList<QTreeWidgetItem*> selected = m_cards->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void PropertyTab::openAdd() {
+    if (m_addForm)
+        m_addForm->open();
+}
+
+void PropertyTab::appendEntry(const PropertyFields& card) {
+    auto* item = new QTreeWidgetItem(QStringList{card.cardNo, card.name, card.tel, card.department,
+                                                 QStringLiteral("否"), card.remark});
+    m_cards->addTopLevelItem(item);
+    m_cards->clearSelection();
+    m_cards->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void PropertyTab::modifySelected() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(this, QStringLiteral("请选中一条用户信息!"));
+        return;
+    }
+    if (!m_modifyForm)
+        return;
+    m_modifyForm->setCardNo(entry->text(0));
+    m_modifyForm->open();
+}
+
+// The window is modal, so the selected entry is still the one it opened.
+void PropertyTab::updateSelected(const PropertyFields& card) {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry || entry->text(0) != card.cardNo)
+        return;
+    entry->setText(1, card.name);
+    entry->setText(2, card.tel);
+    entry->setText(3, card.department);
+    entry->setText(5, card.remark);
+}
+
+void PropertyTab::deleteSelected() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
+        return;
+    }
+    if (!MessageBox::confirm(this, QStringLiteral("提示"),
+                             QStringLiteral("确认要删除选中的物业卡信息吗?")))
+        return;
+    bool deleted = false;
+    if (!guardStore(this, [&] { deleted = deletePropertyCard(m_db, entry->text(0)); }))
+        return;
+    if (deleted)
+        delete entry;
+}
+
+void PropertyTab::search() {
+    const QString condition = m_condition->currentText();
+    if (m_searchText->text().isEmpty()) {
+        MessageBox::notice(this, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
+        return;
+    }
+    guardStore(this, [&] {
+        fillReportList(m_cards, searchPropertyCards(m_db, condition, m_searchText->text()));
+    });
+}
+
+void PropertyTab::showAll() {
+    guardStore(this, [this] { fillPropertyList(); });
+}
+
+void PropertyTab::openCancellation() {
+    if (m_cancelForm)
+        m_cancelForm->open();
+}
+
+void PropertyTab::makePropertyCard() {
+    QTreeWidgetItem* entry = selectedEntry();
+    if (!entry) {
+        MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
+        return;
+    }
+    // The number checked is the number written: the selected entry's.
+    const QString cardNo = entry->text(0);
+    if (cardNo.isEmpty()) {
+        MessageBox::cardNotice(this, QStringLiteral("物业信息出现异常！错误:卡号为空值"));
+        return;
+    }
+    m_runner.makeCard(
+        CardCommand::PropertyCard,
+        [cardNo](const Tiniinfo& info) { return BuildPropertyImage(info, cardNo); }, {}, this);
 }
 
 } // namespace corvanta

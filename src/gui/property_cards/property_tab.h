@@ -2,32 +2,58 @@
 
 #include <QWidget>
 
+class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corvanta {
 
+class CardRunner;
+class TAddwycardForm;
 class TDM4;
+class TModifywyForm;
+class TzxwuyeForm;
+struct PropertyFields;
 
 // Tab 4 "物业卡": the property-card list `wuyelv`, its search and operations.
+// Every command acts on the card number the selected entry shows.
 class PropertyTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PropertyTab(TDM4& db, QWidget* parent = nullptr);
+    PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
 
     QTreeWidget* propertyList() const { return m_cards; }
     // Lists every `wuyecard` row.
     void fillPropertyList();
 
+    // Add, modify and cancel open these windows, which are made after the login.
+    void useWindows(TAddwycardForm* addForm, TModifywyForm* modifyForm, TzxwuyeForm* cancelForm);
+
 private:
+    QTreeWidgetItem* selectedEntry() const;
+    void openAdd();
+    void appendEntry(const PropertyFields& card);
+    void modifySelected();
+    void updateSelected(const PropertyFields& card);
+    void deleteSelected();
+    void search();
+    void showAll();
+    void makePropertyCard();
+    void openCancellation();
+
     TDM4& m_db;
+    CardRunner& m_runner;
     QTreeWidget* m_cards;
-    QPushButton* m_add;
-    QPushButton* m_modify;
-    QPushButton* m_delete;
+    QLineEdit* m_currentCardNo;
+    QComboBox* m_condition;
+    QLineEdit* m_searchText;
     QPushButton* m_makeCard;
-    QPushButton* m_cancel;
+    TAddwycardForm* m_addForm = nullptr;
+    TModifywyForm* m_modifyForm = nullptr;
+    TzxwuyeForm* m_cancelForm = nullptr;
 };
 
 } // namespace corvanta

@@ -1,0 +1,43 @@
+#include "gui/property_cards/add_property_form.h"
+
+#include "gui/widgets/hint_line_edit.h"
+
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+namespace corvanta {
+
+namespace {
+
+// Digits only, five at most; the longer hint is put in by the window, not typed.
+HintLineEdit* makeCardNoField() {
+    auto* field = new HintLineEdit(propertyCardNoPlaceholder());
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), field));
+    return field;
+}
+
+} // namespace
+
+TAddwycardForm::TAddwycardForm(TDM4& db, QWidget* parent)
+    : PropertyCardForm(db, QStringLiteral("TAddwycardForm"), QStringLiteral("添加物业卡信息"),
+                       makeCardNoField(), parent) {}
+
+void TAddwycardForm::showEvent(QShowEvent* event) {
+    PropertyCardForm::showEvent(event);
+    // Only an opening resets the window; coming back from minimised keeps what is typed.
+    if (event->spontaneous())
+        return;
+    m_cardNo->setText(propertyCardNoPlaceholder());
+    clearHolder();
+}
+
+PropertySave TAddwycardForm::store(const PropertyFields& card) {
+    return addPropertyCard(m_db, card);
+}
+
+QString TAddwycardForm::savedText() const {
+    return QStringLiteral("保存物业卡信息成功!");
+}
+
+} // namespace corvanta

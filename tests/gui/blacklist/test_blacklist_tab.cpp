@@ -1,0 +1,366 @@
+#include "gui/card_runner/card_runner.h"
+#include "gui/main_window/main_form.h"
+#include "gui/main_window/record_windows.h"
+#include "gui/widgets/message_box.h"
+#include "support/reader_sim_process.h"
+#include "support/records_fixture.h"
+#include "support/simulated_card.h"
+#include "support/widget_driver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace corvanta;
+using corvanta::test::cardSlots;
+
+namespace {
+
+QString shownText() {
+    QStringList lines;
+    for (const MessageBox::Shown& box : MessageBox::takeShown())
+        lines << box.caption + u'|' + box.text;
+    return lines.join(u'\n');
+}
+
+QStringList captions(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+} // namespace
+
+// Drives the blacklist tab of the real main window.
+class TestBlacklistTab : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        MessageBox::setAnswering(true);
+        QFile::remove(cardPath());
+        m_fixture.freshDatabase();
+        m_fixture.addDevice(QStringLiteral("12"), QStringLiteral("A栋"));
+        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
+        m_fixture.addDevice(QStringLiteral("3"), QStringLiteral("C栋"));
+        // 5 names A栋 twice, the second slot must not list it again.
+        m_fixture.addOwner("5", {{"姓名", "甲"},
+                                 {"住址", "1-1"},
+                                 {"注销", "1"},
+                                 {"kzqname2", "A栋"},
+                                 {"kzqname5", "A栋"}});
+        m_fixture.addOwner("300", {{"姓名", "乙"},
+                                   {"住址", "1-2"},
+                                   {"注销", "1"},
+                                   {"kzqname1", "A栋"},
+                                   {"kzqname2", "B栋"}});
+        m_fixture.addOwner("64999",
+                           {{"姓名", "丙"}, {"住址", "1-3"}, {"注销", "0"}, {"kzqname8", "A栋"}});
+        m_fixture.addOwner("41",
+                           {{"姓名", "丁"}, {"住址", "1-2"}, {"注销", ""}, {"kzqname1", "A栋"}});
+        m_fixture.addOwner("42",
+                           {{"姓名", "戊"}, {"住址", "1-2"}, {"注销", "2"}, {"kzqname1", "A栋"}});
+        m_fixture.addOwner("1234567",
+                           {{"姓名", "己"}, {"住址", "9-9"}, {"注销", "1"}, {"kzqname3", "B栋"}});
+        m_fixture.addOwner("77",
+                           {{"姓名", "庚"}, {"住址", "1-2"}, {"注销", "1"}, {"kzqname1", "A栋 "}});
+        m_main = std::make_unique<TMainForm>(m_fixture.db());
+        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
+        m_main->show();
+        m_main->tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
+        m_tab = namedChild<QWidget>(m_main.get(), QStringLiteral("blacklistTab"));
+        m_buildings = namedChild<QTreeWidget>(m_tab, QStringLiteral("spSkinListViewKZQ"));
+        m_inService = namedChild<QListWidget>(m_tab, QStringLiteral("KZQYZlist"));
+        m_blacklisted = namedChild<QListWidget>(m_tab, QStringLiteral("KZQHMDlist"));
+        MessageBox::takeShown();
+    }
+    void cleanup() {
+        m_windows.reset();
+        m_main.reset();
+        m_fixture.close();
+        MessageBox::setAnswering(false);
+    }
+
+    void buildingsAreListedWithTheirNumbers() {
+        QCOMPARE(m_buildings->topLevelItemCount(), 3);
+        QCOMPARE(m_buildings->topLevelItem(0)->text(0), QStringLiteral("12"));
+        QCOMPARE(m_buildings->topLevelItem(0)->text(1), QStringLiteral("A栋"));
+        QCOMPARE(m_inService->count(), 0);
+        QCOMPARE(m_blacklisted->count(), 0);
+    }
+
+    void aBuildingClickSplitsItsOwners_data() {
+        QTest::addColumn<int>("building");
+        QTest::addColumn<QStringList>("inService");
+        QTest::addColumn<QStringList>("blacklisted");
+        QTest::newRow("A栋") << 0 << QStringList{"5     甲", "300   乙"} << QStringList{"64999 丙"};
+        // An owner of two buildings is in both; a number longer than six
+        // characters is not cut.
+        QTest::newRow("B栋") << 1 << QStringList{"300   乙", "1234567己"} << QStringList{};
+        QTest::newRow("C栋") << 2 << QStringList{} << QStringList{};
+    }
+    void aBuildingClickSplitsItsOwners() {
+        QFETCH(int, building);
+        QFETCH(QStringList, inService);
+        QFETCH(QStringList, blacklisted);
+        clickBuilding(building);
+        QCOMPARE(captions(m_inService), inService);
+        QCOMPARE(captions(m_blacklisted), blacklisted);
+        for (int row = 0; row < m_inService->count(); ++row)
+            QCOMPARE(m_inService->item(row)->checkState(), Qt::Unchecked);
+    }
+
+    void aClickOnAnEntryTurnsItsCheck() {
+        clickBuilding(0);
+        QListWidgetItem* entry = m_inService->item(1);
+        clickEntry(m_inService, 1);
+        QCOMPARE(entry->checkState(), Qt::Checked);
+        QVERIFY(m_inService->selectedItems().isEmpty());
+        clickEntry(m_inService, 1);
+        QCOMPARE(entry->checkState(), Qt::Unchecked);
+        clickEntry(m_blacklisted, 0);
+        QCOMPARE(m_blacklisted->item(0)->checkState(), Qt::Checked);
+        // The chosen building stays selected while the owner lists are used.
+        QCOMPARE(m_buildings->selectedItems().size(), 1);
+        QCOMPARE(m_buildings->selectedItems().first()->text(1), QStringLiteral("A栋"));
+    }
+
+    void movesChangeNoRowAndAreDiscardedByAnotherBuilding() {
+        clickBuilding(0);
+        clickEntry(m_inService, 0);
+        clickEntry(m_inService, 1);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        QCOMPARE(captions(m_inService), QStringList());
+        // From the last to the first, with the short caption.
+        QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙", "300  乙", "5  甲"}));
+        QCOMPARE(m_blacklisted->item(1)->checkState(), Qt::Unchecked);
+        clickEntry(m_blacklisted, 0);
+        clickEntry(m_blacklisted, 2);
+        clickNamed(m_tab, QStringLiteral("liftBlacklistButton"));
+        // Lifted entries keep their caption.
+        QCOMPARE(captions(m_inService), QStringList({"5  甲", "64999 丙"}));
+        QCOMPARE(captions(m_blacklisted), QStringList({"300  乙"}));
+        QCOMPARE(state("300"), QStringLiteral("1"));
+        QCOMPARE(state("64999"), QStringLiteral("0"));
+
+        clickBuilding(1);
+        clickBuilding(0);
+        QCOMPARE(captions(m_inService), QStringList({"5     甲", "300   乙"}));
+        QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙"}));
+        // A click on the building already chosen discards the moves too.
+        clickEntry(m_inService, 0);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        clickBuilding(0);
+        QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙"}));
+        // And so does the show-all button, which empties both lists.
+        clickNamed(m_tab, QStringLiteral("blacklistShowAllButton"));
+        QCOMPARE(m_inService->count(), 0);
+        QCOMPARE(m_blacklisted->count(), 0);
+        QCOMPARE(m_buildings->topLevelItemCount(), 3);
+    }
+
+    void searchFindsOnlyOwnersInServiceOfTheBuilding_data() {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("address") << "住址"
+                                 << "1-2" << QStringList{"300  乙"};
+        QTest::newRow("card number") << "卡号"
+                                     << "5" << QStringList{"5  甲"};
+        QTest::newRow("blacklisted owner") << "卡号"
+                                           << "64999" << QStringList{};
+        QTest::newRow("other building") << "卡号"
+                                        << "1234567" << QStringList{};
+        QTest::newRow("part of a name") << "姓名"
+                                        << "甲甲" << QStringList{};
+        QTest::newRow("device") << "设备"
+                                << "A栋" << QStringList{};
+    }
+    void searchFindsOnlyOwnersInServiceOfTheBuilding() {
+        QFETCH(QString, condition);
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        clickBuilding(0);
+        clickEntry(m_inService, 0);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        namedChild<QComboBox>(m_tab, QStringLiteral("HMDSearchtj"))->setCurrentText(condition);
+        typeInto(namedChild<QLineEdit>(m_tab, QStringLiteral("HMDSearchCon")), text);
+        clickNamed(m_tab, QStringLiteral("blacklistSearchButton"));
+        QCOMPARE(shownText(), QString());
+        QCOMPARE(captions(m_inService), found);
+        QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙", "5  甲"}));
+    }
+
+    void searchRefusesWithoutTextOrBuilding() {
+        QCOMPARE(namedChild<QComboBox>(m_tab, QStringLiteral("HMDSearchtj"))->currentText(),
+                 QStringLiteral("姓名"));
+        clickNamed(m_tab, QStringLiteral("blacklistSearchButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|请选输入姓名!"));
+        typeInto(namedChild<QLineEdit>(m_tab, QStringLiteral("HMDSearchCon")),
+                 QStringLiteral("甲"));
+        clickNamed(m_tab, QStringLiteral("blacklistSearchButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|请选选择一座楼宇!"));
+    }
+
+    void blacklistCardNeedsABuilding() {
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|请选择楼宇"));
+    }
+
+    // Owners 5, 300 and 64999 blacklisted for device 12, as moved in the tab;
+    // owner 9, lifted from the blacklist, goes back into service.
+    void aWrittenBlacklistCardStoresTheStatesShown() {
+        ReaderSimProcess sim(m_ports.path(), 2, cardPath());
+        QVERIFY(sim.isReady());
+        prepareExampleLists();
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        // Nothing can move while the card is written.
+        QVERIFY(!m_inService->isEnabled());
+        waitForTheCard();
+        QCOMPARE(shownText(), QStringLiteral("提示|黑名单制作成功！"));
+        QStringList expected{"0201FFA4060C" + QString(20, u'F'),
+                             "0005012CFDE7" + QString(20, u'F')};
+        for (int slot = 2; slot < 12; ++slot)
+            expected << QString(32, u'F');
+        QCOMPARE(cardSlots(cardPath(), 2, 5), expected);
+        for (const char* cardNo : {"5", "300", "64999"})
+            QCOMPARE(state(cardNo), QStringLiteral("0"));
+        QCOMPARE(state("9"), QStringLiteral("1"));
+        // Untouched: owners of the building in neither list, and other buildings.
+        QCOMPARE(state("41"), QString());
+        QCOMPARE(state("42"), QStringLiteral("2"));
+        QCOMPARE(state("1234567"), QStringLiteral("1"));
+        QVERIFY(m_inService->isEnabled());
+    }
+
+    void aFailedWriteStoresNothing_data() {
+        QTest::addColumn<QStringList>("simArguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no card") << QStringList{"--no-card"} << "提示|没有检测到IC卡！";
+        QTest::newRow("failing block") << QStringList{"--fail-block", "9"} << "提示|数据写入失败！";
+    }
+    void aFailedWriteStoresNothing() {
+        QFETCH(QStringList, simArguments);
+        QFETCH(QString, message);
+        ReaderSimProcess sim(m_ports.path(), 2, cardPath(), simArguments);
+        QVERIFY(sim.isReady());
+        prepareExampleLists();
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        waitForTheCard();
+        QCOMPARE(shownText(), message);
+        QCOMPARE(state("5"), QStringLiteral("1"));
+        QCOMPARE(state("300"), QStringLiteral("1"));
+        QCOMPARE(state("9"), QStringLiteral("0"));
+        // The lists stay as they were, ready for another try.
+        QCOMPARE(captions(m_inService), QStringList({"9     丑"}));
+        QCOMPARE(captions(m_blacklisted), QStringList({"5  甲", "300  乙", "64999  丙"}));
+    }
+
+    // The card is written, then the database refuses the states: the operator
+    // learns that the card is out and no state changed, and can make it again.
+    void aFailedStoreSaysTheCardWasWritten() {
+        ReaderSimProcess sim(m_ports.path(), 2, cardPath());
+        QVERIFY(sim.isReady());
+        prepareExampleLists();
+        m_fixture.db().exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON UserIcinfo WHEN NEW.\"注销\" = '0' "
+            "BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        waitForTheCard();
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.value(0).text, QStringLiteral("黑名单制作成功！"));
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].caption, QStringLiteral("错误"));
+        QVERIFY(shown[1].text.startsWith(QStringLiteral(
+            "黑名单卡已写入，但业主的注销状态未能保存，所有业主的注销状态均未改变。")));
+        QVERIFY(shown[1].text.contains(QStringLiteral("planted failure")));
+        QCOMPARE(cardSlots(cardPath(), 2, 5).value(1), "0005012CFDE7" + QString(20, u'F'));
+        // "1" for owner 9 was stored before the refusal, and is not kept either.
+        QCOMPARE(state("9"), QStringLiteral("0"));
+        QCOMPARE(state("5"), QStringLiteral("1"));
+        QCOMPARE(captions(m_inService), QStringList({"9     丑"}));
+        QCOMPARE(captions(m_blacklisted), QStringList({"5  甲", "300  乙", "64999  丙"}));
+    }
+
+    void moreThanTheCardHoldsIsRefusedBeforeTheReader() {
+        ReaderSimProcess sim(m_ports.path(), 2, cardPath());
+        QVERIFY(sim.isReady());
+        const QStringList before = cardSlots(cardPath(), 2, 5);
+        for (int owner = 1000; owner < 1088; ++owner)
+            m_fixture.addOwner(QString::number(owner), {{"注销", "0"}, {"kzqname1", "A栋"}});
+        clickBuilding(0);
+        QCOMPARE(m_blacklisted->count(), 89);
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        QVERIFY(!m_main->cardRunner().isBusy());
+        QCOMPARE(shownText(),
+                 QStringLiteral("提示|黑名单卡最多只能写入88个卡号，当前有89个，未制卡！"));
+        QCOMPARE(cardSlots(cardPath(), 2, 5), before);
+        QCOMPARE(state("1000"), QStringLiteral("0"));
+    }
+
+    void shots() {
+        // Set CORVANTA_SHOTS to a directory to look at the tab.
+        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+            QSKIP("CORVANTA_SHOTS not set");
+        m_main->resize(1100, 640);
+        clickBuilding(0);
+        clickEntry(m_inService, 1);
+        QApplication::processEvents();
+        m_main->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + "/blacklist_tab.png");
+    }
+
+private:
+    QString cardPath() const { return m_ports.filePath(QStringLiteral("card.mfd")); }
+    void waitForTheCard() { QTRY_VERIFY_WITH_TIMEOUT(!m_main->cardRunner().isBusy(), 30000); }
+    // A栋: 5, 300 and 64999 in the blacklist in that order, 9 in service.
+    void prepareExampleLists() {
+        corvanta::test::useSimulatedReader(m_fixture.db(), m_ports.path(), 2, 2, 5);
+        m_fixture.addOwner("9", {{"姓名", "丑"}, {"注销", "0"}, {"kzqname4", "A栋"}});
+        clickBuilding(0);
+        QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙", "9     丑"}));
+        clickEntry(m_blacklisted, 0);
+        clickEntry(m_blacklisted, 1);
+        clickNamed(m_tab, QStringLiteral("liftBlacklistButton"));
+        QCOMPARE(captions(m_inService),
+                 QStringList({"5     甲", "300   乙", "9     丑", "64999 丙"}));
+        clickEntry(m_inService, 0);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        clickEntry(m_inService, 0);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        clickEntry(m_inService, 1);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        QCOMPARE(captions(m_inService), QStringList({"9     丑"}));
+        QCOMPARE(captions(m_blacklisted), QStringList({"5  甲", "300  乙", "64999  丙"}));
+        MessageBox::takeShown();
+    }
+    QString state(const QString& cardNo) {
+        return m_fixture.db().findFirst("UserIcinfo", "卡号", cardNo)->value("注销");
+    }
+    void clickBuilding(int row) {
+        QTreeWidgetItem* item = m_buildings->topLevelItem(row);
+        const QRect rect = m_buildings->visualItemRect(item);
+        QTest::mouseClick(m_buildings->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static void clickEntry(QListWidget* list, int row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    RecordsFixture m_fixture;
+    QTemporaryDir m_ports;
+    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<RecordWindows> m_windows;
+    QWidget* m_tab = nullptr;
+    QTreeWidget* m_buildings = nullptr;
+    QListWidget* m_inService = nullptr;
+    QListWidget* m_blacklisted = nullptr;
+};
+
+QTEST_MAIN(TestBlacklistTab)
+#include "test_blacklist_tab.moc"
