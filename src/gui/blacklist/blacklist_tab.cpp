@@ -237,7 +237,7 @@ void BlacklistTab::makeBlacklistCard() {
         this);
 }
 
-// The card is on the controller's side already; a failed store must not pass
+// The card is written already; a failed store must not pass
 // for success, and the lists stay so that the card can be made again.
 void BlacklistTab::storeStates(const QStringList& inService, const QStringList& blacklisted) {
     try {
