@@ -7,6 +7,7 @@
 #include "gui/property_cards/add_property_form.h"
 #include "gui/property_cards/cancellation_form.h"
 #include "gui/property_cards/modify_property_form.h"
+#include "gui/transfer/data_commands.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -63,8 +64,19 @@ PropertyTab::PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent)
     connect(m_makeCard, &QPushButton::clicked, this, &PropertyTab::makePropertyCard);
     m_runner.addCardControl(m_makeCard);
     connect(cancel, &QPushButton::clicked, this, &PropertyTab::openCancellation);
-    QGroupBox* operations = makeOperationPanel(this, QStringLiteral("propertyOperationPanel"),
-                                               {add, modify, remove, m_makeCard, cancel});
+    QPushButton* exportCards =
+        makeButton(this, QStringLiteral("exportPropertyButton"), QStringLiteral("导出"));
+    QPushButton* importCards =
+        makeButton(this, QStringLiteral("importPropertyButton"), QStringLiteral("导入"));
+    connect(exportCards, &QPushButton::clicked, this,
+            [this] { exportTableToFile(this, m_db, TransferTable::PropertyCards); });
+    connect(importCards, &QPushButton::clicked, this, [this] {
+        if (importTableFromFile(this, m_db, TransferTable::PropertyCards))
+            showAll();
+    });
+    QGroupBox* operations =
+        makeOperationPanel(this, QStringLiteral("propertyOperationPanel"),
+                           {add, modify, remove, m_makeCard, cancel, exportCards, importCards});
     arrangeListTab(this, listPanel, search.panel, operations);
 }
 

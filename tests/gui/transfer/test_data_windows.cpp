@@ -32,7 +32,7 @@ QString ownerLine(const QString& cardNo, const QString& name) {
 
 } // namespace
 
-// "导出" and "导入" on the device and owner tabs, "备份数据库" and "恢复数据库"
+// "导出" and "导入" on the device, owner and property-card tabs, "备份数据库" and "恢复数据库"
 // on the page "系统配置", through their real buttons; the file choosers and
 // the boxes answer as the test says.
 class TestDataWindows : public QObject {
@@ -94,6 +94,29 @@ private slots:
         QCOMPARE(shown.first().text, QStringLiteral("导出成功：2条记录已写入 %1。")
                                          .arg(QDir::toNativeSeparators(path("devices.csv"))));
         QCOMPARE(bytesOf(path("devices.csv")), exportTable(db(), TransferTable::Devices).bytes);
+    }
+
+    // Property cards go out and come back through the property tab's buttons.
+    void propertyCardsRoundTripThroughTheTab() {
+        db().append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "钱七"}, {"注销状态", "0"}});
+        db().append("wuyecard", {{"卡号", "65002"}, {"持卡人姓名", "O'Brien, \"保安\""}});
+        showTab(TMainForm::PropertyTabIndex);
+        FileDialog::setNextPath(path("property.csv"));
+        m_fixture->click("exportPropertyButton");
+        QCOMPARE(FileDialog::takeAsked().size(), 1);
+        QCOMPARE(bytesOf(path("property.csv")),
+                 exportTable(db(), TransferTable::PropertyCards).bytes);
+        MessageBox::takeShown();
+
+        db().removeAll("wuyecard");
+        m_fixture->click("propertyShowAllButton");
+        FileDialog::setNextPath(path("property.csv"));
+        m_fixture->click("importPropertyButton");
+        QCOMPARE(db().count("wuyecard"), 2);
+        QCOMPARE(db().findFirst("wuyecard", "卡号", "65002")->value("持卡人姓名"),
+                 QStringLiteral("O'Brien, \"保安\""));
+        auto* list = m_fixture->child<QTreeView>("wuyelv");
+        QCOMPARE(columnTexts(list, 0), QStringList({"65001", "65002"}));
     }
 
     void cancelledChooserDoesNothing() {
