@@ -26,7 +26,6 @@ ClearCardTab::ClearCardTab(CardRunner& runner, QWidget* parent)
         m_items[box] = makeCheckBox(items, QStringLiteral("Crb%1").arg(box + 1), captions.at(box));
         itemLayout->addWidget(m_items[box]);
     }
-    itemLayout->addStretch();
 
     m_make = makeButton(group, QStringLiteral("makeClearCardButton"), QStringLiteral("制作清零卡"));
     m_make->setMinimumWidth(160);
@@ -34,13 +33,20 @@ ClearCardTab::ClearCardTab(CardRunner& runner, QWidget* parent)
     connect(m_make, &QPushButton::clicked, this, &ClearCardTab::makeCard);
 
     auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(items, 1);
+    groupLayout->addWidget(items);
+    groupLayout->addSpacing(10);
     groupLayout->addWidget(m_make, 0, Qt::AlignRight);
 
-    auto* layout = new QHBoxLayout(this);
+    // Five boxes and a button: kept together in the middle of the tab rather
+    // than stretched over it.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(group, 2);
+    row->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(group, 2);
-    layout->addStretch(1);
+    layout->addLayout(row);
+    layout->addStretch(2);
 }
 
 void ClearCardTab::makeCard() {
