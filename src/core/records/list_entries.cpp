@@ -25,7 +25,8 @@ QList<QStringList> columnsOf(const TDM4& db, const QString& table, const QString
     return entries;
 }
 
-// `注销状态` is "0" in service and "1" cancelled; anything else shows blank.
+} // namespace
+
 QString cancelledInWords(const QString& state) {
     if (state == u"0")
         return QStringLiteral("否");
@@ -33,8 +34,6 @@ QString cancelledInWords(const QString& state) {
         return QStringLiteral("是");
     return QString();
 }
-
-} // namespace
 
 QList<QStringList> ownerListEntries(const TDM4& db) {
     return columnsOf(db, QStringLiteral("UserIcinfo"), {"卡号", "姓名", "住址"});

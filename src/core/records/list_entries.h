@@ -7,6 +7,10 @@ namespace corvanta {
 
 class TDM4;
 
+// A property card's `注销状态` as the list shows it: "0" in service is "否",
+// "1" cancelled is "是", anything else blank.
+QString cancelledInWords(const QString& state);
+
 // The rows the main window's lists show, read afresh from their tables in
 // table order; each entry holds the texts of the list's columns.
 

@@ -1,5 +1,6 @@
 #include "core/records/property_rules.h"
 
+#include "core/records/list_entries.h"
 #include "core/store/tdm4.h"
 
 #include <QRegularExpression>
@@ -25,14 +26,6 @@ Row holderColumns(const PropertyFields& card) {
             {QStringLiteral("持卡人电话"), card.tel},
             {QStringLiteral("所属部门"), card.department},
             {QStringLiteral("备注"), card.remark}};
-}
-
-QString cancelledInWords(const QString& state) {
-    if (state == u"0")
-        return QStringLiteral("否");
-    if (state == u"1")
-        return QStringLiteral("是");
-    return QString();
 }
 
 } // namespace
