@@ -3,6 +3,7 @@
 // 1.04 ms. A prompt reader must stay near the floor; a slow one costs its own
 // delay and nothing more.
 #include "bench/bench_support.h"
+#include "bench/paced_reader.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/serial_transport.h"
 
@@ -29,27 +30,6 @@ constexpr double kWriteFloorMs = 1000 + 36 + kWriteBytes * kByteMs;
 constexpr double kReadFloorMs = 200 + 36 + kReadBytes * kByteMs;
 constexpr int kReplies = 1 + kBlocks; // card serial and the blocks
 
-class Simulator {
-public:
-    Simulator(const QString& dir, const QStringList& faults) {
-        m_process.start(qEnvironmentVariable("READER_SIM", QStringLiteral("reader-sim")),
-                        QStringList{"--ports", dir + "/ports", "--com", QString::number(kCom),
-                                    "--card", dir + "/card.mfd", "--paced"} +
-                            faults);
-        m_process.waitForReadyRead(10000);
-        m_ready = m_process.readLine().startsWith("ready ");
-    }
-    ~Simulator() {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    QProcess m_process;
-    bool m_ready = false;
-};
-
 Tiniinfo config() {
     Tiniinfo info;
     info.ComPort = QStringLiteral("COM%1").arg(kCom);
@@ -61,7 +41,8 @@ Tiniinfo config() {
 
 void measure(const QString& what, const QStringList& faults, double replyDelayMs) {
     QTemporaryDir dir;
-    Simulator sim(dir.path(), faults);
+    PacedReader sim(qEnvironmentVariable("READER_SIM", QStringLiteral("reader-sim")),
+                    dir.path() + "/ports", kCom, dir.path() + "/card.mfd", faults);
     if (!sim.ready()) {
         std::printf("%s: reader-sim did not start (set READER_SIM)\n", qPrintable(what));
         return;

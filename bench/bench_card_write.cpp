@@ -2,6 +2,7 @@
 // click on "制卡" to the result message, and the same image through
 // `corvanta-card write`, each against the wire floor of the transfer.
 #include "bench/bench_support.h"
+#include "bench/paced_reader.h"
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/reader_frames.h"
@@ -42,26 +43,6 @@ double wireFloorMs() {
     return kPauseBeforeWriteMs + kKeyWaitMs + bytes * kByteMs;
 }
 
-class PacedReader {
-public:
-    PacedReader(const QString& program, const QString& ports, const QString& card) {
-        m_process.start(program, {"--ports", ports, "--com", "3", "--card", card, "--paced"});
-        m_process.waitForStarted(10000);
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
-        m_ready = m_process.readLine().startsWith("ready ");
-    }
-    ~PacedReader() {
-        m_process.terminate();
-        m_process.waitForFinished(10000);
-    }
-    bool ready() const { return m_ready; }
-
-private:
-    QProcess m_process;
-    bool m_ready = false;
-};
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,7 +71,7 @@ int main(int argc, char* argv[]) {
                              {"kzqname1", "B栋"},
                              {"lc1", "1111"}});
     ReaderPortFolder = dir.filePath(QStringLiteral("ports"));
-    PacedReader reader(simulator, ReaderPortFolder, dir.filePath(QStringLiteral("card.mfd")));
+    PacedReader reader(simulator, ReaderPortFolder, 3, dir.filePath(QStringLiteral("card.mfd")));
     if (!reader.ready()) {
         std::fprintf(stderr, "bench_card_write: reader-sim did not start\n");
         return 2;

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/cards/owner_record.h"
+#include "core/cards/shared_encodings.h"
 
 #include <QString>
 #include <array>
 
 namespace corvanta {
-
-inline constexpr int kFloorCount = 80;
 
 // An owner's eight building slots while a window edits them: slot i is
 // kzqname i+1 with its floor string lc i+1 (80 flags, "1" = floor allowed).
