@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/reader/card_transfer.h"
 #include "core/store/tiniinfo.h"
 #include "core/transfer/table_transfer.h"
 
@@ -15,6 +16,7 @@ inline constexpr int kExitUsage = 64;
 inline constexpr int kExitBadData = 65; // an image, configuration or database that cannot be used
 inline constexpr int kExitNoDatabase = 66;  // or a file to read that cannot be opened
 inline constexpr int kExitCannotWrite = 73; // an export or a backup that cannot be written
+inline constexpr int kExitCheckFailed = 8;  // a written card that did not read back as written
 
 // What every command of the tool is given.
 struct CliContext {
@@ -55,5 +57,11 @@ int RunPortCommand(const CliContext& context, const QStringList& arguments);
 int RunExportCommand(const CliContext& context, const QStringList& arguments);
 int RunImportCommand(const CliContext& context, const QStringList& arguments);
 int RunBackupCommand(const CliContext& context, const QStringList& arguments);
+int RunLogCommand(const CliContext& context, const QStringList& arguments);
+
+// Appends the command's row to the card log; a log that cannot be written is
+// told on standard error and changes nothing else, since the card is done.
+void LogCardCommand(const CliContext& context, const QString& command, const TCinfo& image,
+                    int result, const QString& check);
 
 } // namespace corvanta

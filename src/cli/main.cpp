@@ -16,7 +16,8 @@ namespace {
 const QList<CliCommand>& commands() {
     static const QList<CliCommand> all{
         {QStringLiteral("write"),
-         QStringLiteral("write FILE  write the image in FILE to the card on the reader"),
+         QStringLiteral("write FILE [--verify]  write the image in FILE to the card on the\n"
+                        "              reader; --verify reads the card back and compares"),
          RunWriteCommand},
         {QStringLiteral("read"),
          QStringLiteral("read        read the card on the reader and print its image"),
@@ -46,6 +47,10 @@ const QList<CliCommand>& commands() {
         {QStringLiteral("backup"),
          QStringLiteral("backup FILE  write a consistent copy of the database to FILE"),
          RunBackupCommand},
+        {QStringLiteral("log"),
+         QStringLiteral("log [--since DATE]  print the card log, newest first, as\n"
+                        "              tab-separated lines (DATE as YYYY-MM-DD)"),
+         RunLogCommand},
     };
     return all;
 }
@@ -57,8 +62,9 @@ QString description() {
         "empty line for an empty slot. Port COMn is <port folder>/comn when that\n"
         "exists, else /dev/ttyS(n-1).\n"
         "Exit status: the transfer result (0 success, 1 no port, 2 no card,\n"
-        "4 a block failed); 64 usage, 65 unusable image, number, configuration\n"
-        "or import file, 66 no database, a file that is not a usable card\n"
+        "4 a block failed); 8 a card that did not read back as written; 64\n"
+        "usage, 65 unusable image, number, configuration or import file,\n"
+        "66 no database, a file that is not a usable card\n"
         "database, or no file to read, 73 an export or backup that cannot be\n"
         "written.\n\nCommands:");
     for (const CliCommand& command : commands())
@@ -88,7 +94,7 @@ int main(int argc, char* argv[]) {
     parser.addOptions({databaseOption, portsOption});
     parser.addPositionalArgument(
         QStringLiteral("command"),
-        QStringLiteral("write, read, encode, describe, port, export, import or backup"));
+        QStringLiteral("write, read, encode, describe, port, export, import, backup or log"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 

@@ -27,6 +27,7 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
         context.out << line << Qt::endl;
     context.out << ImageToText(image);
     context.out.flush();
+    LogCardCommand(context, QStringLiteral("命令行读卡"), image, image.cerror, QString());
     return image.cerror;
 }
 

@@ -3,23 +3,33 @@
 #include "core/reader/card_transfer.h"
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
+#include "core/records/card_log.h"
 
 #include <QFile>
 
 namespace corvanta {
 
 int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
-    if (arguments.size() != 1)
+    QStringList files = arguments;
+    const bool verify = files.removeAll(QStringLiteral("--verify")) > 0;
+    if (files.size() != 1)
         throw CliFailure{QStringLiteral("write takes one image file"), kExitUsage};
-    QFile file(arguments.first());
+    QFile file(files.first());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const TCinfo image = ReadImageText(file);
     const Tiniinfo config = LoadCardConfig(context);
     SerialTransport port(context.portFolder);
-    const int result = WriteCardImage(port, config, image);
-    context.out << MessageFor(CardCommand::CopyCardWrite, result) << Qt::endl;
-    return result;
+    // A plain write keeps the pace scripts were made for: no read-back.
+    WriteCheck check = WriteCheck::NotChecked;
+    const int result = WriteCardImage(port, config, image, {}, verify ? &check : nullptr);
+    const bool unlike =
+        result == TransferOk && check != WriteCheck::NotChecked && check != WriteCheck::Matched;
+    context.out << (unlike ? kWriteCheckFailedMessage
+                           : MessageFor(CardCommand::CopyCardWrite, result))
+                << Qt::endl;
+    LogCardCommand(context, QStringLiteral("命令行写卡"), image, result, WriteCheckText(check));
+    return unlike ? kExitCheckFailed : result;
 }
 
 } // namespace corvanta

@@ -106,6 +106,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption comOption("com", "The N of the link com<N> (default 1).", "N", "1");
     const QCommandLineOption failBlockOption(
         "fail-block", "Fail every command on absolute block B (repeatable).", "B");
+    const QCommandLineOption flipOnWriteOption(
+        "flip-on-write",
+        "Store writes to absolute block B with one bit flipped, yet report success (repeatable).",
+        "B");
     const QCommandLineOption removeAfterOption("remove-after",
                                                "Take the card away after K block commands.", "K");
     const QCommandLineOption noReplyOption("no-reply", "Send no reply (repeatable).",
@@ -122,8 +126,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption delayOption(
         "card-delay", "Card processing time before each reply (default 0).", "MS", "0");
     parser.addOptions({cardOption, serialOption, noCardOption, portsOption, comOption,
-                       failBlockOption, removeAfterOption, noReplyOption, shortReplyOption,
-                       lateReplyOption, lateMsOption, pacedOption, delayOption});
+                       failBlockOption, flipOnWriteOption, removeAfterOption, noReplyOption,
+                       shortReplyOption, lateReplyOption, lateMsOption, pacedOption, delayOption});
     parser.process(app);
 
     const QByteArray serial = serialFromHex(parser.value(serialOption));
@@ -140,16 +144,21 @@ int main(int argc, char* argv[]) {
     const std::chrono::milliseconds lateDelay(number(lateMsOption));
     const std::chrono::milliseconds cardDelay(number(delayOption));
     const int removeAfter = parser.isSet(removeAfterOption) ? number(removeAfterOption) : -1;
-    QList<int> failingBlocks;
-    for (const QString& block : parser.values(failBlockOption)) {
-        bool ok = false;
-        failingBlocks.append(block.toInt(&ok));
-        numbersOk = numbersOk && ok;
-    }
+    auto blocks = [&](const QCommandLineOption& option) {
+        QList<int> numbers;
+        for (const QString& block : parser.values(option)) {
+            bool ok = false;
+            numbers.append(block.toInt(&ok));
+            numbersOk = numbersOk && ok;
+        }
+        return numbers;
+    };
+    const QList<int> failingBlocks = blocks(failBlockOption);
+    const QList<int> flippedBlocks = blocks(flipOnWriteOption);
     // A mistyped fault must not quietly become another one (a card taken at once).
     if (!numbersOk || com < 1)
-        return fail(QStringLiteral(
-            "--com, --late-ms, --card-delay, --fail-block and --remove-after take numbers"));
+        return fail(QStringLiteral("--com, --late-ms, --card-delay, --fail-block, --flip-on-write "
+                                   "and --remove-after take numbers"));
 
     ReaderModel model;
     QString error;
@@ -159,6 +168,8 @@ int main(int argc, char* argv[]) {
         return fail(error);
     for (const int block : failingBlocks)
         model.failBlock(block);
+    for (const int block : flippedBlocks)
+        model.flipOnWrite(block);
     if (removeAfter >= 0)
         model.removeCardAfterBlocks(removeAfter);
     if (!parser.isSet(noCardOption)) {

@@ -121,7 +121,10 @@ QByteArray ReaderModel::writeBlockReply(const QByteArray& frame) {
     if (status == kStatusOk && block == 0)
         status = kStatusBlockFailed;
     if (status == kStatusOk) {
-        m_card->setBlock(block, frame.mid(4, 16));
+        QByteArray data = frame.mid(4, 16);
+        if (m_flippedBlocks.contains(block))
+            data[15] = char(data[15] ^ 0x01);
+        m_card->setBlock(block, data);
         if (!m_dumpPath.isEmpty() && !m_card->save(m_dumpPath))
             status = kStatusBlockFailed;
     }

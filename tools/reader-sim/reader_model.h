@@ -39,6 +39,9 @@ public:
 
     // Every command on this block fails.
     void failBlock(int block) { m_failingBlocks.insert(block); }
+    // Writes to this block are stored with one bit flipped, yet reported as
+    // done: a card that does not hold what it acknowledged.
+    void flipOnWrite(int block) { m_flippedBlocks.insert(block); }
     // The card is taken away after k more block commands.
     void removeCardAfterBlocks(int k) { m_blocksUntilRemoval = k; }
     // The fault hits the command's next `times` replies, or all with times < 0.
@@ -66,6 +69,7 @@ private:
     QString m_dumpPath;
     QByteArray m_key;
     QSet<int> m_failingBlocks;
+    QSet<int> m_flippedBlocks;
     int m_blocksUntilRemoval = -1;
     QList<Fault> m_faults;
     int m_doneSignals = 0;

@@ -37,11 +37,15 @@ CardTransferJob::~CardTransferJob() {
 
 bool CardTransferJob::startWrite(const PreparedWrite& write) {
     return start([this, write](ReaderTransport& port) -> std::function<void()> {
-        const int result = WriteCardImage(port, write.config, write.image, [this](int percent) {
-            QMetaObject::invokeMethod(
-                this, [this, percent] { emit progressChanged(percent); }, Qt::QueuedConnection);
-        });
-        return [this, result] { emit writeFinished(result); };
+        WriteCheck check = WriteCheck::NotChecked;
+        const int result = WriteCardImage(
+            port, write.config, write.image,
+            [this](int percent) {
+                QMetaObject::invokeMethod(
+                    this, [this, percent] { emit progressChanged(percent); }, Qt::QueuedConnection);
+            },
+            write.config.verifyAfterWrite ? &check : nullptr);
+        return [this, result, check] { emit writeFinished(result, check); };
     });
 }
 

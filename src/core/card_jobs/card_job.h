@@ -66,7 +66,9 @@ signals:
     void started();
     void progressChanged(int percent);
     void lineAdded(const QString& line);
-    void writeFinished(int result);
+    // check tells what reading the card back showed, when the configuration
+    // asks for it (verifyAfterWrite).
+    void writeFinished(int result, corvanta::WriteCheck check);
     // The slots read and cerror; slots of blocks that failed are empty.
     void readFinished(const corvanta::TCinfo& info);
 
@@ -83,3 +85,4 @@ private:
 } // namespace corvanta
 
 Q_DECLARE_METATYPE(corvanta::TCinfo)
+Q_DECLARE_METATYPE(corvanta::WriteCheck)

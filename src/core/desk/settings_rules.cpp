@@ -2,6 +2,7 @@
 
 #include "core/reader/codecs.h"
 #include "core/reader/transfer_range.h"
+#include "core/store/load_config.h"
 #include "core/store/tdm4.h"
 
 #include <QRegularExpression>
@@ -86,6 +87,16 @@ QString loadPortName(const TDM4& db) {
 
 void savePortName(TDM4& db, const QString& portName) {
     storeConfig(db, {{QStringLiteral("ComPort"), portName}});
+}
+
+bool loadVerifyAfterWrite(const TDM4& db) {
+    Tiniinfo config;
+    LoadConfig(db, config);
+    return config.verifyAfterWrite;
+}
+
+void saveVerifyAfterWrite(TDM4& db, bool verify) {
+    storeConfig(db, {{QStringLiteral("xkjy"), verify ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 } // namespace corvanta

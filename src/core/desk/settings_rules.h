@@ -31,4 +31,9 @@ QString loadPortName(const TDM4& db);
 // Stores `ComPort`, adding the `config` row when there is none.
 void savePortName(TDM4& db, const QString& portName);
 
+// "写卡后校验": whether every written card is read back and compared; on
+// without a row, as in a new database.
+bool loadVerifyAfterWrite(const TDM4& db);
+void saveVerifyAfterWrite(TDM4& db, bool verify);
+
 } // namespace corvanta

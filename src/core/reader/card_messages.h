@@ -31,6 +31,10 @@ struct CardMessages {
 
 const CardMessages& MessagesOf(CardCommand command);
 
+// Every command's text for a card that was written but does not read back as
+// written.
+inline const QString kWriteCheckFailedMessage = QStringLiteral("写卡校验失败，请重新制卡！");
+
 // The text of a transfer result (TransferOk, PortNotOpened, NoCard, BlockFailed)
 // for the command; the block-failed text for any other non-zero code.
 QString MessageFor(CardCommand command, int result);

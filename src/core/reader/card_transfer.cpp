@@ -57,8 +57,23 @@ SerialOutcome askCardSerial(ReaderTransport& port, CardSerial& serial) {
     return GetCardSerial(port, serial) == 0 ? SerialOutcome::Retry : SerialOutcome::Failed;
 }
 
+// Stops at the first block that fails: the card is to be made again anyway.
+WriteCheck readBack(ReaderTransport& port, const TransferRange& range, const TCinfo& image) {
+    for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
+        const int k = sector - range.firstSector;
+        for (int j = 0; j < kDataBlocksPerSector; ++j) {
+            BlockBytes data{};
+            if (ReadBlock(port, blockNumber(sector, j), data) != 0)
+                return WriteCheck::ReadBackFailed;
+            if (data != blockFromText(image.cinfo[kDataBlocksPerSector * k + j]))
+                return WriteCheck::Differs;
+        }
+    }
+    return WriteCheck::Matched;
+}
+
 int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
-                TCinfo& image, const ProgressSink& report) {
+                TCinfo& image, const ProgressSink& report, WriteCheck* check) {
     if (port.OpenPort(range.port) != PortOpened)
         return PortNotOpened;
     report(50);
@@ -88,6 +103,11 @@ int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRan
     }
     if (failed)
         return BlockFailed;
+    if (check) {
+        *check = readBack(port, range, image);
+        if (*check != WriteCheck::Matched)
+            return TransferOk;
+    }
     SignalDone(port);
     report(100);
     return TransferOk;
@@ -126,12 +146,14 @@ int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRang
 } // namespace
 
 int WriteCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo image,
-                   const ProgressSink& progress) {
+                   const ProgressSink& progress, WriteCheck* check) {
     const TransferRange range = TransferRangeOf(config);
     const ProgressSink report = progress ? progress : [](int) {};
+    if (check)
+        *check = WriteCheck::NotChecked;
     report(0);
     port.WaitMs(kPauseBeforeWriteMs);
-    const int result = writeOnPort(port, config, range, image, report);
+    const int result = writeOnPort(port, config, range, image, report, check);
     port.ClosePort();
     return result;
 }

@@ -103,6 +103,12 @@ private:
     QString m_error;
 };
 
+// The schema a file of that version holds: files from before versions were
+// counted hold the first one.
+int heldVersion(int version) {
+    return std::max(version, 1);
+}
+
 QString checkCandidate(const ReadOnlyConnection& file) {
     QString failure;
     const std::optional<QSqlQuery> check = file.run(QStringLiteral("PRAGMA quick_check"), failure);
@@ -115,19 +121,23 @@ QString checkCandidate(const ReadOnlyConnection& file) {
         file.run(QStringLiteral("PRAGMA user_version"), failure);
     if (!version)
         return failure;
-    if (const int found = version->value(0).toInt(); found > kSchemaVersion)
+    const int found = version->value(0).toInt();
+    if (found > kSchemaVersion)
         return QStringLiteral("文件的数据库版本（%1）比本程序的（%2）新")
             .arg(found)
             .arg(kSchemaVersion);
 
+    const int held = heldVersion(found);
     for (const TableSchema& schema : cardDatabaseTables()) {
+        if (schema.since > held)
+            continue;
         const std::optional<QSqlQuery> columns = file.run(
             QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quoted(schema.name)), failure);
         if (!columns)
             return QStringLiteral("文件不是卡片数据库（缺少数据表 %1）").arg(schema.name);
         const QSqlRecord record = columns->record();
         QStringList missing;
-        for (const QString& column : QStringList{QStringLiteral("id")} + schema.columns)
+        for (const QString& column : QStringList{QStringLiteral("id")} + schema.columnsAt(held))
             if (record.indexOf(column) < 0)
                 missing << column;
         if (!missing.isEmpty())
@@ -239,13 +249,23 @@ QString restoreDatabase(TDM4& db, const QString& candidatePath) {
     // The file is read through a connection of its own that cannot write, so
     // restoring never changes the chosen file.
     const ReadOnlyConnection file(candidatePath);
+    QString failure;
+    const std::optional<QSqlQuery> version =
+        file.run(QStringLiteral("PRAGMA user_version"), failure);
+    if (!version)
+        throw StoreError(failure);
+    const int held = heldVersion(version->value(0).toInt());
     db.transaction([&] {
         for (const TableSchema& schema : cardDatabaseTables()) {
+            if (schema.keptOnRestore)
+                continue;
             const QStringList columns = QStringList{QStringLiteral("id")} + schema.columns;
+            // A column the older file lacks comes in with its default.
             QStringList selected;
             for (const QString& column : columns)
-                selected << quoted(column);
-            QString failure;
+                selected << (column == u"id" || schema.columnsAt(held).contains(column)
+                                 ? quoted(column)
+                                 : QStringLiteral("'%1'").arg(schema.defaultFor(column)));
             std::optional<QSqlQuery> rows =
                 file.run(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"id\"")
                              .arg(selected.join(u','), quoted(schema.name)),

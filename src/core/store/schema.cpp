@@ -23,7 +23,18 @@ QString TableSchema::defaultFor(const QString& column) const {
     // A new property card is in service until someone cancels it.
     if (name == QLatin1String("wuyecard") && column == u"注销状态")
         return QStringLiteral("0");
+    // A written card is read back unless the operator turns it off.
+    if (name == QLatin1String("config") && column == QLatin1String("xkjy"))
+        return QStringLiteral("1");
     return QString();
+}
+
+QStringList TableSchema::columnsAt(int version) const {
+    QStringList present;
+    for (const QString& column : columns)
+        if (columnsSince.value(column, since) <= version)
+            present << column;
+    return present;
 }
 
 const std::vector<TableSchema>& cardDatabaseTables() {
@@ -32,7 +43,8 @@ const std::vector<TableSchema>& cardDatabaseTables() {
         {"controlinfo",
          {"ControlNo", "ControlName", "sxtime", "dxtime", "kzqtime", "fkldtime"},
          "ControlName"},
-        {"config", {"xqno", "ComPort", "sSec", "eSec", "sysp"}, {}},
+        // xkjy: "1" when every written card is read back and compared.
+        {"config", {"xqno", "ComPort", "sSec", "eSec", "sysp", "xkjy"}, {}, 1, {{"xkjy", 3}}},
         {"SaveUser", {"用户名", "密码", "用户权限", "记住标志"}, {}},
         // tokenHash: the hash of the remembered-login token; the token itself
         // lives only in SaveUser, so a changed or deleted account drops it.
@@ -41,6 +53,13 @@ const std::vector<TableSchema>& cardDatabaseTables() {
         {"wuyecard", {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"}, "卡号"},
         {"hmd", {"卡号", "备注"}, {}},
         {"charge", {"卡号", "收费日期", "收费金额", "备注"}, {}},
+        // One row per card command that reached the reader, only ever appended.
+        {"cardlog",
+         {"时间", "操作员", "命令", "卡片类型", "卡号", "设备", "结果", "校验"},
+         {},
+         3,
+         {},
+         true},
     };
     return tables;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -13,7 +14,18 @@ struct TableSchema {
     QStringList columns;
     // The column no two rows may share; empty when rows may repeat.
     QString uniqueColumn;
+    // The schema version that brought the table, and the columns added to it
+    // by later versions with theirs: a file of an older version lacks them
+    // until it is upgraded.
+    int since = 1;
+    QMap<QString, int> columnsSince = {};
+    // A restore leaves the table as it is: its rows record what happened to
+    // cards, which no earlier copy of the database can undo.
+    bool keptOnRestore = false;
+
     QString defaultFor(const QString& column) const;
+    // The columns a file of that schema version holds.
+    QStringList columnsAt(int version) const;
 };
 
 // Every table the system keeps; windows and rules name nothing else.
@@ -21,7 +33,8 @@ const std::vector<TableSchema>& cardDatabaseTables();
 const TableSchema* findTable(const QString& name);
 
 // Bumped whenever a table, column or index is added; see TDM4's migrations.
-// 1: the eight tables; 2: unique keys, and no NULL where the windows store text.
-inline constexpr int kSchemaVersion = 2;
+// 1: the eight tables; 2: unique keys, and no NULL where the windows store text;
+// 3: the card log, and the write-verify switch of the configuration.
+inline constexpr int kSchemaVersion = 3;
 
 } // namespace corvanta

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace corvanta {
 
@@ -54,8 +55,9 @@ bool isDamage(const QSqlError& error) {
     return primaryCode(error) == kEngineCorrupt || primaryCode(error) == kEngineNotADatabase;
 }
 
-// The schema version that brought the unique keys.
+// The schema versions that brought the unique keys and the card log.
 constexpr int kFirstVersionWithUniqueKeys = 2;
+constexpr int kFirstVersionWithCardLog = 3;
 
 // Every stored value is text: a value never set (a null string) is stored as
 // empty text, so an equality with "" finds it.
@@ -180,25 +182,30 @@ void TDM4::refuseUnusableFile() {
                                  .arg(QDir::toNativeSeparators(m_filePath), verdict));
     }
 
+    const int version = schemaVersion();
+    // What a file of its version holds; an older file gets the rest when it
+    // is upgraded.
+    const int held = std::clamp(version, 1, kSchemaVersion);
     const QStringList present = connection().tables();
     QStringList missingTables;
     for (const TableSchema& schema : cardDatabaseTables())
-        if (!present.contains(schema.name))
+        if (schema.since <= held && !present.contains(schema.name))
             missingTables << schema.name;
     if (!missingTables.isEmpty())
         throw notCardDatabase(
             QStringLiteral("缺少数据表：%1").arg(missingTables.join(QStringLiteral("、"))));
 
-    const int version = schemaVersion();
     if (version > kSchemaVersion)
         throw StoreError(
             QStringLiteral("数据库文件的版本（%1）比本程序新，无法打开。").arg(version));
 
     for (const TableSchema& schema : cardDatabaseTables()) {
+        if (schema.since > held)
+            continue;
         const QSqlRecord record =
             exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema))).record();
         QStringList missingColumns;
-        for (const QString& column : schema.columns)
+        for (const QString& column : schema.columnsAt(held))
             if (record.indexOf(column) < 0)
                 missingColumns << column;
         if (!missingColumns.isEmpty())
@@ -266,8 +273,29 @@ void TDM4::migrate() {
                             .arg(schema.name, quotedTable(schema),
                                  quotedColumn(schema, schema.uniqueColumn)));
         }
+        if (version < kFirstVersionWithCardLog)
+            addMissingSchema();
         exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
     });
+}
+
+// Tables and columns of later versions; what a file already holds (a file
+// made by this version and marked older, say) is left as it is.
+void TDM4::addMissingSchema() {
+    for (const TableSchema& schema : cardDatabaseTables()) {
+        exec(createTableStatement(schema));
+        const QSqlRecord record =
+            exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema))).record();
+        for (const QString& column : schema.columns) {
+            if (record.indexOf(column) >= 0)
+                continue;
+            exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" TEXT DEFAULT '%3'")
+                     .arg(quotedTable(schema), column, schema.defaultFor(column)));
+            exec(QStringLiteral("UPDATE %1 SET %2 = ?")
+                     .arg(quotedTable(schema), quotedColumn(schema, column)),
+                 {schema.defaultFor(column)});
+        }
+    }
 }
 
 QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {

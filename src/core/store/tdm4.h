@@ -83,6 +83,7 @@ private:
     void refuseDuplicateKeys();
     int schemaVersion();
     void migrate();
+    void addMissingSchema();
     void discardCreatedFile();
     void begin();
     void commit();

@@ -16,6 +16,8 @@ struct Tiniinfo {
     QString Ussec;
     QString Uesec;
     QString error; // "0" once loaded; empty when there is no configuration row
+    // Whether a written card is read back and compared with what was written.
+    bool verifyAfterWrite = true;
 };
 
 } // namespace corvanta

@@ -230,24 +230,12 @@ void BlacklistTab::makeBlacklistCard() {
         [deviceNo, blacklisted](const Tiniinfo& info) {
             return BuildOwnerBlacklistImage(info, deviceNo, blacklisted);
         },
-        [this, inService, blacklisted](int result) {
-            if (result == TransferOk)
-                storeStates(inService, blacklisted);
-        },
-        this);
-}
-
-// The card is written already; a failed store must not pass
-// for success, and the lists stay so that the card can be made again.
-void BlacklistTab::storeStates(const QStringList& inService, const QStringList& blacklisted) {
-    try {
-        storeBlacklistStates(m_db, inService, blacklisted);
-    } catch (const StoreError& error) {
-        MessageBox::error(this,
-                          QStringLiteral("黑名单卡已写入，但业主的注销状态未能保存，"
-                                         "所有业主的注销状态均未改变。请重新制作黑名单卡！\n") +
-                              error.message());
-    }
+        {}, this,
+        // A failed store must not pass for success: the lists stay, so that
+        // the card can be made again.
+        {[this, inService, blacklisted] { storeBlacklistStates(m_db, inService, blacklisted); },
+         QStringLiteral("黑名单卡已写入，但业主的注销状态未能保存，"
+                        "所有业主的注销状态均未改变。请重新制作黑名单卡！\n")});
 }
 
 } // namespace corvanta

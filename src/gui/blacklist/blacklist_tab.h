@@ -43,7 +43,6 @@ private:
     void search();
     void showAll();
     void makeBlacklistCard();
-    void storeStates(const QStringList& inService, const QStringList& blacklisted);
 
     TDM4& m_db;
     CardRunner& m_runner;

@@ -2,6 +2,9 @@
 
 #include "core/cards/card_description.h"
 #include "core/reader/codecs.h"
+#include "core/records/card_against_record.h"
+#include "core/store/load_config.h"
+#include "gui/card_commands/card_log_window.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -55,12 +58,15 @@ CardReadingTab::CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent)
     connect(m_read, &QPushButton::clicked, this, &CardReadingTab::readCard);
     connect(m_clear, &QPushButton::clicked, m_content, &QTextEdit::clear);
     connect(m_copy, &QPushButton::clicked, this, &CardReadingTab::copyCard);
+    m_log = makeButton(this, QStringLiteral("cardLogButton"), QStringLiteral("制卡记录"));
+    connect(m_log, &QPushButton::clicked, this, &CardReadingTab::showLog);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_read);
     buttons->addWidget(m_clear);
     buttons->addWidget(m_copy);
     buttons->addStretch();
+    buttons->addWidget(m_log);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
@@ -81,10 +87,17 @@ void CardReadingTab::readCard() {
                       });
 }
 
+// The description, then whether the card is whole and how it stands against
+// the database.
 void CardReadingTab::describe(const TCinfo& info) {
     guardStore(this, [&] {
         try {
-            for (const QString& line : DescribeCard(m_db, imageOf(info)))
+            const CardImage image = imageOf(info);
+            for (const QString& line : DescribeCard(m_db, image))
+                appendLine(line);
+            Tiniinfo config;
+            LoadConfig(m_db, config);
+            for (const QString& line : ReadCardCheckLines(m_db, config, image))
                 appendLine(line);
         } catch (const ConversionError& error) {
             MessageBox::error(this, error.message());
@@ -92,9 +105,17 @@ void CardReadingTab::describe(const TCinfo& info) {
     });
 }
 
+void CardReadingTab::showLog() {
+    if (!m_logWindow)
+        m_logWindow = new CardLogWindow(m_db, window());
+    m_logWindow->showRows();
+    m_logWindow->open();
+}
+
 void CardReadingTab::copyCard() {
     m_runner.readCard([this](const QString& line) { appendLine(line); },
-                      [this](const TCinfo& info) { copyOntoTarget(info); });
+                      [this](const TCinfo& info) { copyOntoTarget(info); },
+                      CardCommand::CopyCardRead);
 }
 
 void CardReadingTab::copyOntoTarget(const TCinfo& source) {

@@ -9,11 +9,13 @@ class QTextEdit;
 
 namespace corvanta {
 
+class CardLogWindow;
 class CardRunner;
 class TDM4;
 
 // Tab 0 "读卡信息": the card-content text `iccontent` and the card tools that
-// work on the card itself: read and describe, clear the text, copy a card.
+// work on the card itself: read and describe, clear the text, copy a card;
+// and the card log.
 // The tools only ever append to the text; clearing is the one way to empty it.
 class CardReadingTab : public QWidget {
     Q_OBJECT
@@ -21,7 +23,11 @@ class CardReadingTab : public QWidget {
 public:
     CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
 
+    // "制卡记录", made when first asked for; null until then.
+    CardLogWindow* logWindow() const { return m_logWindow; }
+
 private:
+    void showLog();
     void appendLine(const QString& line);
     void readCard();
     void describe(const TCinfo& info);
@@ -34,6 +40,8 @@ private:
     QPushButton* m_read;
     QPushButton* m_clear;
     QPushButton* m_copy;
+    QPushButton* m_log;
+    CardLogWindow* m_logWindow = nullptr;
 };
 
 } // namespace corvanta

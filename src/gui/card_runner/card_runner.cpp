@@ -1,6 +1,7 @@
 #include "gui/card_runner/card_runner.h"
 
 #include "core/cards/card_refusal.h"
+#include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/codecs.h"
 #include "core/reader/serial_transport.h"
@@ -14,6 +15,8 @@
 namespace corvanta {
 
 namespace {
+
+const QString kCardLogFailed = QStringLiteral("卡片操作已完成，但制卡记录未能保存：\n");
 
 TransportFactory serialPort() {
     return [] { return std::make_unique<SerialTransport>(ReaderPortFolder); };
@@ -45,7 +48,7 @@ bool CardRunner::isBusy() const {
 }
 
 bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const WriteDone& done,
-                          QWidget* boxParent) {
+                          QWidget* boxParent, const StateOfCard& state) {
     if (m_busy)
         return false;
     setGauge(0);
@@ -54,18 +57,21 @@ bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const 
         return false;
     m_command = command;
     m_boxParent = boxParent;
+    std::copy(write.image.cinfo.begin(), write.image.cinfo.end(), m_image.begin());
+    m_state = state;
     m_writeDone = done;
     setBusy(true);
     m_job.startWrite(write);
     return true;
 }
 
-bool CardRunner::readCard(const LineSink& line, const ReadDone& done) {
+bool CardRunner::readCard(const LineSink& line, const ReadDone& done, CardCommand command) {
     if (m_busy)
         return false;
     Tiniinfo config;
-    if (!beforeThePort(nullptr, CardCommand::ReadCard, [&] { config = PrepareCardRead(m_db); }))
+    if (!beforeThePort(nullptr, command, [&] { config = PrepareCardRead(m_db); }))
         return false;
+    m_command = command;
     m_line = line;
     m_readDone = done;
     setBusy(true);
@@ -102,12 +108,21 @@ void CardRunner::setBusy(bool busy) {
     emit busyChanged(busy);
 }
 
-void CardRunner::written(int result) {
+void CardRunner::written(int result, WriteCheck check) {
     const WriteDone done = std::exchange(m_writeDone, {});
+    const StateOfCard state = std::exchange(m_state, {});
     QWidget* parent = m_boxParent ? m_boxParent.data() : m_window;
     setBusy(false);
-    const CardMessages& messages = MessagesOf(m_command);
-    MessageBox::captioned(parent, messages.caption, MessageFor(m_command, result));
+    const bool good =
+        result == TransferOk && (check == WriteCheck::NotChecked || check == WriteCheck::Matched);
+    const CardLogEntry entry = CardLogEntryFor(CardCommandLogName(m_command), LoginUserName,
+                                               m_image, result, WriteCheckText(check));
+    if (keepRecords(entry, good ? state : StateOfCard{}, parent)) {
+        const CardMessages& messages = MessagesOf(m_command);
+        MessageBox::captioned(parent, messages.caption,
+                              result == TransferOk && !good ? kWriteCheckFailedMessage
+                                                            : MessageFor(m_command, result));
+    }
     if (done)
         done(result);
     closeIfAsked();
@@ -117,9 +132,38 @@ void CardRunner::read(const TCinfo& info) {
     const ReadDone done = std::exchange(m_readDone, {});
     m_line = {};
     setBusy(false);
+    CardImage image;
+    std::copy(info.cinfo.begin(), info.cinfo.end(), image.begin());
+    keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, image, info.cerror,
+                                QString()),
+                {}, m_window);
     if (done)
         done(info);
     closeIfAsked();
+}
+
+bool CardRunner::keepRecords(const CardLogEntry& entry, const StateOfCard& state, QWidget* parent) {
+    try {
+        m_db.transaction([&] {
+            AppendCardLog(m_db, entry);
+            if (state.store)
+                state.store();
+        });
+        return true;
+    } catch (const StoreError& error) {
+        if (!state.store) {
+            MessageBox::error(parent, kCardLogFailed + error.message());
+            return true;
+        }
+        // The card is what it is whatever the database says: its row is
+        // kept even when its state cannot be.
+        try {
+            AppendCardLog(m_db, entry);
+        } catch (const StoreError&) {
+        }
+        MessageBox::error(parent, state.failureText + error.message());
+        return false;
+    }
 }
 
 // The close that came while the card was being written happens now that it is

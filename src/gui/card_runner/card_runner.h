@@ -2,6 +2,7 @@
 
 #include "core/card_jobs/card_job.h"
 #include "core/reader/card_messages.h"
+#include "core/records/card_log.h"
 
 #include <QList>
 #include <QObject>
@@ -36,19 +37,33 @@ public:
     void addCardControl(QWidget* control);
     bool isBusy() const;
 
-    // A make command: loads the configuration, builds the image, writes it and
-    // shows the text of the result from the command's row of the message table
-    // under the row's caption, over boxParent (the main window when null);
-    // then calls done with the result. A conversion error, a refusal or a
-    // database failure is shown before any port opens and ends the command
-    // there (done is not called). True when the transfer started.
-    bool makeCard(CardCommand command, const ImageBuilder& build, const WriteDone& done = {},
-                  QWidget* boxParent = nullptr);
+    // What a written card stands for in the database: stored only for a card
+    // that was written (and, when checked, read back as written), in the same
+    // transaction as the command's log row. When it throws StoreError nothing
+    // of it is stored, the log row is kept, and the box says failureText and
+    // the error instead of the result.
+    struct StateOfCard {
+        std::function<void()> store;
+        QString failureText;
+    };
 
-    // Reads the card: the port line reaches `line` as the read reports it, the
-    // read image (with its cerror) reaches done. A configuration that is not
-    // a number is shown before any port opens. True when the transfer started.
-    bool readCard(const LineSink& line, const ReadDone& done);
+    // A make command: loads the configuration, builds the image, writes it
+    // (and reads it back when the configuration asks for it), logs it, and
+    // shows the text of the result from the command's row of the message
+    // table under the row's caption, over boxParent (the main window when
+    // null); then calls done. A conversion error, a refusal or a database
+    // failure is shown before any port opens and ends the command there (done
+    // is not called, nothing is logged). True when the transfer started.
+    bool makeCard(CardCommand command, const ImageBuilder& build, const WriteDone& done = {},
+                  QWidget* boxParent = nullptr, const StateOfCard& state = {});
+
+    // Reads the card for command (the read tool's or the copy tool's first
+    // step) and logs it: the port line reaches `line` as the read reports it,
+    // the read image (with its cerror) reaches done. A configuration that is
+    // not a number is shown before any port opens. True when the transfer
+    // started.
+    bool readCard(const LineSink& line, const ReadDone& done,
+                  CardCommand command = CardCommand::ReadCard);
 
     // Sets the gauge, as commands do around their transfer.
     void setGauge(int percent);
@@ -65,8 +80,11 @@ private:
     bool beforeThePort(QWidget* boxParent, CardCommand command,
                        const std::function<void()>& prepare);
     void setBusy(bool busy);
-    void written(int result);
+    void written(int result, WriteCheck check);
     void read(const TCinfo& info);
+    // Appends the log row, with the state of the card when there is one;
+    // shows what could not be stored. False when the state was not stored.
+    bool keepRecords(const CardLogEntry& entry, const StateOfCard& state, QWidget* parent);
     void closeIfAsked();
 
     TDM4& m_db;
@@ -79,6 +97,8 @@ private:
     // The command whose transfer runs.
     CardCommand m_command = CardCommand::ReadCard;
     QPointer<QWidget> m_boxParent;
+    CardImage m_image;
+    StateOfCard m_state;
     WriteDone m_writeDone;
     ReadDone m_readDone;
     LineSink m_line;

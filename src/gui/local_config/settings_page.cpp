@@ -10,6 +10,7 @@
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -60,8 +61,16 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
                         QStringLiteral("扫描串口,检查读写器是否已连接"));
     connect(m_scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
     layout->addWidget(m_scan, 3, 2, 2, 1);
+    // Stored as soon as it is changed: a tick that looked set but was not
+    // saved would let unchecked cards out.
+    m_verifyAfterWrite =
+        makeCheckBox(panel, QStringLiteral("verifyAfterWriteBox"), QStringLiteral("写卡后校验"));
+    m_verifyAfterWrite->setToolTip(
+        QStringLiteral("写卡后读回卡片内容并与写入内容比较，不一致时提示重新制卡"));
+    connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
+    layout->addWidget(m_verifyAfterWrite, 5, 0, 1, 2);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(5, 1);
+    layout->setRowStretch(6, 1);
 
     QGroupBox* database =
         makePanel(this, QStringLiteral("databasePanel"), QStringLiteral("数据库"));
@@ -99,6 +108,22 @@ QString SettingsPage::loadPort() {
         m_port->setCurrentIndex(m_port->count() - 1);
     }
     return portName();
+}
+
+void SettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    loadVerifyAfterWrite();
+}
+
+void SettingsPage::loadVerifyAfterWrite() {
+    bool verify = true;
+    guardStore(this, [&] { verify = corvanta::loadVerifyAfterWrite(m_db); });
+    m_verifyAfterWrite->setChecked(verify);
+}
+
+void SettingsPage::saveVerifyAfterWrite(bool verify) {
+    if (!guardStore(this, [&] { corvanta::saveVerifyAfterWrite(m_db, verify); }))
+        m_verifyAfterWrite->setChecked(!verify);
 }
 
 QString SettingsPage::portName() const {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,6 +24,8 @@ public:
     // Puts the stored `ComPort` into the port box and returns the box's text;
     // without a `config` row the box stays empty.
     QString loadPort();
+    // Sets "写卡后校验" as stored.
+    void loadVerifyAfterWrite();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
     // The scan talks to the reader, so it waits while a card is in the works.
@@ -32,8 +35,13 @@ public:
         m_machineDevices = std::move(devices);
     }
 
+protected:
+    // The tick is read afresh each time: another desk may have changed it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void savePort();
+    void saveVerifyAfterWrite(bool verify);
     // `Testallserial`: lists and probes the candidate ports, selects the
     // reader's and labels it.
     void Testallserial();
@@ -42,6 +50,7 @@ private:
     QComboBox* m_port;
     QLabel* m_readerLabel;
     QPushButton* m_scan;
+    QCheckBox* m_verifyAfterWrite;
     std::function<QStringList()> m_machineDevices;
 };
 

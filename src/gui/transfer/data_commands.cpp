@@ -84,6 +84,17 @@ void tellStored(QWidget* parent, const ImportOutcome& outcome) {
 
 } // namespace
 
+bool saveWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
+    // An earlier file of that name is replaced only by a whole new one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
+        MessageBox::warning(
+            parent, QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
 void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table) {
     const QString path = FileDialog::saveFileName(
         parent, QStringLiteral("导出%1").arg(tableTitle(table)),
@@ -93,13 +104,8 @@ void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table) {
     TableExport exported;
     if (!guardStore(parent, [&] { exported = exportTable(db, table); }))
         return;
-    // An earlier file of that name is replaced only by a whole new one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(exported.bytes) < 0 || !file.commit()) {
-        MessageBox::warning(
-            parent, QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), file.errorString()));
+    if (!saveWholeFile(parent, path, exported.bytes))
         return;
-    }
     MessageBox::notice(
         parent,
         QStringLiteral("导出成功：%1条记录已写入 %2。").arg(exported.rows).arg(shownPath(path)));

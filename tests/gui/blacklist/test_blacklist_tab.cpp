@@ -263,7 +263,8 @@ private slots:
     }
 
     // The card is written, then the database refuses the states: the operator
-    // learns that the card is out and no state changed, and can make it again.
+    // learns, in one box instead of a success, that the card is out and no
+    // state changed, and can make it again. The card is on record all the same.
     void aFailedStoreSaysTheCardWasWritten() {
         ReaderSimProcess sim(m_ports.path(), 2, cardPath());
         QVERIFY(sim.isReady());
@@ -274,12 +275,12 @@ private slots:
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
         waitForTheCard();
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
-        QCOMPARE(shown.value(0).text, QStringLiteral("黑名单制作成功！"));
-        QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[1].caption, QStringLiteral("错误"));
-        QVERIFY(shown[1].text.startsWith(QStringLiteral(
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QStringLiteral("错误"));
+        QVERIFY(shown[0].text.startsWith(QStringLiteral(
             "黑名单卡已写入，但业主的注销状态未能保存，所有业主的注销状态均未改变。")));
-        QVERIFY(shown[1].text.contains(QStringLiteral("planted failure")));
+        QVERIFY(shown[0].text.contains(QStringLiteral("planted failure")));
+        QCOMPARE(m_fixture.db().count(QStringLiteral("cardlog")), 1);
         QCOMPARE(cardSlots(cardPath(), 2, 5).value(1), "0005012CFDE7" + QString(20, u'F'));
         // "1" for owner 9 was stored before the refusal, and is not kept either.
         QCOMPARE(state("9"), QStringLiteral("0"));

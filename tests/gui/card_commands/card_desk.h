@@ -138,10 +138,10 @@ inline QStringList expectedSlots(const CardImage& image, int sectors) {
     return blocks;
 }
 
-// A card dump holding image (as a write would leave it) over sectors 1 to 4.
-inline bool writeCardDump(const QString& path, const CardImage& image) {
+// A card dump holding image as a write over sectors 1 to `sectors` leaves it.
+inline bool writeCardDump(const QString& path, const CardImage& image, int sectors = 4) {
     readersim::MifareCard card = readersim::MifareCard::blank(QByteArray::fromHex("1A2B3C4D"));
-    const QStringList blocks = expectedSlots(image, 4);
+    const QStringList blocks = expectedSlots(image, sectors);
     for (int slot = 0; slot < blocks.size(); ++slot)
         card.setBlock(4 * (1 + slot / 3) + slot % 3, QByteArray::fromHex(blocks[slot].toLatin1()));
     return card.save(path);

@@ -370,9 +370,11 @@ private slots:
                                  << QStringList{"串口【3】打开成功", "提示：未检测到IC卡！"};
         QTest::newRow("no reader")
             << QStringList{"none"} << QStringList{"串口【3】打开失败", "警告：串口号有误,请检查!"};
+        // Blocks were read, the first was not: a card that cannot be read whole.
         QTest::newRow("first block fails")
             << QStringList{"--fail-block", "4"}
-            << QStringList{"串口【3】打开成功", "错误：读取IC信息失败！"};
+            << QStringList{"串口【3】打开成功", "错误：读取IC信息失败！",
+                           "注意：卡片数据不完整或已损坏，请重新制卡"};
     }
     void readShowsItsResultLine() {
         QFETCH(QStringList, reader);
@@ -403,7 +405,7 @@ private slots:
         CardDesk desk("1", QString::number(lastSector));
         Tiniinfo info = community258();
         const CardImage source = BuildOwnerImage(*desk.db, info, LoadOwnerRecord(*desk.db, "1234"));
-        QVERIFY(writeCardDump(desk.cardPath(), source));
+        QVERIFY(writeCardDump(desk.cardPath(), source, lastSector));
         const QString target = desk.path("target.mfd");
         QVERIFY(readersim::MifareCard::blank(QByteArray::fromHex("FFFFFFFF")).save(target));
         const auto reader = desk.startReader();

@@ -1,0 +1,52 @@
+#include "cli/cli_command.h"
+#include "core/records/card_log.h"
+#include "core/store/store_error.h"
+#include "core/store/tdm4.h"
+#include "core/transfer/card_log_export.h"
+
+#include <algorithm>
+
+namespace corvanta {
+
+namespace {
+
+// Whoever runs the tool; the desk's operators log in, scripts do not.
+QString toolOperator() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    return QStringLiteral("%1（命令行）").arg(user);
+}
+
+} // namespace
+
+void LogCardCommand(const CliContext& context, const QString& command, const TCinfo& image,
+                    int result, const QString& check) {
+    CardImage cardImage;
+    std::copy(image.cinfo.begin(), image.cinfo.end(), cardImage.begin());
+    try {
+        const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+        AppendCardLog(*db, CardLogEntryFor(command, toolOperator(), cardImage, result, check));
+    } catch (const CliFailure& failure) {
+        context.err << "corvanta-card: 制卡记录未能保存：" << failure.message << Qt::endl;
+    } catch (const StoreError& error) {
+        context.err << "corvanta-card: 制卡记录未能保存：" << error.message() << Qt::endl;
+    }
+}
+
+int RunLogCommand(const CliContext& context, const QStringList& arguments) {
+    CardLogFilter filter;
+    if (arguments.size() == 2 && arguments.first() == u"--since") {
+        filter.from = QDate::fromString(arguments[1], Qt::ISODate);
+        if (!filter.from.isValid())
+            throw CliFailure{QStringLiteral("log: --since takes a date as YYYY-MM-DD"), kExitUsage};
+    } else if (!arguments.isEmpty()) {
+        throw CliFailure{QStringLiteral("log takes nothing or --since DATE"), kExitUsage};
+    }
+    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    context.out << CardLogTabText(LoadCardLog(*db, filter));
+    context.out.flush();
+    return 0;
+}
+
+} // namespace corvanta

@@ -1,0 +1,155 @@
+#include "core/records/card_log.h"
+
+#include "core/cards/card_header.h"
+#include "core/reader/codecs.h"
+#include "core/store/clock.h"
+#include "core/store/tdm4.h"
+
+#include <QSqlRecord>
+
+namespace corvanta {
+
+namespace {
+
+const QString kTable = QStringLiteral("cardlog");
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString cardTypeName(const QString& typeCode) {
+    static const QMap<QString, QString> names{
+        {"01", "设置卡"},     {"02", "业主卡"},   {"03", "物业卡"},       {"04", "立即管控卡"},
+        {"05", "定时管控卡"}, {"06", "黑名单卡"}, {"07", "物业黑名单卡"}, {"08", "清零卡"},
+    };
+    return names.value(typeCode.toUpper(), QStringLiteral("未知卡"));
+}
+
+// The cards that are made for one controller name it in byte 5.
+bool namesDevice(const QString& typeCode) {
+    return typeCode == u"01" || typeCode == u"06";
+}
+
+CardLogEntry entryFromRow(const Row& row) {
+    return {row.value(QStringLiteral("时间")), row.value(QStringLiteral("操作员")),
+            row.value(QStringLiteral("命令")), row.value(QStringLiteral("卡片类型")),
+            row.value(QStringLiteral("卡号")), row.value(QStringLiteral("设备")),
+            row.value(QStringLiteral("结果")), row.value(QStringLiteral("校验"))};
+}
+
+} // namespace
+
+QString CardCommandLogName(CardCommand command) {
+    switch (command) {
+    case CardCommand::SettingCard:
+        return QStringLiteral("制作设置卡");
+    case CardCommand::OwnerCard:
+        return QStringLiteral("制作业主卡");
+    case CardCommand::PropertyCard:
+        return QStringLiteral("制作物业卡");
+    case CardCommand::BlacklistCard:
+        return QStringLiteral("制作黑名单卡");
+    case CardCommand::ClearCard:
+        return QStringLiteral("制作清零卡");
+    case CardCommand::ImmediateControlCard:
+        return QStringLiteral("制作立即管控卡");
+    case CardCommand::TimedControlCard:
+        return QStringLiteral("制作定时管控卡");
+    case CardCommand::CopyCardWrite:
+        return QStringLiteral("复制卡");
+    case CardCommand::ReadCard:
+        return QStringLiteral("读卡");
+    case CardCommand::CopyCardRead:
+        return QStringLiteral("复制卡（读取源卡）");
+    }
+    return QString();
+}
+
+QString WriteCheckText(WriteCheck check) {
+    switch (check) {
+    case WriteCheck::NotChecked:
+        return QStringLiteral("未校验");
+    case WriteCheck::Matched:
+        return QStringLiteral("校验通过");
+    case WriteCheck::Differs:
+        return QStringLiteral("校验失败：读回内容不一致");
+    case WriteCheck::ReadBackFailed:
+        return QStringLiteral("校验失败：无法读回");
+    }
+    return QString();
+}
+
+CardLogEntry CardLogEntryFor(const QString& command, const QString& operatorName,
+                             const CardImage& image, int result, const QString& check) {
+    CardLogEntry entry;
+    entry.time = Clock::now().toString(kTimeFormat);
+    entry.operatorName = operatorName;
+    entry.command = command;
+    // A read that got no first block tells nothing about the card.
+    if (image[0].size() >= 10) {
+        const QString code = TypeCode(image).toUpper();
+        entry.cardType = cardTypeName(code);
+        // A garbled card is logged as it reads, not refused.
+        entry.cardNo = QString::number(HexToValue(QStringView(image[0]).mid(4, 4)));
+        if (namesDevice(code))
+            entry.device = QString::number(HexToValue(BytePair(image[0], 5)));
+    }
+    entry.result = QString::number(result);
+    entry.check = check;
+    return entry;
+}
+
+void AppendCardLog(TDM4& db, const CardLogEntry& entry) {
+    const QStringList fields = CardLogFields(entry);
+    Row row;
+    const QStringList captions = CardLogCaptions();
+    for (int i = 0; i < captions.size(); ++i)
+        row.insert(captions[i], fields[i]);
+    db.append(kTable, row);
+}
+
+QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {
+    QStringList conditions;
+    QVariantList values;
+    if (!filter.cardNo.isEmpty()) {
+        conditions << QStringLiteral("\"卡号\" = ?");
+        values << filter.cardNo;
+    }
+    if (!filter.operatorName.isEmpty()) {
+        conditions << QStringLiteral("\"操作员\" = ?");
+        values << filter.operatorName;
+    }
+    // The times are stored so that text order is time order.
+    if (filter.from.isValid()) {
+        conditions << QStringLiteral("\"时间\" >= ?");
+        values << filter.from.toString(Qt::ISODate);
+    }
+    if (filter.to.isValid()) {
+        conditions << QStringLiteral("\"时间\" < ?");
+        values << filter.to.addDays(1).toString(Qt::ISODate);
+    }
+    const QString where =
+        conditions.isEmpty() ? QString()
+                             : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    QSqlQuery query = db.exec(
+        QStringLiteral("SELECT * FROM \"cardlog\"%1 ORDER BY \"id\" DESC").arg(where), values);
+    QList<CardLogEntry> entries;
+    for (; query.isValid(); query.next()) {
+        const QSqlRecord record = query.record();
+        Row row;
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), record.value(i).toString());
+        entries << entryFromRow(row);
+    }
+    return entries;
+}
+
+QStringList CardLogCaptions() {
+    return {QStringLiteral("时间"),     QStringLiteral("操作员"), QStringLiteral("命令"),
+            QStringLiteral("卡片类型"), QStringLiteral("卡号"),   QStringLiteral("设备"),
+            QStringLiteral("结果"),     QStringLiteral("校验")};
+}
+
+QStringList CardLogFields(const CardLogEntry& entry) {
+    return {entry.time,   entry.operatorName, entry.command, entry.cardType,
+            entry.cardNo, entry.device,       entry.result,  entry.check};
+}
+
+} // namespace corvanta

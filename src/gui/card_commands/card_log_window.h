@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/records/card_log.h"
+
+#include <QDialog>
+#include <QList>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace corvanta {
+
+class ReportList;
+class TDM4;
+
+// "制卡记录": the card log, newest first, filtered by card number, operator
+// and a range of dates; the rows shown can be saved as a CSV file. The window
+// only reads the log.
+class CardLogWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    CardLogWindow(TDM4& db, QWidget* parent = nullptr);
+
+    // Reads the log again under the filters as they stand.
+    void showRows();
+
+private:
+    void exportShown();
+
+    TDM4& m_db;
+    QLineEdit* m_cardNo;
+    QLineEdit* m_operator;
+    QCheckBox* m_byDate;
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+    QPushButton* m_search;
+    QPushButton* m_export;
+    QPushButton* m_close;
+    QLabel* m_count;
+    ReportList* m_list;
+    QList<CardLogEntry> m_shown;
+};
+
+} // namespace corvanta
