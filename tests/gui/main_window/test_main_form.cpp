@@ -1,3 +1,4 @@
+#include "gui/blacklist/owner_check_list.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
 
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -345,7 +345,9 @@ private slots:
         db.append("UserIcinfo", {{"卡号", "2"}, {"姓名", "赵六"}, {"住址", "1-102"}});
         db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "钱七"}, {"注销状态", "1"}});
         m_fixture->child<QTextEdit>("yzbasicinfo")->setPlainText("stale");
-        m_fixture->child<QListWidget>("KZQYZlist")->addItem("stale");
+        m_fixture->child<OwnerCheckList>("KZQYZlist")
+            ->owners()
+            ->setEntries({{{"9", "stale"}, "stale"}});
 
         form.tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
         auto* cards = m_fixture->child<QTreeView>("wuyelv");
@@ -356,7 +358,7 @@ private slots:
         QCOMPARE(buildings->topLevelItemCount(), 1);
         QCOMPARE(buildings->topLevelItem(0)->text(0), QStringLiteral("3"));
         QCOMPARE(buildings->topLevelItem(0)->text(1), QStringLiteral("一号楼"));
-        QCOMPARE(m_fixture->child<QListWidget>("KZQYZlist")->count(), 0);
+        QCOMPARE(rowCount(m_fixture->child<QListView>("KZQYZlist")), 0);
         form.tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
         QCOMPARE(rowCount(owners), 2);
         QCOMPARE(cellText(owners, 1, 1), QStringLiteral("赵六"));
