@@ -8,7 +8,7 @@
 #include "gui/widgets/message_box.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -95,8 +95,8 @@ int main(int argc, char* argv[]) {
     form.tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
     QApplication::processEvents();
     auto* buildings = form.findChild<QTreeWidget*>(QStringLiteral("spSkinListViewKZQ"));
-    auto* inService = form.findChild<QListWidget*>(QStringLiteral("KZQYZlist"));
-    auto* blacklisted = form.findChild<QListWidget*>(QStringLiteral("KZQHMDlist"));
+    auto* inService = form.findChild<QListView*>(QStringLiteral("KZQYZlist"));
+    auto* blacklisted = form.findChild<QListView*>(QStringLiteral("KZQHMDlist"));
 
     int next = 0;
     int listed = 0;
@@ -106,7 +106,7 @@ int main(int argc, char* argv[]) {
         QTest::mouseClick(buildings->viewport(), Qt::LeftButton, {},
                           buildings->visualItemRect(item).center());
         QApplication::processEvents();
-        listed = inService->count() + blacklisted->count();
+        listed = inService->model()->rowCount() + blacklisted->model()->rowCount();
     };
     report(QStringLiteral("blacklist: building click, 20,000 owners"),
            QStringLiteral("bare scan of the owners"),

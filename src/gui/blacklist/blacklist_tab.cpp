@@ -4,6 +4,7 @@
 #include "core/reader/card_transfer.h"
 #include "core/records/blacklist_rules.h"
 #include "core/records/list_entries.h"
+#include "gui/blacklist/owner_check_list.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -11,62 +12,29 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <memory>
 #include <utility>
 
 namespace corvanta {
 
 namespace {
 
-constexpr int kCardNoRole = Qt::UserRole;
-constexpr int kNameRole = Qt::UserRole + 1;
-
-QListWidget* makeOwnerCheckList(QWidget* parent, const QString& objectName) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(objectName);
+OwnerCheckList* makeOwnerCheckList(QWidget* parent, const QString& objectName) {
+    auto* list = new OwnerCheckList(objectName, parent);
     (new QVBoxLayout(parent))->addWidget(list);
     return list;
 }
 
-// The check box shows the mark; a click anywhere on the entry turns it, so
-// the box itself takes no clicks of its own (one click would turn it twice).
-void appendOwner(QListWidget* list, const BlacklistEntry& owner, const QString& caption) {
-    auto* item = new QListWidgetItem(caption, list);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setCheckState(Qt::Unchecked);
-    item->setData(kCardNoRole, owner.cardNo);
-    item->setData(kNameRole, owner.name);
-}
-
-BlacklistEntry ownerOf(const QListWidgetItem* item) {
-    return {item->data(kCardNoRole).toString(), item->data(kNameRole).toString()};
-}
-
-void toggleCheck(QListWidgetItem* item) {
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    item->listWidget()->clearSelection();
-}
-
-QStringList cardNosOf(const QListWidget* list) {
-    QStringList cardNos;
-    for (int row = 0; row < list->count(); ++row)
-        cardNos << ownerOf(list->item(row)).cardNo;
-    return cardNos;
-}
-
-// The checked entries, from the last to the first, go to the end of the other
-// list, unchecked, captioned as caption says.
-template <typename Caption> void moveChecked(QListWidget* from, QListWidget* to, Caption caption) {
-    for (int row = from->count() - 1; row >= 0; --row) {
-        if (from->item(row)->checkState() != Qt::Checked)
-            continue;
-        const std::unique_ptr<QListWidgetItem> item(from->takeItem(row));
-        appendOwner(to, ownerOf(item.get()), caption(*item));
-    }
+// The owners as entries captioned as caption says.
+QList<OwnerCheckEntry> captioned(const QList<BlacklistEntry>& owners,
+                                 QString (*caption)(const BlacklistEntry&)) {
+    QList<OwnerCheckEntry> entries;
+    entries.reserve(owners.size());
+    for (const BlacklistEntry& owner : owners)
+        entries << OwnerCheckEntry{owner, caption(owner)};
+    return entries;
 }
 
 } // namespace
@@ -89,8 +57,6 @@ BlacklistTab::BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent)
     QGroupBox* blacklistGroup =
         makePanel(this, QStringLiteral("kzqBlacklistGroup"), QStringLiteral("黑名单"));
     m_blacklisted = makeOwnerCheckList(blacklistGroup, QStringLiteral("KZQHMDlist"));
-    connect(m_inService, &QListWidget::itemClicked, this, &toggleCheck);
-    connect(m_blacklisted, &QListWidget::itemClicked, this, &toggleCheck);
 
     QPushButton* add =
         makeButton(this, QStringLiteral("addToBlacklistButton"), QStringLiteral("加入黑名单"));
@@ -134,18 +100,18 @@ BlacklistTab::BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent)
 }
 
 void BlacklistTab::fillBuildingList() {
-    m_inService->clear();
-    m_blacklisted->clear();
+    m_inService->owners()->setEntries({});
+    m_blacklisted->owners()->setEntries({});
     m_justSplit = nullptr;
     fillReportList(m_buildings, deviceEntries(m_db));
 }
 
 QStringList BlacklistTab::inServiceCardNos() const {
-    return cardNosOf(m_inService);
+    return m_inService->cardNos();
 }
 
 QStringList BlacklistTab::blacklistedCardNos() const {
-    return cardNosOf(m_blacklisted);
+    return m_blacklisted->cardNos();
 }
 
 QTreeWidgetItem* BlacklistTab::selectedBuilding() const {
@@ -166,27 +132,29 @@ void BlacklistTab::buildingClicked(QTreeWidgetItem* building) {
 }
 
 void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
-    m_inService->clear();
-    m_blacklisted->clear();
+    m_inService->owners()->setEntries({});
+    m_blacklisted->owners()->setEntries({});
     if (!building)
         return;
     guardStore(this, [&] {
         const BuildingOwners owners = ownersOfBuilding(m_db, building->text(1));
-        for (const BlacklistEntry& owner : owners.inService)
-            appendOwner(m_inService, owner, splitCaption(owner));
-        for (const BlacklistEntry& owner : owners.blacklisted)
-            appendOwner(m_blacklisted, owner, splitCaption(owner));
+        m_inService->owners()->setEntries(captioned(owners.inService, &splitCaption));
+        m_blacklisted->owners()->setEntries(captioned(owners.blacklisted, &splitCaption));
     });
 }
 
+// The ticked entries, from the last to the first, go to the end of the
+// blacklist, unticked, with the short caption.
 void BlacklistTab::addToBlacklist() {
-    moveChecked(m_inService, m_blacklisted,
-                [](const QListWidgetItem& item) { return movedCaption(ownerOf(&item)); });
+    QList<OwnerCheckEntry> moved = m_inService->owners()->takeTicked();
+    for (OwnerCheckEntry& entry : moved)
+        entry.caption = movedCaption(entry.owner);
+    m_blacklisted->owners()->append(moved);
 }
 
+// Lifted entries keep their caption.
 void BlacklistTab::liftFromBlacklist() {
-    moveChecked(m_blacklisted, m_inService,
-                [](const QListWidgetItem& item) { return item.text(); });
+    m_inService->owners()->append(m_blacklisted->owners()->takeTicked());
 }
 
 void BlacklistTab::search() {
@@ -205,9 +173,7 @@ void BlacklistTab::search() {
             found = searchOwnersInService(m_db, condition, m_searchText->text(), building->text(1));
         }))
         return;
-    m_inService->clear();
-    for (const BlacklistEntry& owner : found)
-        appendOwner(m_inService, owner, movedCaption(owner));
+    m_inService->owners()->setEntries(captioned(found, &movedCaption));
 }
 
 void BlacklistTab::showAll() {

@@ -4,8 +4,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -13,8 +11,8 @@ class QTreeWidgetItem;
 namespace corvanta {
 
 class CardRunner;
+class OwnerCheckList;
 class TDM4;
-struct BlacklistEntry;
 
 // Tab 5 "黑名单": the building list `spSkinListViewKZQ`, the owners in service
 // `KZQYZlist` and the blacklisted owners `KZQHMDlist` of the chosen building.
@@ -47,8 +45,8 @@ private:
     TDM4& m_db;
     CardRunner& m_runner;
     QTreeWidget* m_buildings;
-    QListWidget* m_inService;
-    QListWidget* m_blacklisted;
+    OwnerCheckList* m_inService;
+    OwnerCheckList* m_blacklisted;
     QComboBox* m_condition;
     QLineEdit* m_searchText;
     QPushButton* m_makeCard;

@@ -13,9 +13,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace corvanta {
 
@@ -25,12 +28,14 @@ DeviceTab::DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent)
 
     QGroupBox* listPanel =
         makePanel(this, QStringLiteral("devListPanel"), QStringLiteral("设备列表"));
-    m_devices = new QListWidget(listPanel);
+    m_names = new QStringListModel(this);
+    m_devices = new QListView(listPanel);
     m_devices->setObjectName(QStringLiteral("devinfolist"));
+    m_devices->setModel(m_names);
     m_devices->setViewMode(QListView::IconMode);
     m_devices->setResizeMode(QListView::Adjust);
     m_devices->setMovement(QListView::Static);
-    m_devices->setSortingEnabled(true);
+    m_devices->setSelectionMode(QAbstractItemView::SingleSelection);
     m_devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* listLayout = new QVBoxLayout(listPanel);
     listLayout->addWidget(m_devices);
@@ -78,23 +83,37 @@ void DeviceTab::useWindows(TAdevForm* addForm, TModifdevForm* modifyForm,
     m_settingCardForm = settingCardForm;
     connect(m_settingCardForm, &QDialog::finished, this, [this] { m_runner.setGauge(0); });
     connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
-    connect(m_addForm, &TAdevForm::deviceAdded, m_devices,
-            [this](const QString& name) { m_devices->addItem(name); });
+    connect(m_addForm, &TAdevForm::deviceAdded, this, &DeviceTab::addName);
 }
 
 void DeviceTab::fillDeviceList() {
-    const QStringList names = deviceNames(m_db);
-    m_devices->clear();
-    m_devices->addItems(names);
+    showNames(deviceNames(m_db));
+}
+
+void DeviceTab::showNames(QStringList names) {
+    std::sort(names.begin(), names.end());
+    m_names->setStringList(std::move(names));
+}
+
+// The entries stay sorted by their caption.
+void DeviceTab::addName(const QString& name) {
+    const QStringList names = m_names->stringList();
+    const int row = int(std::upper_bound(names.begin(), names.end(), name) - names.begin());
+    m_names->insertRows(row, 1);
+    m_names->setData(m_names->index(row), name);
+}
+
+int DeviceTab::selectedRow() const {
+    const QModelIndexList selected = m_devices->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 QString DeviceTab::selectedName() const {
-    const QList<QListWidgetItem*> selected = m_devices->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return m_names->index(selectedRow()).data().toString();
 }
 
 void DeviceTab::modifySelected() {
-    if (m_devices->selectedItems().isEmpty() || !m_modifyForm)
+    if (selectedRow() < 0 || !m_modifyForm)
         return;
     m_modifyForm->setBuildingName(selectedName());
     m_modifyForm->open();
@@ -111,15 +130,15 @@ void DeviceTab::makeSettingCard() {
 }
 
 void DeviceTab::deleteSelected() {
-    const QList<QListWidgetItem*> selected = m_devices->selectedItems();
-    if (selected.isEmpty())
+    const int row = selectedRow();
+    if (row < 0)
         return;
     if (!MessageBox::confirm(this, QStringLiteral("提示"),
                              QStringLiteral("确认要删除选中的设备信息吗?")))
         return;
     bool deleted = false;
     try {
-        deleted = deleteDevice(m_db, selected.first()->text());
+        deleted = deleteDevice(m_db, selectedName());
     } catch (const StoreError&) {
         // A deletion the database refused is told like a missing row.
     }
@@ -127,10 +146,9 @@ void DeviceTab::deleteSelected() {
         MessageBox::warning(this, QStringLiteral("未能删除设备,数据库数据出现异常!"));
         return;
     }
-    delete selected.first();
     // Nothing is selected afterwards, so a second "删除设备" needs a new choice.
-    m_devices->clearSelection();
-    m_devices->setCurrentItem(nullptr);
+    m_devices->selectionModel()->clear();
+    m_names->removeRows(row, 1);
     MessageBox::notice(this, QStringLiteral("删除设备成功!"));
 }
 
@@ -142,11 +160,8 @@ void DeviceTab::search() {
                                        : DeviceSearch::ByDeviceNo;
     guardStore(this, [&] {
         // No match leaves the list as it was.
-        if (const std::optional<QString> name =
-                searchDevice(m_db, condition, m_searchText->text())) {
-            m_devices->clear();
-            m_devices->addItem(*name);
-        }
+        if (const std::optional<QString> name = searchDevice(m_db, condition, m_searchText->text()))
+            showNames({*name});
     });
 }
 

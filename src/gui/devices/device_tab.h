@@ -4,8 +4,9 @@
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
+class QStringListModel;
 
 namespace corvanta {
 
@@ -30,7 +31,13 @@ public:
     void fillDeviceList();
 
 private:
+    // The selected entry's row, -1 when none is selected.
+    int selectedRow() const;
     QString selectedName() const;
+    // Shows the names, sorted, in place of every entry; nothing is selected
+    // afterwards.
+    void showNames(QStringList names);
+    void addName(const QString& name);
     void modifySelected();
     void deleteSelected();
     void search();
@@ -38,7 +45,8 @@ private:
 
     TDM4& m_db;
     CardRunner& m_runner;
-    QListWidget* m_devices;
+    QListView* m_devices;
+    QStringListModel* m_names;
     QComboBox* m_condition;
     QLineEdit* m_searchText;
     QPushButton* m_add;

@@ -25,7 +25,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace corvanta {
 
@@ -111,11 +110,6 @@ void TMainForm::refreshTab(int index) {
     default:
         break;
     }
-}
-
-void TMainForm::sortByHeaderClicks(QTreeWidget* list) {
-    connect(list->header(), &QHeaderView::sectionClicked, this,
-            [this, list](int column) { sortReportList(list, column, m_sortDirection); });
 }
 
 void TMainForm::sortByHeaderClicks(ReportList* list) {

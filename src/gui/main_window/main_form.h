@@ -8,7 +8,6 @@ class QDialog;
 class QLabel;
 class QProgressBar;
 class QTabWidget;
-class QTreeWidget;
 
 namespace corvanta {
 
@@ -58,7 +57,6 @@ private:
     void buildStatusBar();
     void onFirstShow();
     void refreshTab(int index);
-    void sortByHeaderClicks(QTreeWidget* list);
     void sortByHeaderClicks(ReportList* list);
     void registerFactorySettingsKey();
     void openFactorySettings();

@@ -8,6 +8,7 @@
 #include "gui/property_cards/cancellation_form.h"
 #include "gui/property_cards/modify_property_form.h"
 #include "gui/transfer/data_commands.h"
+#include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -26,16 +26,19 @@ PropertyTab::PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent)
 
     QGroupBox* listPanel =
         makePanel(this, QStringLiteral("propertyListPanel"), QStringLiteral("物业卡列表"));
-    m_cards = makeReportList(listPanel, QStringLiteral("wuyelv"),
-                             {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销", "备注"});
+    m_cards =
+        new ReportList(QStringLiteral("wuyelv"),
+                       {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销", "备注"}, listPanel);
     // The card number of the current entry, where the card commands read it.
     m_currentCardNo = new QLineEdit(listPanel);
     m_currentCardNo->setObjectName(QStringLiteral("wyDBEdit2"));
     m_currentCardNo->setReadOnly(true);
     m_currentCardNo->hide();
-    connect(m_cards, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
-        m_currentCardNo->setText(current ? current->text(0) : QString());
-    });
+    connect(m_cards->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &PropertyTab::showCurrentCardNo);
+    // A refresh leaves no entry current without saying so.
+    connect(m_cards->rows(), &QAbstractItemModel::modelReset, this,
+            &PropertyTab::showCurrentCardNo);
     (new QVBoxLayout(listPanel))->addWidget(m_cards);
 
     const SearchPanel search = makeSearchPanel(this, {QStringLiteral("property"),
@@ -93,12 +96,15 @@ void PropertyTab::useWindows(TAddwycardForm* addForm, TModifywyForm* modifyForm,
 }
 
 void PropertyTab::fillPropertyList() {
-    fillReportList(m_cards, propertyListEntries(m_db));
+    m_cards->setRows(propertyListEntries(m_db));
 }
 
-QTreeWidgetItem* PropertyTab::selectedEntry() const {
-    const QList<QTreeWidgetItem*> selected = m_cards->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
+QString PropertyTab::cardNoAt(int row) const {
+    return m_cards->rows()->index(row, 0).data().toString();
+}
+
+void PropertyTab::showCurrentCardNo() {
+    m_currentCardNo->setText(cardNoAt(m_cards->currentIndex().row()));
 }
 
 void PropertyTab::openAdd() {
@@ -107,40 +113,39 @@ void PropertyTab::openAdd() {
 }
 
 void PropertyTab::appendEntry(const PropertyFields& card) {
-    auto* item = new QTreeWidgetItem(QStringList{card.cardNo, card.name, card.tel, card.department,
-                                                 QStringLiteral("否"), card.remark});
-    m_cards->addTopLevelItem(item);
-    m_cards->clearSelection();
-    m_cards->setCurrentItem(item);
-    item->setSelected(true);
+    m_cards->rows()->appendRow(
+        {card.cardNo, card.name, card.tel, card.department, QStringLiteral("否"), card.remark});
+    m_cards->selectRow(m_cards->rows()->rowCount() - 1);
 }
 
 void PropertyTab::modifySelected() {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry) {
+    const int row = m_cards->selectedRow();
+    if (row < 0) {
         MessageBox::notice(this, QStringLiteral("请选中一条用户信息!"));
         return;
     }
     if (!m_modifyForm)
         return;
-    m_modifyForm->setCardNo(entry->text(0));
+    m_modifyForm->setCardNo(cardNoAt(row));
     m_modifyForm->open();
 }
 
 // The window is modal, so the selected entry is still the one it opened.
 void PropertyTab::updateSelected(const PropertyFields& card) {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry || entry->text(0) != card.cardNo)
+    const int row = m_cards->selectedRow();
+    if (row < 0 || cardNoAt(row) != card.cardNo)
         return;
-    entry->setText(1, card.name);
-    entry->setText(2, card.tel);
-    entry->setText(3, card.department);
-    entry->setText(5, card.remark);
+    QStringList entry = m_cards->rows()->row(row);
+    entry[1] = card.name;
+    entry[2] = card.tel;
+    entry[3] = card.department;
+    entry[5] = card.remark;
+    m_cards->rows()->setRow(row, entry);
 }
 
 void PropertyTab::deleteSelected() {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry) {
+    const int row = m_cards->selectedRow();
+    if (row < 0) {
         MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
         return;
     }
@@ -148,10 +153,14 @@ void PropertyTab::deleteSelected() {
                              QStringLiteral("确认要删除选中的物业卡信息吗?")))
         return;
     bool deleted = false;
-    if (!guardStore(this, [&] { deleted = deletePropertyCard(m_db, entry->text(0)); }))
+    if (!guardStore(this, [&] { deleted = deletePropertyCard(m_db, cardNoAt(row)); }))
         return;
-    if (deleted)
-        delete entry;
+    if (!deleted)
+        return;
+    // The next entry would become selected, and a second "删除物业卡信息"
+    // would take a card nobody chose.
+    m_cards->clearChoice();
+    m_cards->rows()->removeRow(row);
 }
 
 void PropertyTab::search() {
@@ -161,7 +170,7 @@ void PropertyTab::search() {
         return;
     }
     guardStore(this, [&] {
-        fillReportList(m_cards, searchPropertyCards(m_db, condition, m_searchText->text()));
+        m_cards->setRows(searchPropertyCards(m_db, condition, m_searchText->text()));
     });
 }
 
@@ -175,13 +184,13 @@ void PropertyTab::openCancellation() {
 }
 
 void PropertyTab::makePropertyCard() {
-    QTreeWidgetItem* entry = selectedEntry();
-    if (!entry) {
+    const int row = m_cards->selectedRow();
+    if (row < 0) {
         MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
         return;
     }
     // The number checked is the number written: the selected entry's.
-    const QString cardNo = entry->text(0);
+    const QString cardNo = cardNoAt(row);
     if (cardNo.isEmpty()) {
         MessageBox::cardNotice(this, QStringLiteral("物业信息出现异常！错误:卡号为空值"));
         return;

@@ -5,12 +5,11 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace corvanta {
 
 class CardRunner;
+class ReportList;
 class TAddwycardForm;
 class TDM4;
 class TModifywyForm;
@@ -25,7 +24,7 @@ class PropertyTab : public QWidget {
 public:
     PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
 
-    QTreeWidget* propertyList() const { return m_cards; }
+    ReportList* propertyList() const { return m_cards; }
     // Lists every `wuyecard` row.
     void fillPropertyList();
 
@@ -33,7 +32,10 @@ public:
     void useWindows(TAddwycardForm* addForm, TModifywyForm* modifyForm, TzxwuyeForm* cancelForm);
 
 private:
-    QTreeWidgetItem* selectedEntry() const;
+    // The card number shown in the row.
+    QString cardNoAt(int row) const;
+    // Keeps the hidden card-number field on the current entry.
+    void showCurrentCardNo();
     void openAdd();
     void appendEntry(const PropertyFields& card);
     void modifySelected();
@@ -46,7 +48,7 @@ private:
 
     TDM4& m_db;
     CardRunner& m_runner;
-    QTreeWidget* m_cards;
+    ReportList* m_cards;
     QLineEdit* m_currentCardNo;
     QComboBox* m_condition;
     QLineEdit* m_searchText;

@@ -4,13 +4,14 @@
 #include "gui/widgets/message_box.h"
 #include "support/reader_sim_process.h"
 #include "support/records_fixture.h"
+#include "support/report_view.h"
 #include "support/simulated_card.h"
 #include "support/widget_driver.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,11 +29,12 @@ QString shownText() {
     return lines.join(u'\n');
 }
 
-QStringList captions(const QListWidget* list) {
-    QStringList texts;
-    for (int row = 0; row < list->count(); ++row)
-        texts << list->item(row)->text();
-    return texts;
+QStringList captions(const QListView* list) {
+    return columnTexts(list, 0);
+}
+
+Qt::CheckState checkState(const QListView* list, int row) {
+    return Qt::CheckState(list->model()->index(row, 0).data(Qt::CheckStateRole).toInt());
 }
 
 } // namespace
@@ -76,8 +78,8 @@ private slots:
         m_main->tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
         m_tab = namedChild<QWidget>(m_main.get(), QStringLiteral("blacklistTab"));
         m_buildings = namedChild<QTreeWidget>(m_tab, QStringLiteral("spSkinListViewKZQ"));
-        m_inService = namedChild<QListWidget>(m_tab, QStringLiteral("KZQYZlist"));
-        m_blacklisted = namedChild<QListWidget>(m_tab, QStringLiteral("KZQHMDlist"));
+        m_inService = namedChild<QListView>(m_tab, QStringLiteral("KZQYZlist"));
+        m_blacklisted = namedChild<QListView>(m_tab, QStringLiteral("KZQHMDlist"));
         MessageBox::takeShown();
     }
     void cleanup() {
@@ -91,8 +93,8 @@ private slots:
         QCOMPARE(m_buildings->topLevelItemCount(), 3);
         QCOMPARE(m_buildings->topLevelItem(0)->text(0), QStringLiteral("12"));
         QCOMPARE(m_buildings->topLevelItem(0)->text(1), QStringLiteral("A栋"));
-        QCOMPARE(m_inService->count(), 0);
-        QCOMPARE(m_blacklisted->count(), 0);
+        QCOMPARE(rowCount(m_inService), 0);
+        QCOMPARE(rowCount(m_blacklisted), 0);
     }
 
     void aBuildingClickSplitsItsOwners_data() {
@@ -112,20 +114,19 @@ private slots:
         clickBuilding(building);
         QCOMPARE(captions(m_inService), inService);
         QCOMPARE(captions(m_blacklisted), blacklisted);
-        for (int row = 0; row < m_inService->count(); ++row)
-            QCOMPARE(m_inService->item(row)->checkState(), Qt::Unchecked);
+        for (int row = 0; row < rowCount(m_inService); ++row)
+            QCOMPARE(checkState(m_inService, row), Qt::Unchecked);
     }
 
     void aClickOnAnEntryTurnsItsCheck() {
         clickBuilding(0);
-        QListWidgetItem* entry = m_inService->item(1);
         clickEntry(m_inService, 1);
-        QCOMPARE(entry->checkState(), Qt::Checked);
-        QVERIFY(m_inService->selectedItems().isEmpty());
+        QCOMPARE(checkState(m_inService, 1), Qt::Checked);
+        QVERIFY(selectedRows(m_inService).isEmpty());
         clickEntry(m_inService, 1);
-        QCOMPARE(entry->checkState(), Qt::Unchecked);
+        QCOMPARE(checkState(m_inService, 1), Qt::Unchecked);
         clickEntry(m_blacklisted, 0);
-        QCOMPARE(m_blacklisted->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(checkState(m_blacklisted, 0), Qt::Checked);
         // The chosen building stays selected while the owner lists are used.
         QCOMPARE(m_buildings->selectedItems().size(), 1);
         QCOMPARE(m_buildings->selectedItems().first()->text(1), QStringLiteral("A栋"));
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(captions(m_inService), QStringList());
         // From the last to the first, with the short caption.
         QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙", "300  乙", "5  甲"}));
-        QCOMPARE(m_blacklisted->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(checkState(m_blacklisted, 1), Qt::Unchecked);
         clickEntry(m_blacklisted, 0);
         clickEntry(m_blacklisted, 2);
         clickNamed(m_tab, QStringLiteral("liftBlacklistButton"));
@@ -160,9 +161,47 @@ private slots:
         QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙"}));
         // And so does the show-all button, which empties both lists.
         clickNamed(m_tab, QStringLiteral("blacklistShowAllButton"));
-        QCOMPARE(m_inService->count(), 0);
-        QCOMPARE(m_blacklisted->count(), 0);
+        QCOMPARE(rowCount(m_inService), 0);
+        QCOMPARE(rowCount(m_blacklisted), 0);
         QCOMPARE(m_buildings->topLevelItemCount(), 3);
+    }
+
+    // A refresh shows the owners afresh: no entry selected, current or ticked.
+    void refreshOfASelectedListLeavesNothingSelectedOrTicked_data() {
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QStringList>("inService");
+        QTest::newRow("building clicked again")
+            << "building" << QStringList{"5     甲", "300   乙"};
+        QTest::newRow("search") << "search" << QStringList{"300  乙"};
+        QTest::newRow("show all") << "show all" << QStringList{};
+        QTest::newRow("tab selected again") << "tab" << QStringList{};
+    }
+    void refreshOfASelectedListLeavesNothingSelectedOrTicked() {
+        QFETCH(QString, refresh);
+        QFETCH(QStringList, inService);
+        clickBuilding(0);
+        clickEntry(m_inService, 1);
+        selectRow(m_inService, 1);
+        QCOMPARE(selectedRows(m_inService), QList<int>{1});
+        if (refresh == u"building") {
+            clickBuilding(0);
+        } else if (refresh == u"search") {
+            namedChild<QComboBox>(m_tab, QStringLiteral("HMDSearchtj"))
+                ->setCurrentText(QStringLiteral("卡号"));
+            typeInto(namedChild<QLineEdit>(m_tab, QStringLiteral("HMDSearchCon")),
+                     QStringLiteral("300"));
+            clickNamed(m_tab, QStringLiteral("blacklistSearchButton"));
+        } else if (refresh == u"show all") {
+            clickNamed(m_tab, QStringLiteral("blacklistShowAllButton"));
+        } else {
+            m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+            m_main->tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
+        }
+        QCOMPARE(captions(m_inService), inService);
+        QVERIFY(selectedRows(m_inService).isEmpty());
+        QVERIFY(!m_inService->currentIndex().isValid());
+        for (int row = 0; row < rowCount(m_inService); ++row)
+            QCOMPARE(checkState(m_inService, row), Qt::Unchecked);
     }
 
     void searchFindsOnlyOwnersInServiceOfTheBuilding_data() {
@@ -296,7 +335,7 @@ private slots:
         for (int owner = 1000; owner < 1088; ++owner)
             m_fixture.addOwner(QString::number(owner), {{"注销", "0"}, {"kzqname1", "A栋"}});
         clickBuilding(0);
-        QCOMPARE(m_blacklisted->count(), 89);
+        QCOMPARE(rowCount(m_blacklisted), 89);
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
         QVERIFY(!m_main->cardRunner().isBusy());
         QCOMPARE(shownText(),
@@ -348,10 +387,7 @@ private:
         const QRect rect = m_buildings->visualItemRect(item);
         QTest::mouseClick(m_buildings->viewport(), Qt::LeftButton, {}, rect.center());
     }
-    static void clickEntry(QListWidget* list, int row) {
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    }
+    static void clickEntry(QListView* list, int row) { clickRow(list, row); }
 
     RecordsFixture m_fixture;
     QTemporaryDir m_ports;
@@ -359,8 +395,8 @@ private:
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeWidget* m_buildings = nullptr;
-    QListWidget* m_inService = nullptr;
-    QListWidget* m_blacklisted = nullptr;
+    QListView* m_inService = nullptr;
+    QListView* m_blacklisted = nullptr;
 };
 
 QTEST_MAIN(TestBlacklistTab)

@@ -9,11 +9,13 @@
 #include "core/cards/timed_control_card.h"
 #include "core/store/clock.h"
 #include "gui/widgets/report_list.h"
+#include "support/report_view.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -46,8 +48,8 @@ const QDateTime kClock(QDate(2014, 7, 30), QTime(8, 5, 0));
 // "制作设置卡" for B栋 opens the setting-card window, with or without its clock.
 void openSettingCard(CardDesk& desk, bool clock) {
     desk.showTab(TMainForm::DeviceTabIndex);
-    auto* devices = desk.child<QListWidget>("devinfolist");
-    devices->setCurrentItem(devices->findItems("B栋", Qt::MatchExactly).value(0));
+    auto* devices = desk.child<QListView>("devinfolist");
+    selectRow(devices, columnTexts(devices, 0).indexOf("B栋"));
     Clock::setFixed(kClock);
     desk.click("makeSettingCardButton");
     QCoreApplication::processEvents();

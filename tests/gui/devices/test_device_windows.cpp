@@ -2,12 +2,13 @@
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
 #include "support/records_fixture.h"
+#include "support/report_view.h"
 #include "support/second_desk.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -209,11 +210,52 @@ private slots:
         select(QStringLiteral("A栋"));
         click(m_tab, "deleteDeviceButton");
         MessageBox::takeShown();
-        auto* list = m_tab->findChild<QListWidget*>(QStringLiteral("devinfolist"));
-        QVERIFY(list->selectedItems().isEmpty());
+        QVERIFY(selectedRows(list()).isEmpty());
         click(m_tab, "deleteDeviceButton");
         QVERIFY(MessageBox::takeShown().isEmpty());
         QCOMPARE(m_fixture.db().count("controlinfo"), 2);
+    }
+
+    // A refresh shows the devices afresh with none selected, so modify, delete
+    // and the setting card wait for a new choice.
+    void refreshOfASelectedListLeavesNothingSelected_data() {
+        QTest::addColumn<QString>("searchedName");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("show all") << QString() << QStringList{"A栋", "B栋", "C栋", "D栋"};
+        QTest::newRow("search for the selected") << "B栋" << QStringList{"B栋"};
+    }
+    void refreshOfASelectedListLeavesNothingSelected() {
+        QFETCH(QString, searchedName);
+        QFETCH(QStringList, shown);
+        select(QStringLiteral("B栋"));
+        m_fixture.addDevice(QStringLiteral("9"), QStringLiteral("D栋"));
+        if (searchedName.isEmpty()) {
+            click(m_tab, "devShowAllButton");
+        } else {
+            m_tab->findChild<QComboBox*>(QStringLiteral("devseacbb"))
+                ->setCurrentText(QStringLiteral("楼宇名称"));
+            field(m_tab, "devseacon")->setText(searchedName);
+            click(m_tab, "devSearchButton");
+        }
+        QCOMPARE(entries(), shown);
+        QVERIFY(selectedRows(list()).isEmpty());
+        QVERIFY(!list()->currentIndex().isValid());
+        click(m_tab, "modifyDeviceButton");
+        QVERIFY(!m_windows->window(QStringLiteral("TModifdevForm"))->isVisible());
+        click(m_tab, "makeSettingCardButton");
+        QVERIFY(!m_windows->window(QStringLiteral("Ttishiform"))->isVisible());
+        click(m_tab, "deleteDeviceButton");
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(m_fixture.db().count("controlinfo"), 4);
+    }
+
+    // The list stays sorted by name when a device is added.
+    void anAddedDeviceTakesItsPlaceByName() {
+        QDialog* form = openAdd();
+        field(form, "devname")->setText(QStringLiteral("B1栋"));
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|添加设备成功!"));
+        QCOMPARE(entries(), QStringList({"A栋", "B1栋", "B栋", "C栋"}));
     }
 
     void deleteThatFindsNoRowWarns_data() {
@@ -285,17 +327,9 @@ private:
         [&] { QVERIFY(form->isVisible()); }();
         return form;
     }
-    QStringList entries() const {
-        QStringList names;
-        auto* list = m_tab->findChild<QListWidget*>(QStringLiteral("devinfolist"));
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
-        return names;
-    }
-    void select(const QString& name) {
-        auto* list = m_tab->findChild<QListWidget*>(QStringLiteral("devinfolist"));
-        list->findItems(name, Qt::MatchExactly).first()->setSelected(true);
-    }
+    QListView* list() const { return m_tab->findChild<QListView*>(QStringLiteral("devinfolist")); }
+    QStringList entries() const { return columnTexts(list(), 0); }
+    void select(const QString& name) { selectRow(list(), entries().indexOf(name)); }
     static QLineEdit* field(QWidget* in, const char* name) {
         return in->findChild<QLineEdit*>(QString::fromLatin1(name));
     }

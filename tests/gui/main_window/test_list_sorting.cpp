@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTreeView>
-#include <QTreeWidget>
 
 using namespace corvanta;
 
@@ -62,10 +61,10 @@ private slots:
         QCOMPARE(owners->currentIndex().data().toString(), QStringLiteral("9"));
 
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
-        QTreeWidget* cards = m_fixture->child<QTreeWidget>("wuyelv");
-        cards->setCurrentItem(cards->topLevelItem(0)); // "65010"
+        QTreeView* cards = m_fixture->child<QTreeView>("wuyelv");
+        selectRow(cards, 0); // "65010"
         clickHeader("wuyelv", 0);
-        QCOMPARE(cards->selectedItems().first()->text(0), QStringLiteral("65010"));
+        QCOMPARE(cellText(cards, selectedRows(cards).first(), 0), QStringLiteral("65010"));
         QCOMPARE(m_fixture->child<QLineEdit>("wyDBEdit2")->text(), QStringLiteral("65010"));
     }
 

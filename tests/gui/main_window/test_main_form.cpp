@@ -1,3 +1,4 @@
+#include "gui/blacklist/owner_check_list.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
 
@@ -6,7 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -37,12 +38,8 @@ QString captionOf(QWidget* widget) {
             items << box->itemText(row);
         return items.join(u'|') + u'>' + box->currentText();
     }
-    if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        QStringList items;
-        for (int row = 0; row < list->count(); ++row)
-            items << list->item(row)->text();
-        return items.join(u'|');
-    }
+    if (auto* list = qobject_cast<QListView*>(widget))
+        return columnTexts(list, 0).join(u'|');
     return QString();
 }
 
@@ -343,23 +340,25 @@ private slots:
         TMainForm& form = m_fixture->show();
         auto* owners = m_fixture->child<QTreeView>("spSkinListViewYZ");
         QCOMPARE(rowCount(owners), 1);
-        QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 1);
+        QCOMPARE(rowCount(m_fixture->child<QListView>("devinfolist")), 1);
 
         db.append("UserIcinfo", {{"卡号", "2"}, {"姓名", "赵六"}, {"住址", "1-102"}});
         db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "钱七"}, {"注销状态", "1"}});
         m_fixture->child<QTextEdit>("yzbasicinfo")->setPlainText("stale");
-        m_fixture->child<QListWidget>("KZQYZlist")->addItem("stale");
+        m_fixture->child<OwnerCheckList>("KZQYZlist")
+            ->owners()
+            ->setEntries({{{"9", "stale"}, "stale"}});
 
         form.tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
-        auto* cards = m_fixture->child<QTreeWidget>("wuyelv");
-        QCOMPARE(cards->topLevelItemCount(), 1);
-        QCOMPARE(cards->topLevelItem(0)->text(4), QStringLiteral("是"));
+        auto* cards = m_fixture->child<QTreeView>("wuyelv");
+        QCOMPARE(rowCount(cards), 1);
+        QCOMPARE(cellText(cards, 0, 4), QStringLiteral("是"));
         form.tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
         auto* buildings = m_fixture->child<QTreeWidget>("spSkinListViewKZQ");
         QCOMPARE(buildings->topLevelItemCount(), 1);
         QCOMPARE(buildings->topLevelItem(0)->text(0), QStringLiteral("3"));
         QCOMPARE(buildings->topLevelItem(0)->text(1), QStringLiteral("一号楼"));
-        QCOMPARE(m_fixture->child<QListWidget>("KZQYZlist")->count(), 0);
+        QCOMPARE(rowCount(m_fixture->child<QListView>("KZQYZlist")), 0);
         form.tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
         QCOMPARE(rowCount(owners), 2);
         QCOMPARE(cellText(owners, 1, 1), QStringLiteral("赵六"));
@@ -367,17 +366,27 @@ private slots:
         // The device tab refreshes nothing on selection; only its own commands do.
         db.append("controlinfo", {{"ControlNo", "4"}, {"ControlName", "二号楼"}});
         form.tabs()->setCurrentIndex(TMainForm::DeviceTabIndex);
-        QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 1);
+        QCOMPARE(rowCount(m_fixture->child<QListView>("devinfolist")), 1);
     }
 
     void tabsRenderForInspection() {
         // Set CORVANTA_SHOTS to a directory to look at every tab.
         if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
             QSKIP("CORVANTA_SHOTS not set");
+        // Some rows in the lists, one of them selected, to see the selection's colour.
+        TDM4& db = *m_fixture->db;
+        for (const char* name : {"一号楼", "二号楼", "三号楼"})
+            db.append("controlinfo", {{"ControlNo", "1"}, {"ControlName", name}});
+        for (const char* card : {"65001", "65002", "65003"})
+            db.append("wuyecard", {{"卡号", card}, {"持卡人姓名", "钱七"}, {"注销状态", "0"}});
         TMainForm& form = m_fixture->show();
         form.resize(991, 589);
         for (int tab = 0; tab < form.tabs()->count(); ++tab) {
             form.tabs()->setCurrentIndex(tab);
+            if (tab == TMainForm::DeviceTabIndex)
+                selectRow(m_fixture->child<QAbstractItemView>("devinfolist"), 1);
+            if (tab == TMainForm::PropertyTabIndex)
+                selectRow(m_fixture->child<QAbstractItemView>("wuyelv"), 1);
             QVERIFY(form.grab().save(QStringLiteral("%1/tab%2.png")
                                          .arg(qEnvironmentVariable("CORVANTA_SHOTS"))
                                          .arg(tab)));

@@ -4,6 +4,7 @@
 #include "gui/widgets/message_box.h"
 #include "support/reader_sim_process.h"
 #include "support/records_fixture.h"
+#include "support/report_view.h"
 #include "support/simulated_card.h"
 #include "support/widget_driver.h"
 
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace corvanta;
@@ -28,13 +30,6 @@ QString shownText() {
     for (const MessageBox::Shown& box : MessageBox::takeShown())
         lines << box.caption + u'|' + box.text;
     return lines.join(u'\n');
-}
-
-QStringList rowTexts(const QTreeWidget* list, int column) {
-    QStringList texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row)
-        texts << list->topLevelItem(row)->text(column);
-    return texts;
 }
 
 } // namespace
@@ -57,7 +52,7 @@ private slots:
         m_main->show();
         m_main->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
         m_tab = namedChild<QWidget>(m_main.get(), QStringLiteral("propertyTab"));
-        m_list = namedChild<QTreeWidget>(m_tab, QStringLiteral("wuyelv"));
+        m_list = namedChild<QTreeView>(m_tab, QStringLiteral("wuyelv"));
         MessageBox::takeShown();
     }
     void cleanup() {
@@ -68,9 +63,9 @@ private slots:
     }
 
     void listShowsCancelledInWords() {
-        QCOMPARE(rowTexts(m_list, 0), QStringList({"65001", "65002", "65003"}));
-        QCOMPARE(rowTexts(m_list, 4), QStringList({"否", "是", "否"}));
-        QCOMPARE(rowTexts(m_list, 3), QStringList({"保安部", "保洁部", "保安部"}));
+        QCOMPARE(columnTexts(m_list, 0), QStringList({"65001", "65002", "65003"}));
+        QCOMPARE(columnTexts(m_list, 4), QStringList({"否", "是", "否"}));
+        QCOMPARE(columnTexts(m_list, 3), QStringList({"保安部", "保洁部", "保安部"}));
     }
 
     void addChecksTheCardNumber_data() {
@@ -105,7 +100,7 @@ private slots:
         QCOMPARE(form->isVisible(), !stored);
         const int taken = cardNo == u"65002" ? 1 : 0;
         QCOMPARE(m_fixture.db().count("wuyecard", "卡号", cardNo), (stored ? 1 : taken));
-        QCOMPARE(m_list->topLevelItemCount(), stored ? 4 : 3);
+        QCOMPARE(rowCount(m_list), stored ? 4 : 3);
         if (!stored) {
             // The window keeps what was typed.
             QCOMPARE(line(form, "wyName")->text(), QStringLiteral("孙七"));
@@ -115,12 +110,11 @@ private slots:
         QCOMPARE(row.value("持卡人姓名"), QStringLiteral("孙七"));
         QCOMPARE(row.value("备注"), QStringLiteral("夜班\n备用"));
         QCOMPARE(row.value("注销状态"), QStringLiteral("0"));
-        QTreeWidgetItem* added = m_list->topLevelItem(3);
-        QCOMPARE(added->text(0), cardNo);
-        QCOMPARE(added->text(4), QStringLiteral("否"));
-        QVERIFY(added->isSelected());
+        QCOMPARE(cellText(m_list, 3, 0), cardNo);
+        QCOMPARE(cellText(m_list, 3, 4), QStringLiteral("否"));
+        QVERIFY(selectedRows(m_list).contains(3));
         switchTabAndBack();
-        QCOMPARE(m_list->topLevelItem(3)->text(4), QStringLiteral("否"));
+        QCOMPARE(cellText(m_list, 3, 4), QStringLiteral("否"));
     }
 
     void addWindowOpensWithThePlaceholderAndTakesDigitsOnly() {
@@ -158,8 +152,8 @@ private slots:
         const Row row = *m_fixture.db().findFirst("wuyecard", "卡号", "65002");
         QCOMPARE(row.value("所属部门"), QStringLiteral("工程部"));
         QCOMPARE(row.value("注销状态"), QStringLiteral("1"));
-        QCOMPARE(rowTexts(m_list, 3), QStringList({"保安部", "工程部", "保安部"}));
-        QCOMPARE(rowTexts(m_list, 4), QStringList({"否", "是", "否"}));
+        QCOMPARE(columnTexts(m_list, 3), QStringList({"保安部", "工程部", "保安部"}));
+        QCOMPARE(columnTexts(m_list, 4), QStringList({"否", "是", "否"}));
         QCOMPARE(m_fixture.db().findFirst("wuyecard", "卡号", "65001")->value("所属部门"),
                  QStringLiteral("保安部"));
     }
@@ -213,12 +207,67 @@ private slots:
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|确认要删除选中的物业卡信息吗?"));
         QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65002"), 1);
-        QCOMPARE(m_list->topLevelItemCount(), 3);
+        QCOMPARE(rowCount(m_list), 3);
         MessageBox::setNextAnswer(true);
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|确认要删除选中的物业卡信息吗?"));
         QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65002"), 0);
-        QCOMPARE(rowTexts(m_list, 0), QStringList({"65001", "65003"}));
+        QCOMPARE(columnTexts(m_list, 0), QStringList({"65001", "65003"}));
+    }
+
+    // A deleted entry leaves none selected: the next one would be, and a
+    // second "删除物业卡信息" would take a card nobody chose.
+    void deleteLeavesNoEntrySelected() {
+        select("65001");
+        MessageBox::setNextAnswer(true);
+        clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
+        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65001"), 0);
+        QVERIFY(selectedRows(m_list).isEmpty());
+        QCOMPARE(line(m_tab, "wyDBEdit2")->text(), QString());
+        MessageBox::takeShown();
+        clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|请选中一条记录!"));
+        QCOMPARE(m_fixture.db().count("wuyecard"), 2);
+    }
+
+    // A refresh shows the table afresh: no entry selected and none current, so
+    // no command acts on a card chosen before the refresh.
+    void refreshOfASelectedListLeavesNothingSelected_data() {
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{"65001", "65002", "65003", "65004"};
+        QTest::newRow("tab selected again") << "tab" << all;
+        QTest::newRow("show all") << "show all" << all;
+        QTest::newRow("search") << "search" << QStringList{"65002"};
+        QTest::newRow("cancellation window closed") << "cancellation" << all;
+    }
+    void refreshOfASelectedListLeavesNothingSelected() {
+        QFETCH(QString, refresh);
+        QFETCH(QStringList, shown);
+        select("65002");
+        QCOMPARE(line(m_tab, "wyDBEdit2")->text(), QStringLiteral("65002"));
+        addCard("65004", "孙七", "0", "保安部");
+        if (refresh == u"tab") {
+            switchTabAndBack();
+        } else if (refresh == u"show all") {
+            clickNamed(m_tab, QStringLiteral("propertyShowAllButton"));
+        } else if (refresh == u"search") {
+            namedChild<QComboBox>(m_tab, QStringLiteral("wysearchtj"))
+                ->setCurrentText(QStringLiteral("卡号"));
+            typeInto(line(m_tab, "wysearchcon"), QStringLiteral("65002"));
+            clickNamed(m_tab, QStringLiteral("propertySearchButton"));
+        } else {
+            clickNamed(openCancellation(), QStringLiteral("closeButton"));
+        }
+        QCOMPARE(columnTexts(m_list, 0), shown);
+        QVERIFY(selectedRows(m_list).isEmpty());
+        QVERIFY(!m_list->currentIndex().isValid());
+        QCOMPARE(line(m_tab, "wyDBEdit2")->text(), QString());
+        MessageBox::takeShown();
+        clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|请选中一条用户信息!"));
+        clickNamed(m_tab, QStringLiteral("makePropertyCardButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|请选中一条记录!"));
     }
 
     void searchMatchesWholeTextExactly_data() {
@@ -244,9 +293,9 @@ private slots:
         typeInto(line(m_tab, "wysearchcon"), text);
         clickNamed(m_tab, QStringLiteral("propertySearchButton"));
         QCOMPARE(shownText(), QString());
-        QCOMPARE(rowTexts(m_list, 0), found);
+        QCOMPARE(columnTexts(m_list, 0), found);
         clickNamed(m_tab, QStringLiteral("propertyShowAllButton"));
-        QCOMPARE(m_list->topLevelItemCount(), 3);
+        QCOMPARE(rowCount(m_list), 3);
     }
 
     void searchWithoutTextNamesTheCondition() {
@@ -254,7 +303,7 @@ private slots:
                  QStringLiteral("持卡人姓名"));
         clickNamed(m_tab, QStringLiteral("propertySearchButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|请选输入持卡人姓名!"));
-        QCOMPARE(m_list->topLevelItemCount(), 3);
+        QCOMPARE(rowCount(m_list), 3);
     }
 
     void databaseFailureLosesNothingTyped() {
@@ -273,22 +322,22 @@ private slots:
         select("65001");
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
         QCOMPARE(MessageBox::takeShown().last().caption, QStringLiteral("错误"));
-        QCOMPARE(m_list->topLevelItemCount(), 3);
+        QCOMPARE(rowCount(m_list), 3);
     }
 
     void cancellingTwoCardsStoresThemOnClose() {
         QDialog* form = openCancellation();
         QTreeWidget* inService = tree(form, "videodevinfolist");
         QTreeWidget* cancelled = tree(form, "yzxwycardlv");
-        QCOMPARE(rowTexts(inService, 0), QStringList({"65001", "65003"}));
-        QCOMPARE(rowTexts(cancelled, 0), QStringList({"65002"}));
+        QCOMPARE(columnTexts(inService, 0), QStringList({"65001", "65003"}));
+        QCOMPARE(columnTexts(cancelled, 0), QStringList({"65002"}));
         inService->topLevelItem(0)->setCheckState(0, Qt::Checked);
         inService->topLevelItem(1)->setCheckState(0, Qt::Checked);
         clickNamed(form, QStringLiteral("cancelCardsButton"));
-        QCOMPARE(rowTexts(inService, 0), QStringList());
+        QCOMPARE(columnTexts(inService, 0), QStringList());
         // Taken from the last to the first.
-        QCOMPARE(rowTexts(cancelled, 0), QStringList({"65002", "65003", "65001"}));
-        QCOMPARE(rowTexts(cancelled, 1), QStringList({"赵六", "wang", "王五"}));
+        QCOMPARE(columnTexts(cancelled, 0), QStringList({"65002", "65003", "65001"}));
+        QCOMPARE(columnTexts(cancelled, 1), QStringList({"赵六", "wang", "王五"}));
         QCOMPARE(cancelled->topLevelItem(1)->checkState(0), Qt::Unchecked);
         // Nothing is stored before the window closes.
         QCOMPARE(state("65001"), QStringLiteral("0"));
@@ -296,7 +345,7 @@ private slots:
         QVERIFY(!form->isVisible());
         QCOMPARE(state("65001"), QStringLiteral("1"));
         QCOMPARE(state("65003"), QStringLiteral("1"));
-        QCOMPARE(rowTexts(m_list, 4), QStringList({"是", "是", "是"}));
+        QCOMPARE(columnTexts(m_list, 4), QStringList({"是", "是", "是"}));
     }
 
     void aCardMovedAndBackStoresInService_data() {
@@ -314,7 +363,7 @@ private slots:
         cancelled->topLevelItem(1)->setCheckState(0, Qt::Checked);
         cancelled->topLevelItem(0)->setCheckState(0, Qt::Checked);
         clickNamed(form, QStringLiteral("restoreCardsButton"));
-        QCOMPARE(rowTexts(inService, 0), QStringList({"65003", "65001", "65002"}));
+        QCOMPARE(columnTexts(inService, 0), QStringList({"65003", "65001", "65002"}));
         if (byWindowClose)
             form->close();
         else
@@ -322,7 +371,7 @@ private slots:
         QVERIFY(!form->isVisible());
         QCOMPARE(state("65001"), QStringLiteral("0"));
         QCOMPARE(state("65002"), QStringLiteral("0"));
-        QCOMPARE(rowTexts(m_list, 4), QStringList({"否", "否", "否"}));
+        QCOMPARE(columnTexts(m_list, 4), QStringList({"否", "否", "否"}));
     }
 
     // A store that fails leaves every card as it was and keeps the window open
@@ -341,7 +390,8 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("错误"));
         QVERIFY(form->isVisible());
-        QCOMPARE(rowTexts(tree(form, "yzxwycardlv"), 0), QStringList({"65002", "65003", "65001"}));
+        QCOMPARE(columnTexts(tree(form, "yzxwycardlv"), 0),
+                 QStringList({"65002", "65003", "65001"}));
         // 65003 is stored before 65001 fails, and is not kept either.
         QCOMPARE(state("65003"), QStringLiteral("0"));
         QCOMPARE(state("65001"), QStringLiteral("0"));
@@ -360,7 +410,8 @@ private slots:
         clickNamed(m_tab, QStringLiteral("makePropertyCardButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|请选中一条记录!"));
         select("65003");
-        m_list->setCurrentItem(m_list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        m_list->selectionModel()->setCurrentIndex(m_list->model()->index(0, 0),
+                                                  QItemSelectionModel::NoUpdate);
         clickNamed(m_tab, QStringLiteral("makePropertyCardButton"));
         waitForTheCard();
         QCOMPARE(shownText(), QStringLiteral("制卡提示|物业卡制作成功！"));
@@ -442,9 +493,7 @@ private:
         return namedChild<QTreeWidget>(window, QString::fromLatin1(name));
     }
     void select(const QString& cardNo) {
-        QTreeWidgetItem* item = m_list->findItems(cardNo, Qt::MatchExactly).first();
-        m_list->setCurrentItem(item);
-        item->setSelected(true);
+        selectRow(m_list, columnTexts(m_list, 0).indexOf(cardNo));
     }
     void switchTabAndBack() {
         m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
@@ -468,7 +517,7 @@ private:
     std::unique_ptr<TMainForm> m_main;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
-    QTreeWidget* m_list = nullptr;
+    QTreeView* m_list = nullptr;
 };
 
 QTEST_MAIN(TestPropertyWindows)

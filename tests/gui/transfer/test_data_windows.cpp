@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -81,7 +81,7 @@ private slots:
         m_fixture->child<QComboBox>("devseacbb")->setCurrentIndex(0);
         m_fixture->type("devseacon", "B栋");
         m_fixture->click("devSearchButton");
-        QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 1);
+        QCOMPARE(rowCount(m_fixture->child<QListView>("devinfolist")), 1);
 
         FileDialog::setNextPath(path("devices.csv"));
         m_fixture->click("exportDevicesButton");
@@ -191,7 +191,7 @@ private slots:
         FileDialog::setNextPath(path("devices.csv"));
         m_fixture->click("importDevicesButton");
         QCOMPARE(MessageBox::takeShown().first().text, QStringLiteral("导入成功：新增1条记录。"));
-        QCOMPARE(m_fixture->child<QListWidget>("devinfolist")->count(), 3);
+        QCOMPARE(rowCount(m_fixture->child<QListView>("devinfolist")), 3);
     }
 
     void backupSuggestsADatedNameAndWritesACopy() {
