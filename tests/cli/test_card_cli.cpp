@@ -79,6 +79,37 @@ private slots:
         QCOMPARE(read.lines, expected);
     }
 
+    // A plain write keeps to what the reader acknowledged; --verify reads the
+    // card back and tells a card that does not hold what was written.
+    void writeVerifiesOnlyWhenAsked_data() {
+        QTest::addColumn<QStringList>("simArguments");
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        const QStringList flipped{"--flip-on-write", "13"};
+        QTest::newRow("verified") << QStringList{} << true << 0 << "复制卡信息成功！";
+        QTest::newRow("flipped bit, verified")
+            << flipped << true << 8 << "写卡校验失败，请重新制卡！";
+        QTest::newRow("read-back refused")
+            << QStringList{"--no-reply", "read"} << true << 8 << "写卡校验失败，请重新制卡！";
+        QTest::newRow("flipped bit, plain write") << flipped << false << 0 << "复制卡信息成功！";
+    }
+    void writeVerifiesOnlyWhenAsked() {
+        QFETCH(QStringList, simArguments);
+        QFETCH(bool, verify);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+        ReaderSimProcess sim(path("ports"), 2, path("card.mfd"), simArguments);
+        QVERIFY(sim.isReady());
+        QStringList blocks(12, QString(32, u'A'));
+        QStringList arguments{"write", writeImageFile(blocks)};
+        if (verify)
+            arguments << "--verify";
+        const CliRun write = runCard(arguments);
+        QCOMPARE(write.exitCode, exitCode);
+        QCOMPARE(write.lines, QStringList{line});
+    }
+
     // A reader that answers the card-serial command a little late: the read
     // waits for it, and block 4 shows block 4.
     void slowCardSerialReplyIsWaitedFor_data() {

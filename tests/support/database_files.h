@@ -101,6 +101,14 @@ inline bool makeFirstVersionDatabase(const QString& path) {
     return runOnFile(path, statements);
 }
 
+// A card database of the second schema version: no card log, and no
+// write-check switch in its configuration.
+inline bool makeSecondVersionDatabase(const QString& path) {
+    return TDM4(path).isOpen() &&
+           runOnFile(path, {"DROP TABLE cardlog", "ALTER TABLE config DROP COLUMN xkjy",
+                            "PRAGMA user_version=2"});
+}
+
 inline bool makeDatabaseFile(DatabaseFile kind, const QString& path) {
     switch (kind) {
     case DatabaseFile::Missing:

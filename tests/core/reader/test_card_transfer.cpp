@@ -66,6 +66,37 @@ private slots:
         m_model.placeCard(MifareCard::blank(kSerial));
     }
 
+    // The read-back goes over every written block in card order with the
+    // key already loaded, the fifth sector's check bytes included, and stops
+    // at the first block that is not right.
+    void writtenCardIsReadBack_data() {
+        QTest::addColumn<int>("flipped");
+        QTest::addColumn<int>("check");
+        QTest::addColumn<int>("blocksRead");
+        QTest::newRow("all right") << -1 << int(WriteCheck::Matched) << 15;
+        QTest::newRow("first block") << 4 << int(WriteCheck::Differs) << 1;
+        QTest::newRow("fifth-sector check bytes") << 22 << int(WriteCheck::Differs) << 15;
+    }
+    void writtenCardIsReadBack() {
+        QFETCH(int, flipped);
+        QFETCH(int, check);
+        QFETCH(int, blocksRead);
+        if (flipped >= 0)
+            m_model.flipOnWrite(flipped);
+        MemoryTransport port(deviceOf(m_model));
+        WriteCheck found = WriteCheck::NotChecked;
+        QCOMPARE(WriteCardImage(port, configFor("1", "5"), encodedImage(), {}, &found), TransferOk);
+        QCOMPARE(int(found), check);
+        QList<quint8> reads;
+        for (const QByteArray& frame : m_model.frames())
+            if (quint8(frame.at(2)) == 0x12)
+                reads.append(quint8(frame.at(3)));
+        const QList<quint8> cardOrder{4, 5, 6, 8, 9, 10, 12, 13, 14, 16, 17, 18, 20, 21, 22};
+        QCOMPARE(reads, cardOrder.mid(0, blocksRead));
+        QCOMPARE(commandsSent(m_model).count(0x11), 1);
+        QCOMPARE(m_model.doneSignals(), check == int(WriteCheck::Matched) ? 1 : 0);
+    }
+
     void writesFourSectorsFromSectorOne() {
         MemoryTransport port(deviceOf(m_model));
         const TCinfo image = encodedImage();

@@ -2,6 +2,7 @@
 #include "core/store/database_copy.h"
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
+#include "support/database_files.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -335,6 +336,34 @@ private slots:
         TDM4 db(m_path);
         restoreDatabase(db, candidate);
         QCOMPARE(db.count(kOwners, QStringLiteral("住址"), QString("")), 1);
+    }
+
+    // The log tells what happened to cards, which an earlier copy cannot
+    // undo: a restore keeps it. A file from before the log restores too, its
+    // configuration taking the write check's default.
+    void restoreKeepsTheCardLog_data() {
+        QTest::addColumn<bool>("secondVersion");
+        QTest::newRow("current file") << false;
+        QTest::newRow("file from before the log") << true;
+    }
+    void restoreKeepsTheCardLog() {
+        QFETCH(bool, secondVersion);
+        const QString candidate = path(QStringLiteral("logged-%1.db").arg(m_serial));
+        if (secondVersion)
+            QVERIFY(makeSecondVersionDatabase(candidate));
+        else
+            TDM4(candidate).append(QStringLiteral("cardlog"), {{"卡号", "99"}});
+        TDM4 db(m_path);
+        db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                  {{"xkjy", "0"}});
+        db.append(QStringLiteral("cardlog"), {{"卡号", "12"}, {"命令", "制作业主卡"}});
+        QVERIFY2(restoreRefusal(db, candidate).isEmpty(),
+                 qPrintable(restoreRefusal(db, candidate)));
+        restoreDatabase(db, candidate);
+        const QList<Row> log = db.rows(QStringLiteral("cardlog"));
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].value("卡号"), QStringLiteral("12"));
+        QCOMPARE(db.firstRow(QStringLiteral("config"))->value("xkjy"), QStringLiteral("1"));
     }
 };
 

@@ -135,6 +135,28 @@ private slots:
         QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
     }
 
+    // A file of the second version keeps every row and value, and gets the
+    // card log and the write check, on as in a new database.
+    void secondVersionFileGetsTheCardLog() {
+        QVERIFY(makeSecondVersionDatabase(m_path));
+        QVERIFY(runOnFile(m_path, {"UPDATE config SET xqno = '77', sysp = 'ABCDEF'",
+                                   "INSERT INTO UserIcinfo (id, 卡号) VALUES (1, '12')"}));
+        {
+            TDM4 db(m_path);
+            QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+            const Row config = *db.firstRow(QStringLiteral("config"));
+            QCOMPARE(config.value("xqno"), QStringLiteral("77"));
+            QCOMPARE(config.value("sysp"), QStringLiteral("ABCDEF"));
+            QCOMPARE(config.value("xkjy"), QStringLiteral("1"));
+            QCOMPARE(db.count(QStringLiteral("UserIcinfo")), 1);
+            QCOMPARE(db.count(QStringLiteral("cardlog")), 0);
+            db.append(QStringLiteral("cardlog"), {{"卡号", "12"}});
+        }
+        QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
+        TDM4 again(m_path);
+        QCOMPARE(again.count(QStringLiteral("cardlog")), 1);
+    }
+
     void unreachableFileReportsInsteadOfThrowing() {
         TDM4 db(m_dir.filePath(QStringLiteral("missing/folder/CardDbase.db")));
         QVERIFY(!db.isOpen());

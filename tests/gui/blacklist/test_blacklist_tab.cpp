@@ -301,6 +301,35 @@ private slots:
         QCOMPARE(captions(m_blacklisted), QStringList({"5  甲", "300  乙", "64999  丙"}));
     }
 
+    // A card that does not read back as written is no blacklist card: no
+    // state changes until one is made that does; turned off, the check is
+    // not made and the same write counts as written.
+    void aCardThatFailsItsCheckStoresNoState_data() {
+        QTest::addColumn<QString>("verify");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("ownerFiveState");
+        QTest::newRow("checked") << "1"
+                                 << "提示|写卡校验失败，请重新制卡！"
+                                 << "1";
+        QTest::newRow("check turned off") << "0"
+                                          << "提示|黑名单制作成功！"
+                                          << "0";
+    }
+    void aCardThatFailsItsCheckStoresNoState() {
+        QFETCH(QString, verify);
+        QFETCH(QString, message);
+        QFETCH(QString, ownerFiveState);
+        m_fixture.db().update("config", "id", "1", {{"xkjy", verify}});
+        ReaderSimProcess sim(m_ports.path(), 2, cardPath(), {"--flip-on-write", "9"});
+        QVERIFY(sim.isReady());
+        prepareExampleLists();
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        waitForTheCard();
+        QCOMPARE(shownText(), message);
+        QCOMPARE(state("5"), ownerFiveState);
+        QCOMPARE(m_fixture.db().count(QStringLiteral("cardlog")), 1);
+    }
+
     // The card is written, then the database refuses the states: the operator
     // learns, in one box instead of a success, that the card is out and no
     // state changed, and can make it again. The card is on record all the same.

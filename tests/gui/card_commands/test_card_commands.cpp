@@ -1,12 +1,14 @@
 #include "card_desk.h"
 #include "core/cards/blacklist_cards.h"
 #include "core/cards/card_description.h"
+#include "core/cards/card_integrity.h"
 #include "core/cards/clear_card.h"
 #include "core/cards/device_record.h"
 #include "core/cards/immediate_control_card.h"
 #include "core/cards/owner_card.h"
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
+#include "core/records/card_against_record.h"
 #include "core/store/clock.h"
 #include "gui/widgets/report_list.h"
 #include "support/report_view.h"
@@ -360,6 +362,43 @@ private slots:
         QVERIFY(desk.takeBoxes().isEmpty());
         desk.click("clearContentButton");
         QCOMPARE(content->toPlainText(), QString());
+    }
+
+    // Under an owner card's description: whether the card is whole, then how
+    // it stands against the owner's row as it is now.
+    void readJudgesTheCardAgainstTheRecord_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("lastLines");
+        QTest::newRow("as issued") << "" << QStringList{record_check_text::kOwnerMatches};
+        QTest::newRow("floors changed since")
+            << "floors"
+            << QStringList{record_check_text::kOwnerDiffers + record_check_text::kFloors};
+        QTest::newRow("owner deleted since")
+            << "delete" << QStringList{record_check_text::kOwnerUnknown};
+        QTest::newRow("a check byte changed")
+            << "check byte"
+            << QStringList{kDamagedCardWarning,
+                           record_check_text::kOwnerDiffers + record_check_text::kUses};
+    }
+    void readJudgesTheCardAgainstTheRecord() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, lastLines);
+        CardDesk desk;
+        CardImage image =
+            BuildOwnerImage(*desk.db, community258(), LoadOwnerRecord(*desk.db, "1234"));
+        if (change == u"check byte") // the last byte of the owner card's first block
+            image[0].replace(30, 2, image[0].mid(30, 2) == u"00" ? "01" : "00");
+        QVERIFY(writeCardDump(desk.cardPath(), image));
+        if (change == u"floors")
+            desk.db->update("UserIcinfo", "卡号", "1234", {{"lc2", "1111"}});
+        if (change == u"delete")
+            desk.db->remove("UserIcinfo", "卡号", "1234");
+        const auto reader = desk.startReader();
+        QVERIFY(reader);
+        QVERIFY(desk.run("readCardButton"));
+        const QStringList lines = desk.child<QTextEdit>("iccontent")->toPlainText().split('\n');
+        QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
+        QVERIFY(!lines.mid(0, lines.size() - lastLines.size()).contains(kDamagedCardWarning));
     }
 
     // What a read shows for cards that say nothing, and for reads that fail.

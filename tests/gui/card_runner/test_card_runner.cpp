@@ -1,5 +1,7 @@
 #include "core/cards/card_refusal.h"
 #include "core/reader/codecs.h"
+#include "core/records/card_log.h"
+#include "core/store/store_error.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/message_box.h"
 #include "support/card_test_support.h"
@@ -172,6 +174,97 @@ private slots:
         QCOMPARE(heard, (QStringList{"串口【3】打开成功", "0"}));
         QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(m_button->isEnabled());
+    }
+
+    // A write the reader acknowledged is read back; a card that does not hold
+    // what was written is its own outcome, logged with what the check found.
+    void writtenCardIsReadBackAndCompared_data() {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("check");
+        const QString made = QStringLiteral("制卡提示 | 业主卡制作成功！");
+        const QString failed = QStringLiteral("制卡提示 | 写卡校验失败，请重新制卡！");
+        QTest::newRow("holds what was written") << true << "" << made << "校验通过";
+        QTest::newRow("a bit flipped in the first block")
+            << true << "flip 4" << failed << "校验失败：读回内容不一致";
+        QTest::newRow("a bit flipped in the last block")
+            << true << "flip 14" << failed << "校验失败：读回内容不一致";
+        QTest::newRow("read-back refused")
+            << true << "no read reply" << failed << "校验失败：无法读回";
+        QTest::newRow("check turned off, bit flipped") << false << "flip 4" << made << "未校验";
+    }
+    void writtenCardIsReadBackAndCompared() {
+        QFETCH(bool, verify);
+        QFETCH(QString, fault);
+        QFETCH(QString, box);
+        QFETCH(QString, check);
+        m_card->db().update("config", "id", "1", {{"xkjy", verify ? "1" : "0"}});
+        if (fault.startsWith("flip"))
+            m_model.flipOnWrite(fault.mid(5).toInt());
+        else if (!fault.isEmpty())
+            m_model.addFault(readersim::ReplyFault::NoReply, readersim::ReplyCommand::ReadBlock);
+        int result = -1;
+        QVERIFY(m_runner->makeCard(CardCommand::OwnerCard, slot0Image,
+                                   [&](int code) { result = code; }));
+        QTRY_VERIFY_WITH_TIMEOUT(result >= 0, 20000);
+        QCOMPARE(result, int(TransferOk));
+        QCOMPARE(takeBoxes(), QStringList{box});
+        // The reader signals done only for a card that is right.
+        QCOMPARE(m_model.doneSignals(), box.contains("成功") ? 1 : 0);
+        const QList<CardLogEntry> log = LoadCardLog(m_card->db());
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].result, QStringLiteral("0"));
+        QCOMPARE(log[0].check, check);
+    }
+
+    // What a written card stands for is stored only for a card that read back
+    // right, with its log row in the same transaction.
+    void stateOfTheCardOnlyForAGoodCard_data() {
+        QTest::addColumn<bool>("cardOnReader");
+        QTest::addColumn<bool>("flip");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("good card") << true << false << true;
+        QTest::newRow("card that reads back wrong") << true << true << false;
+        QTest::newRow("no card") << false << false << false;
+    }
+    void stateOfTheCardOnlyForAGoodCard() {
+        QFETCH(bool, cardOnReader);
+        QFETCH(bool, flip);
+        QFETCH(bool, stored);
+        if (!cardOnReader)
+            m_model.removeCard();
+        if (flip)
+            m_model.flipOnWrite(6);
+        int storeCalls = 0;
+        QVERIFY(m_runner->makeCard(CardCommand::BlacklistCard, slot0Image, {}, nullptr,
+                                   {[&] {
+                                        ++storeCalls;
+                                        m_card->db().append("hmd", {{"卡号", "7"}});
+                                    },
+                                    QStringLiteral("未保存：")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        QCOMPARE(storeCalls, stored ? 1 : 0);
+        QCOMPARE(m_card->db().count("hmd"), stored ? 1 : 0);
+        QCOMPARE(LoadCardLog(m_card->db()).size(), 1);
+        QCOMPARE(takeBoxes().size(), 1);
+    }
+
+    // A state that cannot be stored rolls back as a whole; the operator hears
+    // it instead of a success, and the card stays on record.
+    void failedStateKeepsTheLogRow() {
+        QVERIFY(m_runner->makeCard(CardCommand::BlacklistCard, slot0Image, {}, nullptr,
+                                   {[&] {
+                                        m_card->db().append("hmd", {{"卡号", "7"}});
+                                        throw StoreError(QStringLiteral("planted failure"));
+                                    },
+                                    QStringLiteral("黑名单卡已写入，但未能保存：")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        QCOMPARE(takeBoxes(), QStringList{"错误 | 黑名单卡已写入，但未能保存：planted failure"});
+        QCOMPARE(m_card->db().count("hmd"), 0);
+        const QList<CardLogEntry> log = LoadCardLog(m_card->db());
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].command, QStringLiteral("制作黑名单卡"));
     }
 
     // A close during a write waits for the card: the window goes once the

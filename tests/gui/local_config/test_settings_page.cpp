@@ -3,6 +3,7 @@
 #include "support/main_form_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QShowEvent>
@@ -53,6 +54,25 @@ private slots:
         m_fixture->click("savePortButton");
         QCOMPARE(MessageBox::takeShown().size(), 1);
         QCOMPARE(loadPortName(*m_fixture->db), QString());
+    }
+
+    // "写卡后校验" is on in a new database, stored the moment it is clicked,
+    // and read afresh whenever the page is shown: another desk may change it.
+    void writeCheckTickIsStoredAtOnce() {
+        showSettingsPage();
+        auto* tick = m_fixture->child<QCheckBox>("verifyAfterWriteBox");
+        QCOMPARE(tick->text(), QStringLiteral("写卡后校验"));
+        QVERIFY(tick->isChecked());
+        m_fixture->click("verifyAfterWriteBox");
+        QVERIFY(!tick->isChecked());
+        QCOMPARE(m_fixture->db->firstRow("config")->value("xkjy"), QStringLiteral("0"));
+        QVERIFY(!loadVerifyAfterWrite(*m_fixture->db));
+
+        m_fixture->db->update("config", "id", "1", {{"xkjy", "1"}});
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::CardReadingTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        QVERIFY(tick->isChecked());
+        QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
     void factorySettingsShowAndStore() {
