@@ -1,6 +1,8 @@
 // A four-sector owner card against reader-sim paced at 9600 baud: from the
 // click on "制卡" to the result message, and the same image through
-// `corvanta-card write`, each against the wire floor of the transfer.
+// `corvanta-card write`, each against the wire floor of the transfer; then
+// both again with the card read back and compared, against the write's floor
+// plus a read's.
 #include "bench/bench_support.h"
 #include "bench/paced_reader.h"
 #include "core/desk/login_session.h"
@@ -41,6 +43,18 @@ double wireFloorMs() {
                       3 * kSectors * (WriteBlockFrame(4, {}).size() + writeReply) +
                       SignalDoneFrame().size();
     return kPauseBeforeWriteMs + kKeyWaitMs + bytes * kByteMs;
+}
+
+// A whole read of the same sectors: its pause after the open, the key's wait,
+// the card serial, every block, and the done frame.
+double readFloorMs() {
+    constexpr int kPauseAfterOpenForReadMs = 200;
+    constexpr int serialReply = 9;
+    constexpr int readReply = 22;
+    const int bytes = LoadKeyFrame("FFFFFF").size() + CardSerialFrame().size() + serialReply +
+                      3 * kSectors * (ReadBlockFrame(4).size() + readReply) +
+                      SignalDoneFrame().size();
+    return kPauseAfterOpenForReadMs + kKeyWaitMs + bytes * kByteMs;
 }
 
 } // namespace
@@ -88,17 +102,26 @@ int main(int argc, char* argv[]) {
     form.findChild<ReportList*>(QStringLiteral("spSkinListViewYZ"))->selectRow(0);
     auto* makeCard = form.findChild<QPushButton*>(QStringLiteral("makeOwnerCardButton"));
     const double floor = wireFloorMs();
+    const double checkedFloor = floor + readFloorMs();
+    const QString writeFloor = QStringLiteral("wire floor at 9600 baud");
+    const QString writeAndReadFloor = QStringLiteral("write floor + read floor");
 
-    QList<double> desk;
-    for (int run = 0; run < kRuns; ++run) {
-        desk << elapsedMs([&] {
-            makeCard->click();
-            while (MessageBox::takeShown().isEmpty())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        });
-    }
-    report(QStringLiteral("owner card, click to result (4 sectors)"),
-           QStringLiteral("wire floor at 9600 baud"), {floor, median(desk)});
+    const auto clickToResult = [&](bool check) {
+        db.update("config", "id", "1", {{"xkjy", check ? "1" : "0"}});
+        QList<double> runs;
+        for (int run = 0; run < kRuns; ++run) {
+            runs << elapsedMs([&] {
+                makeCard->click();
+                while (MessageBox::takeShown().isEmpty())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            });
+        }
+        return median(runs);
+    };
+    report(QStringLiteral("owner card, click to result (4 sectors)"), writeFloor,
+           {floor, clickToResult(false)});
+    report(QStringLiteral("owner card, click to result, read back (4 sectors)"), writeAndReadFloor,
+           {checkedFloor, clickToResult(true)});
 
     if (QFileInfo(cardTool).isExecutable()) {
         QProcess encode;
@@ -108,17 +131,23 @@ int main(int argc, char* argv[]) {
         image.open(QIODevice::WriteOnly);
         image.write(encode.readAllStandardOutput());
         image.close();
-        QList<double> tool;
-        for (int run = 0; run < kRuns; ++run) {
-            tool << elapsedMs([&] {
-                QProcess write;
-                write.start(cardTool, {"--database", database, "--ports", ReaderPortFolder, "write",
-                                       image.fileName()});
-                write.waitForFinished(60000);
-            });
-        }
-        report(QStringLiteral("corvanta-card write (4 sectors, process)"),
-               QStringLiteral("wire floor at 9600 baud"), {floor, median(tool)});
+        const auto toolWrite = [&](const QStringList& options) {
+            QList<double> runs;
+            for (int run = 0; run < kRuns; ++run) {
+                runs << elapsedMs([&] {
+                    QProcess write;
+                    write.start(cardTool, QStringList{"--database", database, "--ports",
+                                                      ReaderPortFolder, "write", image.fileName()} +
+                                              options);
+                    write.waitForFinished(60000);
+                });
+            }
+            return median(runs);
+        };
+        report(QStringLiteral("corvanta-card write (4 sectors, process)"), writeFloor,
+               {floor, toolWrite({})});
+        report(QStringLiteral("corvanta-card write --verify (4 sectors, process)"),
+               writeAndReadFloor, {checkedFloor, toolWrite({"--verify"})});
     }
     return 0;
 }
