@@ -2,9 +2,10 @@
 // whole processes, from start to the first paint of their window.
 #include "bench/bench_support.h"
 #include "core/store/tdm4.h"
-#include "gui/login/login_form.h"
+#include "gui/startup/startup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
@@ -37,14 +38,23 @@ int labelChild(QApplication& app) {
     return app.exec();
 }
 
-// What the desk does before its login window is painted.
+// The desk's own start-up, ended by cancelling its login window once that
+// has painted itself.
+class CancelLoginOnPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == u"TLoginForm")
+            if (auto* login = qobject_cast<QDialog*>(watched))
+                QTimer::singleShot(0, login, &QDialog::reject);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int loginChild(QApplication& app, const QString& databasePath) {
-    TDM4 db(databasePath);
-    TLoginForm login(db);
-    QuitOnPaint quit;
-    login.installEventFilter(&quit);
-    login.show();
-    return app.exec();
+    CancelLoginOnPaint cancel;
+    app.installEventFilter(&cancel);
+    return runDesk(databasePath, QString());
 }
 
 double runChild(const QString& program, const QStringList& args) {

@@ -18,6 +18,8 @@ constexpr int kBitsPerByte = 10; // start bit, 8 data bits, stop bit
 constexpr int kByteGapMs = 100;
 constexpr int kWriteTimeoutMs = 1000;
 constexpr int kPauseTryMs = 1;
+constexpr qint64 kNsPerMs = 1000 * 1000;
+constexpr qint64 kPauseTryNs = kPauseTryMs * kNsPerMs;
 // A reader finds and selects the card before it answers. The readers in use
 // answer within about 0.6 s to the 36-try polls and 0.75 s to the 46-try
 // poll of a block read, so a reply try lasts 1/60 s.
@@ -83,7 +85,15 @@ bool SerialTransport::waitForInput(const QDeadlineTimer& deadline) {
     // At least one look, also when the deadline has passed while this process
     // was not running: what arrived meanwhile counts.
     do {
-        m_port.waitForReadyRead(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+        // The port waits in whole milliseconds: it is given those left, rounded
+        // down, and the last fraction is slept, so that no wait ends up to a
+        // millisecond after its deadline; the key's pause would pay that on
+        // each of its tries.
+        const qint64 left = deadline.remainingTimeNSecs();
+        const qint64 wholeMs = left / kNsPerMs;
+        if (wholeMs == 0 && left > 0)
+            QThread::usleep(static_cast<unsigned long>((left + 999) / 1000));
+        m_port.waitForReadyRead(static_cast<int>(wholeMs));
         if (m_port.bytesAvailable() > before)
             return true;
     } while (!deadline.hasExpired());
@@ -102,14 +112,20 @@ int SerialTransport::PollReply(int min, int tries, PollKind kind) {
         while (waiting() < min && waitForInput(pollOver)) {
         }
     } else {
-        // A try is counted once its millisecond has passed, however much
-        // longer the machine took to give it back: a held-up machine holds up
-        // the reader simulator too, and must not eat the tries its reply needs.
-        for (int tried = 0; waiting() < min && tried < tries;) {
-            const QDeadlineTimer tryOver(kPauseTryMs);
-            waitForInput(tryOver);
-            if (tryOver.hasExpired())
-                ++tried;
+        // Each try ends a millisecond after the one before, not a millisecond
+        // after the late wake-up that ended it: the pause is paid on every
+        // card and must cost its tries, not the lateness of every look too.
+        // A try the machine held up for longer than a whole try still counts
+        // once, and the next starts afresh: a held-up machine holds up the
+        // reader simulator too, and must not eat the tries its reply needs.
+        QDeadlineTimer tryOver = m_frameOnWire;
+        for (int tried = 0; waiting() < min && tried < tries; ++tried) {
+            const bool heldUp =
+                QDeadlineTimer::current().deadlineNSecs() - tryOver.deadlineNSecs() > kPauseTryNs;
+            tryOver = heldUp ? QDeadlineTimer(kPauseTryMs)
+                             : QDeadlineTimer::addNSecs(tryOver, kPauseTryNs);
+            while (waiting() < min && waitForInput(tryOver)) {
+            }
         }
     }
     while (waiting() > 0 && waiting() < min && waitForInput(QDeadlineTimer(kByteGapMs))) {
