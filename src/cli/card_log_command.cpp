@@ -20,15 +20,12 @@ QString toolOperator() {
 
 } // namespace
 
-void LogCardCommand(const CliContext& context, const QString& command, const TCinfo& image,
-                    int result, const QString& check) {
+void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
+                    const TCinfo& image, int result, const QString& check) {
     CardImage cardImage;
     std::copy(image.cinfo.begin(), image.cinfo.end(), cardImage.begin());
     try {
-        const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
-        AppendCardLog(*db, CardLogEntryFor(command, toolOperator(), cardImage, result, check));
-    } catch (const CliFailure& failure) {
-        context.err << "corvanta-card: 制卡记录未能保存：" << failure.message << Qt::endl;
+        AppendCardLog(db, CardLogEntryFor(command, toolOperator(), cardImage, result, check));
     } catch (const StoreError& error) {
         context.err << "corvanta-card: 制卡记录未能保存：" << error.message() << Qt::endl;
     }

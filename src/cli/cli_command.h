@@ -61,7 +61,7 @@ int RunLogCommand(const CliContext& context, const QStringList& arguments);
 
 // Appends the command's row to the card log; a log that cannot be written is
 // told on standard error and changes nothing else, since the card is done.
-void LogCardCommand(const CliContext& context, const QString& command, const TCinfo& image,
-                    int result, const QString& check);
+void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
+                    const TCinfo& image, int result, const QString& check);
 
 } // namespace corvanta

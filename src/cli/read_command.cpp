@@ -5,6 +5,8 @@
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
 #include "core/records/card_against_record.h"
+#include "core/store/load_config.h"
+#include "core/store/tdm4.h"
 
 namespace corvanta {
 
@@ -14,20 +16,23 @@ namespace corvanta {
 int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     if (!arguments.isEmpty())
         throw CliFailure{QStringLiteral("read takes no arguments"), kExitUsage};
-    const Tiniinfo config = LoadCardConfig(context);
+    // One opening serves the configuration, the description and the log:
+    // each opening checks the whole file.
+    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    Tiniinfo config;
+    LoadConfig(*db, config);
     SerialTransport port(context.portFolder);
     TCinfo image;
     ReadCardImage(port, config, image,
                   [&context](const QString& line) { context.out << line << Qt::endl; });
     context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
-    const TDM4 db(context.databasePath, MissingFile::Refuse);
-    for (const QString& line : DescribeCard(db, image.cinfo))
+    for (const QString& line : DescribeCard(*db, image.cinfo))
         context.out << line << Qt::endl;
-    for (const QString& line : ReadCardCheckLines(db, config, image.cinfo))
+    for (const QString& line : ReadCardCheckLines(*db, config, image.cinfo))
         context.out << line << Qt::endl;
     context.out << ImageToText(image);
     context.out.flush();
-    LogCardCommand(context, QStringLiteral("命令行读卡"), image, image.cerror, QString());
+    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image, image.cerror, QString());
     return image.cerror;
 }
 

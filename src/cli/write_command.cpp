@@ -4,6 +4,8 @@
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
 #include "core/records/card_log.h"
+#include "core/store/load_config.h"
+#include "core/store/tdm4.h"
 
 #include <QFile>
 
@@ -18,7 +20,9 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const TCinfo image = ReadImageText(file);
-    const Tiniinfo config = LoadCardConfig(context);
+    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    Tiniinfo config;
+    LoadConfig(*db, config);
     SerialTransport port(context.portFolder);
     // A plain write keeps the pace scripts were made for: no read-back.
     WriteCheck check = WriteCheck::NotChecked;
@@ -28,7 +32,8 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     context.out << (unlike ? kWriteCheckFailedMessage
                            : MessageFor(CardCommand::CopyCardWrite, result))
                 << Qt::endl;
-    LogCardCommand(context, QStringLiteral("命令行写卡"), image, result, WriteCheckText(check));
+    LogCardCommand(context, *db, QStringLiteral("命令行写卡"), image, result,
+                   WriteCheckText(check));
     return unlike ? kExitCheckFailed : result;
 }
 
