@@ -68,9 +68,11 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
     m_verifyAfterWrite->setToolTip(
         QStringLiteral("写卡后读回卡片内容并与写入内容比较，不一致时提示重新制卡"));
     connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
-    layout->addWidget(m_verifyAfterWrite, 5, 0, 1, 2, Qt::AlignLeft);
+    // Apart from the notes on the scan, which it has nothing to do with.
+    layout->setRowMinimumHeight(5, 12);
+    layout->addWidget(m_verifyAfterWrite, 6, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(6, 1);
+    layout->setRowStretch(7, 1);
 
     QGroupBox* database =
         makePanel(this, QStringLiteral("databasePanel"), QStringLiteral("数据库"));
