@@ -109,6 +109,11 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
     connect(m_search, &QPushButton::clicked, this, &CardLogWindow::showRows);
     connect(m_cardNo, &QLineEdit::returnPressed, this, &CardLogWindow::showRows);
     connect(m_operator, &QLineEdit::returnPressed, this, &CardLogWindow::showRows);
+    // Dates that do not filter are not offered for editing.
+    connect(m_byDate, &QCheckBox::toggled, m_from, &QWidget::setEnabled);
+    connect(m_byDate, &QCheckBox::toggled, m_to, &QWidget::setEnabled);
+    m_from->setEnabled(m_byDate->isChecked());
+    m_to->setEnabled(m_byDate->isChecked());
     connect(m_export, &QPushButton::clicked, this, &CardLogWindow::exportShown);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -425,6 +425,8 @@ private slots:
         typeInto(namedChild<QLineEdit>(window, "logCardNoEdit"), cardNo);
         typeInto(namedChild<QLineEdit>(window, "logOperatorEdit"), operatorName);
         namedChild<QCheckBox>(window, "logByDateBox")->setChecked(byDate);
+        for (const char* name : {"logFromDate", "logToDate"})
+            QCOMPARE(namedChild<QDateEdit>(window, name)->isEnabled(), byDate);
         namedChild<QDateEdit>(window, "logFromDate")->setDate(from);
         namedChild<QDateEdit>(window, "logToDate")->setDate(to);
         clickNamed(window, "logSearchButton");
