@@ -14,12 +14,14 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvanta {
 
@@ -33,6 +35,27 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& objectName, const QDate&
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return edit;
+}
+
+// Each column as wide as the longest text it takes (a time, the copy's read
+// step, the longest card type, a five-digit number), so that nothing is cut;
+// the check, last, takes the rest. Fixed, not measured over the rows: the log
+// may hold many thousands.
+void sizeColumns(ReportList* list) {
+    const QStringList widest{QStringLiteral("2014-07-30 08:05:00"),
+                             QStringLiteral("管理员管理员"),
+                             QStringLiteral("复制卡（读取源卡）"),
+                             QStringLiteral("物业黑名单卡"),
+                             QStringLiteral("65534"),
+                             QStringLiteral("255"),
+                             QStringLiteral("结果")};
+    const QFontMetrics metrics = list->fontMetrics();
+    const QStringList captions = CardLogCaptions();
+    constexpr int kPadding = 16;
+    for (int column = 0; column < widest.size(); ++column)
+        list->setColumnWidth(column, std::max(metrics.horizontalAdvance(widest[column]),
+                                              metrics.horizontalAdvance(captions[column])) +
+                                         kPadding);
 }
 
 } // namespace
@@ -68,6 +91,7 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
     filters->addStretch();
 
     m_list = new ReportList(QStringLiteral("cardLogList"), CardLogCaptions(), this);
+    sizeColumns(m_list);
 
     m_export = makeButton(this, QStringLiteral("logExportButton"), QStringLiteral("导出"));
     m_close = makeButton(this, QStringLiteral("logCloseButton"), QStringLiteral("关闭"));
@@ -85,6 +109,11 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
     connect(m_search, &QPushButton::clicked, this, &CardLogWindow::showRows);
     connect(m_cardNo, &QLineEdit::returnPressed, this, &CardLogWindow::showRows);
     connect(m_operator, &QLineEdit::returnPressed, this, &CardLogWindow::showRows);
+    // Dates that do not filter are not offered for editing.
+    connect(m_byDate, &QCheckBox::toggled, m_from, &QWidget::setEnabled);
+    connect(m_byDate, &QCheckBox::toggled, m_to, &QWidget::setEnabled);
+    m_from->setEnabled(m_byDate->isChecked());
+    m_to->setEnabled(m_byDate->isChecked());
     connect(m_export, &QPushButton::clicked, this, &CardLogWindow::exportShown);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }

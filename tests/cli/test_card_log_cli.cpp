@@ -1,0 +1,212 @@
+#include "core/cards/property_card.h"
+#include "core/records/card_log.h"
+#include "core/store/tdm4.h"
+#include "support/reader_sim_process.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvanta;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QStringList lines;
+    QString err;
+};
+
+const QString kToolOperator = QStringLiteral("tester（命令行）");
+
+QString tabbed(const QStringList& fields) {
+    return fields.join(u'\t');
+}
+
+// A log over a few days, oldest first; one operator name holds a tab.
+const QList<CardLogEntry>& sampleLog() {
+    static const QList<CardLogEntry> entries{
+        {"2014-07-28 23:59:59", "admin", "制作业主卡", "业主卡", "1234", "", "0", "校验通过"},
+        {"2014-07-29 00:00:00", "O'Brien", "读卡", "业主卡", "1234", "", "0", ""},
+        {"2014-07-30 12:00:00", "a\tb", "制作设置卡", "设置卡", "65534", "12", "4", "未校验"},
+    };
+    return entries;
+}
+
+} // namespace
+
+// corvanta-card log, and the rows its card commands leave, against reader-sim.
+class TestCardLogCli : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    CliRun runCard(const QStringList& arguments) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("USER"), QStringLiteral("tester"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(CORVANTA_CARD_PATH),
+                   QStringList{"--database", path("CardDbase.db")} + arguments);
+        CliRun run;
+        if (!tool.waitForFinished(60000))
+            return run;
+        run.exitCode = tool.exitCode();
+        run.lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+        run.lines.removeLast();
+        run.err = QString::fromUtf8(tool.readAllStandardError());
+        return run;
+    }
+
+    QList<CardLogEntry> log() const {
+        TDM4 db(path("CardDbase.db"));
+        return LoadCardLog(db);
+    }
+
+    // The encoder's property card 65001, as the tool reads an image file.
+    QString propertyImageFile() const {
+        Tiniinfo info;
+        info.xiaoquno = QStringLiteral("258");
+        const CardImage image = BuildPropertyImage(info, QStringLiteral("65001"));
+        QFile file(path("image.txt"));
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        for (int slot = 0; slot < kEncodedSlots; ++slot)
+            file.write(image[slot].toUtf8() + '\n');
+        return file.fileName();
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        TDM4 db(path("CardDbase.db"));
+        QVERIFY(db.isOpen());
+        db.update("config", "id", "1",
+                  {{"xqno", "258"}, {"ComPort", "COM2"}, {"sSec", "2"}, {"eSec", "5"}});
+    }
+
+    // The captions, then the rows, newest first, one line each; --since keeps
+    // the rows of that day and after.
+    void logPrintsTheRows_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<int>>("rows"); // sample numbers, 1 the oldest
+        QTest::newRow("whole log") << QStringList() << QList<int>{3, 2, 1};
+        QTest::newRow("since a day, from its start")
+            << QStringList{"--since", "2014-07-29"} << QList<int>{3, 2};
+        QTest::newRow("since the last day")
+            << QStringList{"--since", "2014-07-30"} << QList<int>{3};
+        QTest::newRow("since after the log")
+            << QStringList{"--since", "2014-07-31"} << QList<int>{};
+    }
+    void logPrintsTheRows() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<int>, rows);
+        {
+            TDM4 db(path("CardDbase.db"));
+            for (const CardLogEntry& entry : sampleLog())
+                AppendCardLog(db, entry);
+        }
+        const CliRun run = runCard(QStringList{"log"} + arguments);
+        QCOMPARE(run.exitCode, 0);
+        QStringList expected{tabbed(CardLogCaptions())};
+        for (const int row : rows) {
+            QStringList fields = CardLogFields(sampleLog()[row - 1]);
+            fields[1].replace(u'\t', u' ');
+            expected << tabbed(fields);
+        }
+        QCOMPARE(run.lines, expected);
+    }
+
+    void badLogArgumentsAreUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no such month") << QStringList{"--since", "2014-13-01"};
+        QTest::newRow("not a date") << QStringList{"--since", "yesterday"};
+        QTest::newRow("date missing") << QStringList{"--since"};
+        QTest::newRow("one too many") << QStringList{"--since", "2014-07-29", "2014-07-30"};
+        QTest::newRow("unknown word") << QStringList{"all"};
+    }
+    void badLogArgumentsAreUsageErrors() {
+        QFETCH(QStringList, arguments);
+        const CliRun run = runCard(QStringList{"log"} + arguments);
+        QCOMPARE(run.exitCode, 64);
+        QCOMPARE(run.lines, QStringList());
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    // write and read leave one row each that reached the port, whatever the
+    // card said; the row names the card, the tool's user and the check.
+    void cardCommandsLeaveOneRow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("reader"); // "none": no reader at all
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("row"); // command, type, number, device, result, check
+        const QStringList write{"write", "IMAGE"};
+        const QStringList verified{"write", "IMAGE", "--verify"};
+        QTest::newRow("write") << write << QStringList() << 0
+                               << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "未校验"};
+        QTest::newRow("write, verified")
+            << verified << QStringList() << 0
+            << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "校验通过"};
+        QTest::newRow("write, verify fails")
+            << verified << QStringList{"--flip-on-write", "9"} << 8
+            << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "校验失败：读回内容不一致"};
+        QTest::newRow("write, no reader")
+            << verified << QStringList{"none"} << 1
+            << QStringList{"命令行写卡", "物业卡", "65001", "", "1", "未校验"};
+        QTest::newRow("write, no card")
+            << write << QStringList{"--no-card"} << 2
+            << QStringList{"命令行写卡", "物业卡", "65001", "", "2", "未校验"};
+        QTest::newRow("read") << QStringList{"read"} << QStringList() << 0
+                              << QStringList{"命令行读卡", "物业卡", "65001", "", "0", ""};
+        QTest::newRow("read, failing block")
+            << QStringList{"read"} << QStringList{"--fail-block", "9"} << 4
+            << QStringList{"命令行读卡", "物业卡", "65001", "", "4", ""};
+        QTest::newRow("read, no card") << QStringList{"read"} << QStringList{"--no-card"} << 2
+                                       << QStringList{"命令行读卡", "", "", "", "2", ""};
+        // Stopped before the port: no row.
+        QTest::newRow("write, no image file")
+            << QStringList{"write", "no-such-image.txt"} << QStringList() << 65 << QStringList();
+    }
+    void cardCommandsLeaveOneRow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, reader);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, row);
+        const QString image = propertyImageFile();
+        {
+            // The card on the reader is the property card, for the read.
+            ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
+            QVERIFY(sim.isReady());
+            QCOMPARE(runCard({"write", image}).exitCode, 0);
+        }
+        const QList<CardLogEntry> before = log();
+        QCOMPARE(before.size(), 1);
+
+        std::unique_ptr<ReaderSimProcess> sim;
+        if (reader != QStringList{"none"}) {
+            sim = std::make_unique<ReaderSimProcess>(path("ports"), 2, path("card.mfd"), reader);
+            QVERIFY(sim->isReady());
+        }
+        arguments.replaceInStrings(QStringLiteral("IMAGE"), image);
+        const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+        const CliRun run = runCard(arguments);
+        const QDateTime ended = QDateTime::currentDateTime();
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.lines.join('\n') + run.err));
+
+        const QList<CardLogEntry> after = log();
+        QCOMPARE(after.size(), before.size() + (row.isEmpty() ? 0 : 1));
+        if (row.isEmpty())
+            return;
+        const CardLogEntry& entry = after.first();
+        const QDateTime time =
+            QDateTime::fromString(entry.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(time >= started && time <= ended, qPrintable(entry.time));
+        QCOMPARE(entry.operatorName, kToolOperator);
+        QCOMPARE(CardLogFields(entry).mid(2), row);
+    }
+};
+
+QTEST_MAIN(TestCardLogCli)
+#include "test_card_log_cli.moc"

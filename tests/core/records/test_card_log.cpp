@@ -1,0 +1,176 @@
+#include "core/cards/blacklist_cards.h"
+#include "core/cards/clear_card.h"
+#include "core/cards/property_card.h"
+#include "core/records/card_log.h"
+#include "core/store/clock.h"
+#include "support/card_test_support.h"
+
+#include <QTest>
+
+using namespace corvanta;
+using namespace corvanta::test;
+
+Q_DECLARE_METATYPE(CardImage)
+
+namespace {
+
+// The log the filters are tried on, oldest first. Rows 4 and 5 were written
+// with the clock set back: the log is in the order it was written all the
+// same.
+const QList<CardLogEntry>& sampleLog() {
+    static const QList<CardLogEntry> entries{
+        {"2014-07-28 23:59:59", "admin", "制作业主卡", "业主卡", "1234", "", "0", "校验通过"},
+        {"2014-07-29 00:00:00", "O'Brien", "读卡", "业主卡", "1234", "", "0", ""},
+        {"2014-07-30 23:59:59", "O'Brien", "制作业主卡", "业主卡", "12345", "", "2", "未校验"},
+        {"2014-07-31 00:00:00", "admin", "制作设置卡", "设置卡", "65534", "12", "0", "校验通过"},
+        {"2014-07-29 12:00:00", "O", "制作清零卡", "清零卡", "65500", "", "0", "校验通过"},
+    };
+    return entries;
+}
+
+Tiniinfo community258() {
+    Tiniinfo info;
+    info.xiaoquno = QStringLiteral("258");
+    return info;
+}
+
+} // namespace
+
+class TestCardLog : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CardDatabase> m_store;
+
+    TDM4& db() { return m_store->db(); }
+
+    // The numbers (1 the oldest) of the sample rows the filter passes.
+    QList<int> passing(const CardLogFilter& filter) {
+        QList<int> numbers;
+        for (const CardLogEntry& entry : LoadCardLog(db(), filter)) {
+            for (int i = 0; i < sampleLog().size(); ++i)
+                if (CardLogFields(sampleLog()[i]) == CardLogFields(entry))
+                    numbers << i + 1;
+        }
+        return numbers;
+    }
+
+private slots:
+    void init() {
+        m_store = std::make_unique<CardDatabase>();
+        for (const CardLogEntry& entry : sampleLog())
+            AppendCardLog(db(), entry);
+    }
+    void cleanup() { Clock::reset(); }
+
+    // Card number and operator match whole values; the dates take whole days,
+    // the last one included; the filters given must all hold. Newest first
+    // means the last written first, whatever the clock said.
+    void filterPassesTheRowsItNames_data() {
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<QList<int>>("rows");
+        const QDate none;
+        QTest::newRow("nothing") << ""
+                                 << "" << none << none << QList<int>{5, 4, 3, 2, 1};
+        QTest::newRow("card number") << "1234"
+                                     << "" << none << none << QList<int>{2, 1};
+        QTest::newRow("card number, fixed card") << "65534"
+                                                 << "" << none << none << QList<int>{4};
+        QTest::newRow("operator with a quote") << ""
+                                               << "O'Brien" << none << none << QList<int>{3, 2};
+        QTest::newRow("operator, no prefix match") << ""
+                                                   << "O" << none << none << QList<int>{5};
+        QTest::newRow("operator, quote alone") << ""
+                                               << "'" << none << none << QList<int>{};
+        QTest::newRow("from, start of day")
+            << ""
+            << "" << QDate(2014, 7, 29) << none << QList<int>{5, 4, 3, 2};
+        QTest::newRow("to, whole last day")
+            << ""
+            << "" << none << QDate(2014, 7, 30) << QList<int>{5, 3, 2, 1};
+        QTest::newRow("to, day before") << ""
+                                        << "" << none << QDate(2014, 7, 28) << QList<int>{1};
+        QTest::newRow("one day") << ""
+                                 << "" << QDate(2014, 7, 29) << QDate(2014, 7, 29)
+                                 << QList<int>{5, 2};
+        QTest::newRow("range past the log")
+            << ""
+            << "" << QDate(2014, 8, 1) << QDate(2014, 8, 9) << QList<int>{};
+        QTest::newRow("range the wrong way round")
+            << ""
+            << "" << QDate(2014, 7, 31) << QDate(2014, 7, 28) << QList<int>{};
+        QTest::newRow("card and operator") << "1234"
+                                           << "O'Brien" << none << none << QList<int>{2};
+        QTest::newRow("all four") << "1234"
+                                  << "admin" << QDate(2014, 7, 28) << QDate(2014, 7, 28)
+                                  << QList<int>{1};
+        QTest::newRow("all four, no row")
+            << "1234"
+            << "admin" << QDate(2014, 7, 29) << QDate(2014, 7, 31) << QList<int>{};
+    }
+    void filterPassesTheRowsItNames() {
+        QFETCH(QString, cardNo);
+        QFETCH(QString, operatorName);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(QList<int>, rows);
+        QCOMPARE(passing({cardNo, operatorName, from, to}), rows);
+    }
+
+    // The row names the card as the image carries it, in the encoder's order
+    // or as read back from the card; a device only for the cards made for one
+    // controller.
+    void entryDescribesTheCard_data() {
+        QTest::addColumn<CardImage>("image");
+        QTest::addColumn<QStringList>("card"); // type, number, device
+        const Tiniinfo info = community258();
+        const CardImage ownerBlacklist = BuildOwnerBlacklistImage(info, "200", {"5", "300"});
+        QTest::newRow("owner blacklist")
+            << ownerBlacklist << QStringList{"黑名单卡", "65444", "200"};
+        QTest::newRow("owner blacklist, as read")
+            << AsReadBack(ownerBlacklist) << QStringList{"黑名单卡", "65444", "200"};
+        QTest::newRow("property blacklist") << BuildPropertyBlacklistImage(info, {"65001"})
+                                            << QStringList{"物业黑名单卡", "65445", ""};
+        QTest::newRow("property card, as read")
+            << AsReadBack(BuildPropertyImage(info, "65300")) << QStringList{"物业卡", "65300", ""};
+        QTest::newRow("clear") << BuildClearImage(info, {true, false, false, false, false})
+                               << QStringList{"清零卡", "65500", ""};
+        // A blank card's first block: no type this desk knows.
+        CardImage blank;
+        blank[0] = QString(32, u'0');
+        QTest::newRow("blank card") << blank << QStringList{"未知卡", "0", ""};
+        // A read that got nothing of the first block.
+        QTest::newRow("nothing read") << CardImage() << QStringList{"", "", ""};
+    }
+    void entryDescribesTheCard() {
+        QFETCH(CardImage, image);
+        QFETCH(QStringList, card);
+        Clock::setFixed(QDateTime(QDate(2014, 7, 30), QTime(8, 5, 9)));
+        const CardLogEntry entry =
+            CardLogEntryFor(CardCommandLogName(CardCommand::ReadCard), "O'Brien", image, 4, "");
+        QCOMPARE(CardLogFields(entry), (QStringList{"2014-07-30 08:05:09", "O'Brien", "读卡"} +
+                                        card + QStringList{"4", ""}));
+    }
+
+    // What a row keeps comes back as it was written, whatever it holds.
+    void rowsComeBackAsWritten() {
+        const CardLogEntry odd{"2014-08-01 00:00:00",
+                               "Robert'); DROP TABLE cardlog;--",
+                               "复制卡（读取源卡）",
+                               "未知卡",
+                               "0",
+                               "",
+                               "4",
+                               "校验失败：无法读回"};
+        AppendCardLog(db(), odd);
+        const QList<CardLogEntry> log = LoadCardLog(db(), {{}, odd.operatorName, {}, {}});
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(CardLogFields(log.first()), CardLogFields(odd));
+        QCOMPARE(LoadCardLog(db()).size(), sampleLog().size() + 1);
+    }
+};
+
+QTEST_MAIN(TestCardLog)
+#include "test_card_log.moc"
