@@ -67,7 +67,7 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
 
     m_cardNo = new QLineEdit(this);
     m_cardNo->setObjectName(QStringLiteral("logCardNoEdit"));
-    m_cardNo->setMaxLength(5);
+    m_cardNo->setMaxLength(16);
     m_operator = new QLineEdit(this);
     m_operator->setObjectName(QStringLiteral("logOperatorEdit"));
     const QDate today = Clock::now().date();
