@@ -27,8 +27,7 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     // A plain write keeps the pace scripts were made for: no read-back.
     WriteCheck check = WriteCheck::NotChecked;
     const int result = WriteCardImage(port, config, image, {}, verify ? &check : nullptr);
-    const bool unlike =
-        result == TransferOk && check != WriteCheck::NotChecked && check != WriteCheck::Matched;
+    const bool unlike = FailedItsCheck(result, check);
     context.out << (unlike ? kWriteCheckFailedMessage
                            : MessageFor(CardCommand::CopyCardWrite, result))
                 << Qt::endl;

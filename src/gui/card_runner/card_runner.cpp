@@ -113,15 +113,15 @@ void CardRunner::written(int result, WriteCheck check) {
     const StateOfCard state = std::exchange(m_state, {});
     QWidget* parent = m_boxParent ? m_boxParent.data() : m_window;
     setBusy(false);
-    const bool good =
-        result == TransferOk && (check == WriteCheck::NotChecked || check == WriteCheck::Matched);
+    const bool failedCheck = FailedItsCheck(result, check);
+    const bool good = result == TransferOk && !failedCheck;
     const CardLogEntry entry = CardLogEntryFor(CardCommandLogName(m_command), LoginUserName,
                                                m_image, result, WriteCheckText(check));
     if (keepRecords(entry, good ? state : StateOfCard{}, parent)) {
         const CardMessages& messages = MessagesOf(m_command);
         MessageBox::captioned(parent, messages.caption,
-                              result == TransferOk && !good ? kWriteCheckFailedMessage
-                                                            : MessageFor(m_command, result));
+                              failedCheck ? kWriteCheckFailedMessage
+                                          : MessageFor(m_command, result));
     }
     if (done)
         done(result);
