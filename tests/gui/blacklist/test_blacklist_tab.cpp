@@ -5,6 +5,7 @@
 #include "support/reader_sim_process.h"
 #include "support/records_fixture.h"
 #include "support/report_view.h"
+#include "support/shown_boxes.h"
 #include "support/simulated_card.h"
 #include "support/widget_driver.h"
 
@@ -19,15 +20,9 @@
 
 using namespace corvanta;
 using corvanta::test::cardSlots;
+using corvanta::test::shownText;
 
 namespace {
-
-QString shownText() {
-    QStringList lines;
-    for (const MessageBox::Shown& box : MessageBox::takeShown())
-        lines << box.caption + u'|' + box.text;
-    return lines.join(u'\n');
-}
 
 QStringList captions(const QListView* list) {
     return columnTexts(list, 0);

@@ -7,6 +7,7 @@
 #include "mifare_card.h"
 #include "support/main_form_fixture.h"
 #include "support/reader_sim_process.h"
+#include "support/shown_boxes.h"
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -71,12 +72,7 @@ public:
     }
 
     // The boxes shown since the last look, each as "caption | text".
-    static QStringList takeBoxes() {
-        QStringList boxes;
-        for (const MessageBox::Shown& shown : MessageBox::takeShown())
-            boxes << shown.caption + QStringLiteral(" | ") + shown.text;
-        return boxes;
-    }
+    static QStringList takeBoxes() { return takeShownBoxes(QStringLiteral(" | ")); }
 
     // Clicks a check box or radio button on its indicator, where a click
     // lands however wide the layout makes the box.

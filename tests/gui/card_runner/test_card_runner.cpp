@@ -6,6 +6,7 @@
 #include "gui/widgets/message_box.h"
 #include "support/card_test_support.h"
 #include "support/gated_reader.h"
+#include "support/shown_boxes.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -19,12 +20,8 @@ using readersim::ReaderModel;
 
 namespace {
 
-// The boxes shown since the last look, each as "caption | text".
 QStringList takeBoxes() {
-    QStringList boxes;
-    for (const MessageBox::Shown& shown : MessageBox::takeShown())
-        boxes << shown.caption + QStringLiteral(" | ") + shown.text;
-    return boxes;
+    return takeShownBoxes(QStringLiteral(" | "));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/reader_sim_process.h"
 #include "support/records_fixture.h"
 #include "support/report_view.h"
+#include "support/shown_boxes.h"
 #include "support/simulated_card.h"
 #include "support/widget_driver.h"
 
@@ -22,17 +23,7 @@
 
 using namespace corvanta;
 using corvanta::test::cardSlots;
-
-namespace {
-
-QString shownText() {
-    QStringList lines;
-    for (const MessageBox::Shown& box : MessageBox::takeShown())
-        lines << box.caption + u'|' + box.text;
-    return lines.join(u'\n');
-}
-
-} // namespace
+using corvanta::test::shownText;
 
 // Drives the property-card tab of the real main window and its three windows.
 class TestPropertyWindows : public QObject {
