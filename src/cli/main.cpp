@@ -63,10 +63,9 @@ QString description() {
         "exists, else /dev/ttyS(n-1).\n"
         "Exit status: the transfer result (0 success, 1 no port, 2 no card,\n"
         "4 a block failed); 8 a card that did not read back as written; 64\n"
-        "usage, 65 unusable image, number, configuration or import file,\n"
-        "66 no database, a file that is not a usable card\n"
-        "database, or no file to read, 73 an export or backup that cannot be\n"
-        "written.\n\nCommands:");
+        "usage; 65 unusable image, number, configuration or import file; 66\n"
+        "no database, a file that is not a usable card database, or no file\n"
+        "to read; 73 an export or backup that cannot be written.\n\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;
     return text;
