@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -70,7 +71,11 @@ TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
     m_errorLine = new QLabel(this);
     m_errorLine->setObjectName(QStringLiteral("errorl"));
     m_errorLine->setAlignment(Qt::AlignCenter);
-    m_errorLine->setStyleSheet(QStringLiteral("color: #c00000;"));
+    // A palette, not a style sheet: the first style sheet costs the window a
+    // style of its own and a slower first show.
+    QPalette errorPalette = m_errorLine->palette();
+    errorPalette.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
+    m_errorLine->setPalette(errorPalette);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(60, 24, 60, 16);
@@ -80,7 +85,6 @@ TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
     layout->addWidget(m_remember);
     layout->addLayout(buttons);
     layout->addWidget(m_errorLine);
-    setStyleSheet(QStringLiteral("TLoginForm { border: 1px solid #5a7fa8; }"));
     setFirstAccountMode(false);
 
     // Touching either box means the operator is typing a login of their own.
@@ -110,6 +114,14 @@ void TLoginForm::showEvent(QShowEvent* event) {
         if (!m_firstAccount)
             loadRemembered();
     });
+}
+
+// The window has no frame of its own; a thin line marks its edge.
+void TLoginForm::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0x5a, 0x7f, 0xa8));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TLoginForm::setFirstAccountMode(bool on) {
