@@ -27,11 +27,11 @@ bool namesDevice(const QString& typeCode) {
     return typeCode == u"01" || typeCode == u"06";
 }
 
-CardLogEntry entryFromRow(const Row& row) {
-    return {row.value(QStringLiteral("时间")), row.value(QStringLiteral("操作员")),
-            row.value(QStringLiteral("命令")), row.value(QStringLiteral("卡片类型")),
-            row.value(QStringLiteral("卡号")), row.value(QStringLiteral("设备")),
-            row.value(QStringLiteral("结果")), row.value(QStringLiteral("校验"))};
+CardLogEntry entryFromRecord(const QSqlRecord& record) {
+    QStringList fields;
+    for (const QString& caption : CardLogCaptions())
+        fields << record.value(caption).toString();
+    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
 }
 
 } // namespace
@@ -131,13 +131,8 @@ QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {
     QSqlQuery query = db.exec(
         QStringLiteral("SELECT * FROM \"cardlog\"%1 ORDER BY \"id\" DESC").arg(where), values);
     QList<CardLogEntry> entries;
-    for (; query.isValid(); query.next()) {
-        const QSqlRecord record = query.record();
-        Row row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), record.value(i).toString());
-        entries << entryFromRow(row);
-    }
+    for (; query.isValid(); query.next())
+        entries << entryFromRecord(query.record());
     return entries;
 }
 
