@@ -11,7 +11,7 @@ fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 first=1
 for program in "$build"/bench/bench_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   if [ $first -eq 1 ]; then "$program" --header; first=0; fi
   READER_SIM="$build/tools/reader-sim/reader-sim" "$program"
 done
