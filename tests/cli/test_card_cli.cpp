@@ -1,21 +1,13 @@
 #include "core/store/tdm4.h"
+#include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/reader_sim_process.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvanta;
-
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QStringList lines;
-};
-
-} // namespace
+using namespace corvanta::test;
 
 // corvanta-card against reader-sim, the port found through the port folder
 // beside the database.
@@ -25,17 +17,8 @@ class TestCardCli : public QObject {
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    CliRun runCard(const QStringList& arguments) {
-        QProcess tool;
-        tool.start(QStringLiteral(CORVANTA_CARD_PATH),
-                   QStringList{"--database", path("CardDbase.db")} + arguments);
-        CliRun run;
-        if (!tool.waitForFinished(60000))
-            return run;
-        run.exitCode = tool.exitCode();
-        run.lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
-        run.lines.removeLast();
-        return run;
+    CardToolRun runCard(const QStringList& arguments) {
+        return runCardTool(path("CardDbase.db"), arguments);
     }
 
     QString writeImageFile(const QStringList& blocks) {
@@ -63,11 +46,11 @@ private slots:
         blocks[0].replace(0, 4, "0102");
         blocks[7].clear();
 
-        const CliRun write = runCard({"write", writeImageFile(blocks)});
+        const CardToolRun write = runCard({"write", writeImageFile(blocks)});
         QCOMPARE(write.exitCode, 0);
-        QCOMPARE(write.lines, QStringList{"复制卡信息成功！"});
+        QCOMPARE(write.lines(), QStringList{"复制卡信息成功！"});
 
-        const CliRun read = runCard({"read"});
+        const CardToolRun read = runCard({"read"});
         QCOMPARE(read.exitCode, 0);
         // Byte 4 of the first block makes it a property blacklist card, which
         // these blocks are not.
@@ -76,7 +59,7 @@ private slots:
         expected += blocks;
         expected[3].replace(0, 4, "0201");
         expected[3 + 7] = QString(32, '0');
-        QCOMPARE(read.lines, expected);
+        QCOMPARE(read.lines(), expected);
     }
 
     // A plain write keeps to what the reader acknowledged; --verify reads the
@@ -105,9 +88,9 @@ private slots:
         QStringList arguments{"write", writeImageFile(blocks)};
         if (verify)
             arguments << "--verify";
-        const CliRun write = runCard(arguments);
+        const CardToolRun write = runCard(arguments);
         QCOMPARE(write.exitCode, exitCode);
-        QCOMPARE(write.lines, QStringList{line});
+        QCOMPARE(write.lines(), QStringList{line});
     }
 
     // A reader that answers the card-serial command a little late: the read
@@ -130,12 +113,12 @@ private slots:
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"),
                              {"--late-reply", "serial", "--late-ms", QString::number(lateMs)});
         QVERIFY(sim.isReady());
-        const CliRun read = runCard({"read"});
-        QVERIFY2(read.exitCode == 0, qPrintable(read.lines.join('\n')));
-        QVERIFY(read.lines.size() >= 2 + 12);
-        QCOMPARE(read.lines[1], QStringLiteral("读卡信息成功！"));
+        const CardToolRun read = runCard({"read"});
+        QVERIFY2(read.exitCode == 0, qPrintable(read.lines().join('\n')));
+        QVERIFY(read.lines().size() >= 2 + 12);
+        QCOMPARE(read.lines()[1], QStringLiteral("读卡信息成功！"));
         blocks[0] = blocks[0].mid(2, 2) + blocks[0].left(2) + blocks[0].mid(4);
-        QCOMPARE(read.lines.mid(read.lines.size() - 12), blocks);
+        QCOMPARE(read.lines().mid(read.lines().size() - 12), blocks);
     }
 
     void readCardIsDescribedBeforeItsImage() {
@@ -143,23 +126,23 @@ private slots:
             TDM4 db(path("CardDbase.db"));
             db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "王五"}});
         }
-        const CliRun encode = runCard({"encode", "property", "65001"});
+        const CardToolRun encode = runCard({"encode", "property", "65001"});
         QCOMPARE(encode.exitCode, 0);
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
         QVERIFY(sim.isReady());
-        QCOMPARE(runCard({"write", writeImageFile(encode.lines)}).exitCode, 0);
+        QCOMPARE(runCard({"write", writeImageFile(encode.lines())}).exitCode, 0);
 
-        const CliRun read = runCard({"read"});
+        const CardToolRun read = runCard({"read"});
         QCOMPARE(read.exitCode, 0);
-        QVERIFY(read.lines.size() > 2 + 12);
-        const QStringList image = read.lines.mid(read.lines.size() - 12);
-        const QStringList description = read.lines.mid(2, read.lines.size() - 2 - 12);
+        QVERIFY(read.lines().size() > 2 + 12);
+        const QStringList image = read.lines().mid(read.lines().size() - 12);
+        const QStringList description = read.lines().mid(2, read.lines().size() - 2 - 12);
         QVERIFY(!description.isEmpty());
         QFile imageFile(path("read.txt"));
         QVERIFY(imageFile.open(QIODevice::WriteOnly));
         imageFile.write((image.join('\n') + '\n').toUtf8());
         imageFile.close();
-        QCOMPARE(runCard({"describe", imageFile.fileName()}).lines, description);
+        QCOMPARE(runCard({"describe", imageFile.fileName()}).lines(), description);
     }
 
     // A card written whole reads without the warning over four and five
@@ -197,16 +180,16 @@ private slots:
                                      {"时段标志", "0"}});
             db.update("config", "id", "1", {{"eSec", lastSector}});
         }
-        const CliRun encode = runCard({"encode", "owner", "4321"});
+        const CardToolRun encode = runCard({"encode", "owner", "4321"});
         QCOMPARE(encode.exitCode, 0);
         const QString card = path(QStringLiteral("judged-%1.mfd").arg(QTest::currentDataTag()));
         QFile::remove(card);
         {
             ReaderSimProcess sim(path("ports"), 2, card, writeFaults);
             QVERIFY(sim.isReady());
-            runCard({"write", writeImageFile(encode.lines)});
+            runCard({"write", writeImageFile(encode.lines())});
         }
-        CliRun read;
+        CardToolRun read;
         {
             ReaderSimProcess sim(path("ports"), 2, card, readFaults);
             QVERIFY(sim.isReady());
@@ -217,29 +200,29 @@ private slots:
             db.update("config", "id", "1", {{"eSec", "5"}});
         }
         const QString warning = QStringLiteral("注意：卡片数据不完整或已损坏，请重新制卡");
-        QCOMPARE(read.lines.contains(warning), damaged);
+        QCOMPARE(read.lines().contains(warning), damaged);
         if (!damaged)
-            QVERIFY(read.lines.contains(QStringLiteral("档案核对：卡片内容与业主当前档案一致")));
+            QVERIFY(read.lines().contains(QStringLiteral("档案核对：卡片内容与业主当前档案一致")));
     }
 
     void portNamesTheDeviceItOpens() {
-        QCOMPARE(runCard({"port"}).lines, QStringList{"COM2\t/dev/ttyS1"});
+        QCOMPARE(runCard({"port"}).lines(), QStringList{"COM2\t/dev/ttyS1"});
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"));
         QVERIFY(sim.isReady());
-        const CliRun port = runCard({"port"});
+        const CardToolRun port = runCard({"port"});
         QCOMPARE(port.exitCode, 0);
-        QCOMPARE(port.lines, QStringList{"COM2\t" + path("ports/com2")});
+        QCOMPARE(port.lines(), QStringList{"COM2\t" + path("ports/com2")});
     }
 
     void noCardIsReportedWithItsCode() {
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"), {"--no-card"});
         QVERIFY(sim.isReady());
-        const CliRun read = runCard({"read"});
+        const CardToolRun read = runCard({"read"});
         QCOMPARE(read.exitCode, 2);
-        QCOMPARE(read.lines, (QStringList{"串口【2】打开成功", "提示：未检测到IC卡！"}));
-        const CliRun write = runCard({"write", writeImageFile({"00"})});
+        QCOMPARE(read.lines(), (QStringList{"串口【2】打开成功", "提示：未检测到IC卡！"}));
+        const CardToolRun write = runCard({"write", writeImageFile({"00"})});
         QCOMPARE(write.exitCode, 2);
-        QCOMPARE(write.lines, QStringList{"未检测到有效IC卡！"});
+        QCOMPARE(write.lines(), QStringList{"未检测到有效IC卡！"});
     }
 
     void refusedBeforeThePort_data() {
@@ -275,25 +258,18 @@ private slots:
 
         for (const QStringList& command : {QStringList{"port"}, QStringList{"encode", "clear"},
                                            QStringList{"describe", "/dev/null"}}) {
-            QProcess tool;
-            tool.start(QStringLiteral(CORVANTA_CARD_PATH),
-                       QStringList{"--database", database} + command);
-            QVERIFY(tool.waitForFinished(60000));
-            QCOMPARE(tool.exitCode(), 66);
-            QCOMPARE(tool.readAllStandardOutput(), QByteArray());
-            const QString error = QString::fromUtf8(tool.readAllStandardError());
+            const CardToolRun run = runCardTool(database, command);
+            QCOMPARE(run.exitCode, 66);
+            QCOMPARE(run.out, QByteArray());
             for (const QString& words : refusal)
-                QVERIFY2(error.contains(words), qPrintable(error));
+                QVERIFY2(run.err.contains(words), qPrintable(run.err));
             QVERIFY(fileBytes(database) == before);
             QCOMPARE(folderEntries(dir.path()), entriesBefore);
         }
     }
 
     void missingDatabaseIsNotCreated() {
-        QProcess tool;
-        tool.start(QStringLiteral(CORVANTA_CARD_PATH), {"--database", path("missing.db"), "read"});
-        QVERIFY(tool.waitForFinished(60000));
-        QCOMPARE(tool.exitCode(), 66);
+        QCOMPARE(runCardTool(path("missing.db"), {"read"}).exitCode, 66);
         QVERIFY(!QFile::exists(path("missing.db")));
     }
 };

@@ -1,21 +1,16 @@
 #include "core/cards/property_card.h"
 #include "core/records/card_log.h"
 #include "core/store/tdm4.h"
+#include "support/card_tool_run.h"
 #include "support/reader_sim_process.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QStringList lines;
-    QString err;
-};
 
 const QString kToolOperator = QStringLiteral("tester（命令行）");
 
@@ -42,21 +37,11 @@ class TestCardLogCli : public QObject {
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
-    CliRun runCard(const QStringList& arguments) {
-        QProcess tool;
+    // The operator the tool logs comes from USER.
+    CardToolRun runCard(const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("USER"), QStringLiteral("tester"));
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(CORVANTA_CARD_PATH),
-                   QStringList{"--database", path("CardDbase.db")} + arguments);
-        CliRun run;
-        if (!tool.waitForFinished(60000))
-            return run;
-        run.exitCode = tool.exitCode();
-        run.lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
-        run.lines.removeLast();
-        run.err = QString::fromUtf8(tool.readAllStandardError());
-        return run;
+        return runCardTool(path("CardDbase.db"), arguments, {}, environment);
     }
 
     QList<CardLogEntry> log() const {
@@ -108,7 +93,7 @@ private slots:
             for (const CardLogEntry& entry : sampleLog())
                 AppendCardLog(db, entry);
         }
-        const CliRun run = runCard(QStringList{"log"} + arguments);
+        const CardToolRun run = runCard(QStringList{"log"} + arguments);
         QCOMPARE(run.exitCode, 0);
         QStringList expected{tabbed(CardLogCaptions())};
         for (const int row : rows) {
@@ -116,7 +101,7 @@ private slots:
             fields[1].replace(u'\t', u' ');
             expected << tabbed(fields);
         }
-        QCOMPARE(run.lines, expected);
+        QCOMPARE(run.lines(), expected);
     }
 
     void badLogArgumentsAreUsageErrors_data() {
@@ -129,9 +114,9 @@ private slots:
     }
     void badLogArgumentsAreUsageErrors() {
         QFETCH(QStringList, arguments);
-        const CliRun run = runCard(QStringList{"log"} + arguments);
+        const CardToolRun run = runCard(QStringList{"log"} + arguments);
         QCOMPARE(run.exitCode, 64);
-        QCOMPARE(run.lines, QStringList());
+        QCOMPARE(run.lines(), QStringList());
         QVERIFY(!run.err.isEmpty());
     }
 
@@ -191,9 +176,9 @@ private slots:
         }
         arguments.replaceInStrings(QStringLiteral("IMAGE"), image);
         const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
-        const CliRun run = runCard(arguments);
+        const CardToolRun run = runCard(arguments);
         const QDateTime ended = QDateTime::currentDateTime();
-        QVERIFY2(run.exitCode == exitCode, qPrintable(run.lines.join('\n') + run.err));
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.lines().join('\n') + run.err));
 
         const QList<CardLogEntry> after = log();
         QCOMPARE(after.size(), before.size() + (row.isEmpty() ? 0 : 1));

@@ -1,20 +1,10 @@
 #include "support/card_test_support.h"
+#include "support/card_tool_run.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace corvanta;
 using namespace corvanta::test;
-
-namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-} // namespace
 
 // corvanta-card encode and describe against a small card database.
 class TestCardTool : public QObject {
@@ -23,19 +13,8 @@ class TestCardTool : public QObject {
     QTemporaryDir m_dir;
     QString m_database;
 
-    ToolRun Run(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess tool;
-        tool.start(QStringLiteral(CARD_TOOL_PATH),
-                   QStringList{"--database", m_database} + arguments);
-        tool.write(input);
-        tool.closeWriteChannel();
-        if (!tool.waitForFinished(30000))
-            return {};
-        QString out = QString::fromUtf8(tool.readAllStandardOutput());
-        if (out.endsWith(u'\n'))
-            out.chop(1);
-        return {tool.exitCode(), out.isEmpty() ? QStringList{} : out.split(u'\n'),
-                QString::fromUtf8(tool.readAllStandardError())};
+    CardToolRun Run(const QStringList& arguments, const QByteArray& input = {}) {
+        return runCardTool(m_database, arguments, input);
     }
 
     // The encoded image as a read of the written card gives it back.
@@ -133,11 +112,11 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, slot0);
         QFETCH(QString, slot1);
-        const ToolRun run = Run(arguments);
+        const CardToolRun run = Run(arguments);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(run.out.size(), kEncodedSlots);
-        QCOMPARE(run.out[0], slot0);
-        QCOMPARE(run.out[1], slot1);
+        QCOMPARE(run.lines().size(), kEncodedSlots);
+        QCOMPARE(run.lines()[0], slot0);
+        QCOMPARE(run.lines()[1], slot1);
     }
 
     void describesWhatItEncodes_data() {
@@ -171,16 +150,16 @@ private slots:
     void describesWhatItEncodes() {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, lines);
-        const QByteArray card = AsReadText(Run(arguments).out);
-        const ToolRun fromStdin = Run({"describe"}, card);
+        const QByteArray card = AsReadText(Run(arguments).lines());
+        const CardToolRun fromStdin = Run({"describe"}, card);
         QVERIFY2(fromStdin.exitCode == 0, qPrintable(fromStdin.err));
-        QCOMPARE(fromStdin.out, lines);
+        QCOMPARE(fromStdin.lines(), lines);
 
         QFile file(m_dir.filePath("card.txt"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(card);
         file.close();
-        QCOMPARE(Run({"describe", file.fileName()}).out, lines);
+        QCOMPARE(Run({"describe", file.fileName()}).lines(), lines);
     }
 
     // Under the description: a warning for a card that is not whole, and the
@@ -231,7 +210,7 @@ private slots:
                                      {"kzqname1", "B栋"},
                                      {"lc1", "1"}});
         }
-        QStringList encoded = Run(arguments).out;
+        QStringList encoded = Run(arguments).lines();
         QCOMPARE(encoded.size(), kEncodedSlots);
         for (int slot = cutAfter; slot < kEncodedSlots; ++slot)
             encoded[slot].clear();
@@ -244,9 +223,9 @@ private slots:
             if (rowChange == u"delete")
                 db.remove("UserIcinfo", "卡号", "5678");
         }
-        const ToolRun run = Run({"describe"}, AsReadText(encoded));
+        const CardToolRun run = Run({"describe"}, AsReadText(encoded));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(run.out.mid(run.out.size() - lastLines.size()), lastLines);
+        QCOMPARE(run.lines().mid(run.lines().size() - lastLines.size()), lastLines);
     }
 
     // A number that does not fit its card field, or an input that is not an
@@ -306,9 +285,9 @@ private slots:
     void unfitInputIsBadData() {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, input);
-        const ToolRun run = Run(arguments, input);
+        const CardToolRun run = Run(arguments, input);
         QCOMPARE(run.exitCode, 65);
-        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.lines().isEmpty());
         QCOMPARE(run.err.count(u'\n'), 1);
         QVERIFY2(run.err.size() < 200, qPrintable(run.err));
     }
@@ -321,12 +300,9 @@ private slots:
             TDM4 db(other);
             db.update("config", "id", "1", {{"xqno", "65536"}});
         }
-        QProcess tool;
-        tool.start(QStringLiteral(CARD_TOOL_PATH),
-                   {"--database", other, "encode", "property", "65001"});
-        QVERIFY(tool.waitForFinished(30000));
-        QCOMPARE(tool.exitCode(), 65);
-        QVERIFY(tool.readAllStandardOutput().isEmpty());
+        const CardToolRun run = runCardTool(other, {"encode", "property", "65001"});
+        QCOMPARE(run.exitCode, 65);
+        QVERIFY(run.out.isEmpty());
     }
 
     void badInputWritesNothing_data() {
@@ -363,9 +339,9 @@ private slots:
     void badInputWritesNothing() {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, input);
-        const ToolRun run = Run(arguments, input);
+        const CardToolRun run = Run(arguments, input);
         QVERIFY(run.exitCode > 0);
-        QVERIFY(run.out.isEmpty());
+        QVERIFY(run.lines().isEmpty());
         QCOMPARE(run.err.count(u'\n'), 1);
     }
 };

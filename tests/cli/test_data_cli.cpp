@@ -1,19 +1,14 @@
 #include "core/store/tdm4.h"
+#include "support/card_tool_run.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
 
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
@@ -36,16 +31,6 @@ class TestDataCli : public QObject {
     QString m_source;
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
-
-    ToolRun run(const QString& database, const QStringList& arguments) {
-        QProcess tool;
-        tool.start(QStringLiteral(CORVANTA_CARD_PATH),
-                   QStringList{"--database", database} + arguments);
-        if (!tool.waitForFinished(60000))
-            return {};
-        return {tool.exitCode(), tool.readAllStandardOutput(),
-                QString::fromUtf8(tool.readAllStandardError())};
-    }
 
     QString emptyDatabase(const QString& name) {
         const QString file = path(name);
@@ -94,12 +79,12 @@ private slots:
     }
 
     void exportWritesTheSameToAFileOrStandardOutput() {
-        const ToolRun toOutput = run(m_source, {"export", "owners"});
+        const CardToolRun toOutput = runCardTool(m_source, {"export", "owners"});
         QCOMPARE(toOutput.exitCode, 0);
         QVERIFY(toOutput.out.startsWith("\xEF\xBB\xBF卡号,姓名,"));
         QVERIFY(toOutput.out.contains("A栋,1-40,"));
 
-        const ToolRun toFile = run(m_source, {"export", "owners", path("owners.csv")});
+        const CardToolRun toFile = runCardTool(m_source, {"export", "owners", path("owners.csv")});
         QCOMPARE(toFile.exitCode, 0);
         QCOMPARE(toFile.out,
                  QByteArray("exported 1 rows to ") + path("owners.csv").toUtf8() + "\n");
@@ -110,8 +95,8 @@ private slots:
         const QString target = emptyDatabase("target.db");
         for (const QString table : {"devices", "owners", "property"}) {
             const QString file = path(table + ".csv");
-            QCOMPARE(run(m_source, {"export", table, file}).exitCode, 0);
-            const ToolRun imported = run(target, {"import", table, file});
+            QCOMPARE(runCardTool(m_source, {"export", table, file}).exitCode, 0);
+            const CardToolRun imported = runCardTool(target, {"import", table, file});
             QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
             QCOMPARE(
                 imported.out,
@@ -125,12 +110,13 @@ private slots:
 
     void refusedImportIsToldAndStoresNothing() {
         const QString target = emptyDatabase("refused.db");
-        QCOMPARE(run(m_source, {"export", "devices", path("devices.csv")}).exitCode, 0);
+        QCOMPARE(runCardTool(m_source, {"export", "devices", path("devices.csv")}).exitCode, 0);
         QByteArray file = bytesOf(path("devices.csv"));
         file += "4,B栋,5,1,5,241\r\n";
         writeFile("bad-devices.csv", file);
 
-        const ToolRun refused = run(target, {"import", "devices", path("bad-devices.csv")});
+        const CardToolRun refused =
+            runCardTool(target, {"import", "devices", path("bad-devices.csv")});
         QCOMPARE(refused.exitCode, 65);
         QVERIFY2(refused.err.startsWith(
                      "第3行：访客联动等待时间（fkldtime）“241”不是1到240之间的整数\n"),
@@ -141,20 +127,21 @@ private slots:
 
     void existingRowsNeedUpdate() {
         const QString target = emptyDatabase("update.db");
-        QCOMPARE(run(m_source, {"export", "property", path("property.csv")}).exitCode, 0);
-        QCOMPARE(run(target, {"import", "property", path("property.csv")}).exitCode, 0);
+        QCOMPARE(runCardTool(m_source, {"export", "property", path("property.csv")}).exitCode, 0);
+        QCOMPARE(runCardTool(target, {"import", "property", path("property.csv")}).exitCode, 0);
         writeFile("property2.csv",
                   "\xEF\xBB\xBF卡号,持卡人姓名,持卡人电话,所属部门,注销状态,备注\r\n"
                   "65001,新名,,,0,\r\n65002,乙,,,0,\r\n");
 
-        const ToolRun refused = run(target, {"import", "property", path("property2.csv")});
+        const CardToolRun refused =
+            runCardTool(target, {"import", "property", path("property2.csv")});
         QCOMPARE(refused.exitCode, 65);
         QVERIFY(refused.err.contains("第2行：卡号“65001”已存在"));
         QVERIFY(refused.err.contains("--update"));
         QCOMPARE(TDM4(target).count("wuyecard"), 1);
 
-        const ToolRun updated =
-            run(target, {"import", "property", path("property2.csv"), "--update"});
+        const CardToolRun updated =
+            runCardTool(target, {"import", "property", path("property2.csv"), "--update"});
         QCOMPARE(updated.exitCode, 0);
         QVERIFY(updated.out.endsWith(": 1 added, 1 updated\n"));
         TDM4 db(target);
@@ -165,12 +152,12 @@ private slots:
 
     void backupWritesAUsableCopy() {
         const QString backup = path("nightly.db");
-        const ToolRun backedUp = run(m_source, {"backup", backup});
+        const CardToolRun backedUp = runCardTool(m_source, {"backup", backup});
         QCOMPARE(backedUp.exitCode, 0);
         TDM4 copy(backup);
         QVERIFY(copy.isOpen());
         QCOMPARE(copy.count("UserIcinfo"), 1);
-        QCOMPARE(run(m_source, {"backup", m_source}).exitCode, 73);
+        QCOMPARE(runCardTool(m_source, {"backup", m_source}).exitCode, 73);
         QCOMPARE(TDM4(m_source).count("UserIcinfo"), 1);
     }
 
@@ -200,7 +187,7 @@ private slots:
         for (QString& argument : arguments)
             if (argument.endsWith(".csv") || argument.endsWith(".db"))
                 argument = path(argument);
-        QCOMPARE(run(path(database), arguments).exitCode, exitCode);
+        QCOMPARE(runCardTool(path(database), arguments).exitCode, exitCode);
         QVERIFY(!QFile::exists(path("missing.db")));
         QVERIFY(!QFile::exists(path("copy.db")));
     }
