@@ -1,5 +1,7 @@
 // Start-up to the painted login window, against a Qt window with one label:
-// whole processes, from start to the first paint of their window.
+// whole processes, from start to the first paint of their window. The label
+// is timed twice: alone, and after the database is opened and checked as the
+// desk must before its login window, which leaves what the window costs.
 #include "bench/bench_support.h"
 #include "core/store/tdm4.h"
 #include "gui/startup/startup.h"
@@ -36,6 +38,13 @@ int labelChild(QApplication& app) {
     label.installEventFilter(&quit);
     label.show();
     return app.exec();
+}
+
+int openedLabelChild(QApplication& app, const QString& databasePath) {
+    const TDM4 db(databasePath, MissingFile::Refuse);
+    if (!db.isOpen())
+        return 1;
+    return labelChild(app);
 }
 
 // The desk's own start-up, ended by cancelling its login window once that
@@ -79,18 +88,25 @@ int main(int argc, char* argv[]) {
         return labelChild(app);
     if (args.size() == 3 && args[1] == u"--login-child")
         return loginChild(app, args[2]);
+    if (args.size() == 3 && args[1] == u"--opened-label-child")
+        return openedLabelChild(app, args[2]);
 
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
     { TDM4 db(database); }
     const QString self = app.applicationFilePath();
     QList<double> label;
+    QList<double> openedLabel;
     QList<double> login;
     for (int run = 0; run < kRuns; ++run) {
         label << runChild(self, {QStringLiteral("--label-child")});
+        openedLabel << runChild(self, {QStringLiteral("--opened-label-child"), database});
         login << runChild(self, {QStringLiteral("--login-child"), database});
     }
     report(QStringLiteral("start-up to the painted login window"),
            QStringLiteral("one-label window"), {median(label), median(login)});
+    report(QStringLiteral("start-up to the painted login window"),
+           QStringLiteral("label after the database is checked"),
+           {median(openedLabel), median(login)});
     return 0;
 }
