@@ -86,27 +86,25 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
     return value;
 }
 
-// A card database of the first schema version: no unique keys yet.
-inline bool makeFirstVersionDatabase(const QString& path) {
-    {
-        TDM4 db(path);
-        if (!db.isOpen())
-            return false;
-    }
-    QStringList statements;
-    for (const TableSchema& table : cardDatabaseTables())
-        if (!table.uniqueColumn.isEmpty())
-            statements << QStringLiteral("DROP INDEX \"%1_unique\"").arg(table.name);
-    statements << QStringLiteral("PRAGMA user_version=1");
-    return runOnFile(path, statements);
-}
-
 // A card database of the second schema version: no card log, and no
 // write-check switch in its configuration.
 inline bool makeSecondVersionDatabase(const QString& path) {
     return TDM4(path).isOpen() &&
            runOnFile(path, {"DROP TABLE cardlog", "ALTER TABLE config DROP COLUMN xkjy",
                             "PRAGMA user_version=2"});
+}
+
+// A card database of the first schema version, or with none (0), as the
+// earliest desks left it: the second version's tables without unique keys.
+inline bool makeFirstVersionDatabase(const QString& path, int version = 1) {
+    if (!makeSecondVersionDatabase(path))
+        return false;
+    QStringList statements;
+    for (const TableSchema& table : cardDatabaseTables())
+        if (!table.uniqueColumn.isEmpty())
+            statements << QStringLiteral("DROP INDEX \"%1_unique\"").arg(table.name);
+    statements << QStringLiteral("PRAGMA user_version=%1").arg(version);
+    return runOnFile(path, statements);
 }
 
 inline bool makeDatabaseFile(DatabaseFile kind, const QString& path) {

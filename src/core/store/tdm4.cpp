@@ -261,9 +261,10 @@ void TDM4::migrate() {
         }
         if (version < kFirstVersionWithUniqueKeys) {
             // Earlier versions stored some never-set values as NULL, which an
-            // equality with empty text misses.
+            // equality with empty text misses. Only what such a file holds:
+            // later columns and tables come with the later steps.
             for (const TableSchema& schema : cardDatabaseTables())
-                for (const QString& column : schema.columns)
+                for (const QString& column : schema.columnsAt(kFirstVersionWithUniqueKeys))
                     exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
                              .arg(quotedTable(schema), quotedColumn(schema, column)));
             for (const TableSchema& schema : cardDatabaseTables())

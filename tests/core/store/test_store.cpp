@@ -115,10 +115,17 @@ private slots:
         QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QStringLiteral("kzqname3"), ""), 2);
     }
 
-    // A file of the first version gets its unique keys, and the NULLs its
-    // windows stored become the empty text they stand for.
+    void firstVersionFileIsUpgraded_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("first version") << 1;
+        QTest::newRow("no version") << 0;
+    }
+    // A file of the first version, or of none, gets its unique keys, the card
+    // log and the write check, and the NULLs its windows stored become the
+    // empty text they stand for.
     void firstVersionFileIsUpgraded() {
-        QVERIFY(makeFirstVersionDatabase(m_path));
+        QFETCH(int, version);
+        QVERIFY(makeFirstVersionDatabase(m_path, version));
         QVERIFY(runOnFile(m_path, {"INSERT INTO UserIcinfo (id, 卡号, 收费标准, kzqname3, lc3) "
                                    "VALUES (1, '12', NULL, NULL, NULL)",
                                    "INSERT INTO login (id, 用户名) VALUES (1, 'admin')"}));
@@ -131,6 +138,8 @@ private slots:
                                      db.append(QStringLiteral("login"), {{"用户名", "admin"}}));
             QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
                                      db.append(QStringLiteral("UserIcinfo"), {{"卡号", "12"}}));
+            QCOMPARE(db.firstRow(QStringLiteral("config"))->value("xkjy"), QStringLiteral("1"));
+            QCOMPARE(db.count(QStringLiteral("cardlog")), 0);
         }
         QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
     }
