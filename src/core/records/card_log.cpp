@@ -5,6 +5,7 @@
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 
 namespace corvanta {
@@ -109,8 +110,11 @@ QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {
     QStringList conditions;
     QVariantList values;
     if (!filter.cardNo.isEmpty()) {
+        // The log keeps the number the card carries; an owner's number may
+        // have been typed with leading zeros.
+        static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
         conditions << QStringLiteral("\"卡号\" = ?");
-        values << filter.cardNo;
+        values << QString(filter.cardNo).remove(leadingZeros);
     }
     if (!filter.operatorName.isEmpty()) {
         conditions << QStringLiteral("\"操作员\" = ?");
@@ -121,9 +125,12 @@ QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {
         conditions << QStringLiteral("\"时间\" >= ?");
         values << filter.from.toString(Qt::ISODate);
     }
-    if (filter.to.isValid()) {
+    // After the last day a date can be written with four digits there is
+    // nothing to bound: that end is left open.
+    const QDate dayAfter = filter.to.addDays(1);
+    if (filter.to.isValid() && dayAfter.year() <= 9999) {
         conditions << QStringLiteral("\"时间\" < ?");
-        values << filter.to.addDays(1).toString(Qt::ISODate);
+        values << dayAfter.toString(Qt::ISODate);
     }
     const QString where =
         conditions.isEmpty() ? QString()

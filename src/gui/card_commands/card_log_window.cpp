@@ -121,7 +121,8 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
 void CardLogWindow::showRows() {
     CardLogFilter filter;
     filter.cardNo = m_cardNo->text().trimmed();
-    filter.operatorName = m_operator->text().trimmed();
+    // Account names are kept as they were typed, blanks included.
+    filter.operatorName = m_operator->text();
     if (m_byDate->isChecked()) {
         filter.from = m_from->date();
         filter.to = m_to->date();

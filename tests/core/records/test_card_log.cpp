@@ -78,12 +78,17 @@ private slots:
                                      << "" << none << none << QList<int>{2, 1};
         QTest::newRow("card number, fixed card") << "65534"
                                                  << "" << none << none << QList<int>{4};
+        QTest::newRow("card number with leading zeros") << "001234"
+                                                        << "" << none << none << QList<int>{2, 1};
         QTest::newRow("operator with a quote") << ""
                                                << "O'Brien" << none << none << QList<int>{3, 2};
         QTest::newRow("operator, no prefix match") << ""
                                                    << "O" << none << none << QList<int>{5};
         QTest::newRow("operator, quote alone") << ""
                                                << "'" << none << none << QList<int>{};
+        QTest::newRow("operator, blanks are part of the name")
+            << ""
+            << "admin " << none << none << QList<int>{};
         QTest::newRow("from, start of day")
             << ""
             << "" << QDate(2014, 7, 29) << none << QList<int>{5, 4, 3, 2};
@@ -95,6 +100,9 @@ private slots:
         QTest::newRow("one day") << ""
                                  << "" << QDate(2014, 7, 29) << QDate(2014, 7, 29)
                                  << QList<int>{5, 2};
+        QTest::newRow("to, the last day there is")
+            << ""
+            << "" << QDate(2014, 7, 30) << QDate(9999, 12, 31) << QList<int>{4, 3};
         QTest::newRow("range past the log")
             << ""
             << "" << QDate(2014, 8, 1) << QDate(2014, 8, 9) << QList<int>{};

@@ -391,6 +391,12 @@ private slots:
         QTest::newRow("operator with a comma")
             << ""
             << "王, \"五\"" << false << jul28 << aug1 << QList<int>{5};
+        QTest::newRow("operator, blanks are part of the name")
+            << ""
+            << "admin " << false << jul28 << aug1 << QList<int>{};
+        QTest::newRow("card number with leading zeros")
+            << "01234"
+            << "" << false << jul28 << aug1 << QList<int>{2, 1};
         QTest::newRow("unknown operator") << ""
                                           << "nobody" << false << jul28 << aug1 << QList<int>{};
         QTest::newRow("dates, last day whole") << ""
