@@ -17,6 +17,7 @@ namespace corvanta {
 namespace {
 
 const QString kCardLogFailed = QStringLiteral("卡片操作已完成，但制卡记录未能保存：\n");
+const QString kCardLogAlsoFailed = QStringLiteral("\n制卡记录也未能保存：");
 
 TransportFactory serialPort() {
     return [] { return std::make_unique<SerialTransport>(ReaderPortFolder); };
@@ -157,11 +158,13 @@ bool CardRunner::keepRecords(const CardLogEntry& entry, const StateOfCard& state
         }
         // The card is what it is whatever the database says: its row is
         // kept even when its state cannot be.
+        QString text = state.failureText + error.message();
         try {
             AppendCardLog(m_db, entry);
-        } catch (const StoreError&) {
+        } catch (const StoreError& logError) {
+            text += kCardLogAlsoFailed + logError.message();
         }
-        MessageBox::error(parent, state.failureText + error.message());
+        MessageBox::error(parent, text);
         return false;
     }
 }

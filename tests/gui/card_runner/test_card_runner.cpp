@@ -264,6 +264,23 @@ private slots:
         QCOMPARE(log[0].command, QStringLiteral("制作黑名单卡"));
     }
 
+    // Nor is a lost log row passed over: the one box says both.
+    void failedStateAndLogAreBothTold() {
+        m_card->db().exec(QStringLiteral("DROP TABLE cardlog"));
+        QVERIFY(m_runner->makeCard(CardCommand::BlacklistCard, slot0Image, {}, nullptr,
+                                   {[&] {
+                                        m_card->db().append("hmd", {{"卡号", "7"}});
+                                    },
+                                    QStringLiteral("黑名单卡已写入，但未能保存：")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        const QStringList boxes = takeBoxes();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes[0].startsWith(QStringLiteral("错误 | 黑名单卡已写入，但未能保存：")),
+                 qPrintable(boxes[0]));
+        QVERIFY2(boxes[0].contains(QStringLiteral("\n制卡记录也未能保存：")), qPrintable(boxes[0]));
+        QCOMPARE(m_card->db().count("hmd"), 0);
+    }
+
     // A close during a write waits for the card: the window goes once the
     // result has been shown.
     void closingWaitsForTheCard() {
