@@ -25,6 +25,9 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
     TCinfo image;
     ReadCardImage(port, config, image,
                   [&context](const QString& line) { context.out << line << Qt::endl; });
+    // On record before anything else reads the database: the read happened
+    // whatever the description then makes of it.
+    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image, image.cerror, QString());
     context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
     for (const QString& line : DescribeCard(*db, image.cinfo))
         context.out << line << Qt::endl;
@@ -32,7 +35,6 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
         context.out << line << Qt::endl;
     context.out << ImageToText(image);
     context.out.flush();
-    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image, image.cerror, QString());
     return image.cerror;
 }
 
