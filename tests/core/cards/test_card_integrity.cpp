@@ -225,6 +225,10 @@ class TestCardIntegrity : public QObject {
                  BuildOwnerBlacklistImage(Community(), "12", Numbers(64999 - count, count))});
         cards.append({"owner blacklist 5 300 64999",
                       BuildOwnerBlacklistImage(Community(), "255", {"5", "300", "64999"})});
+        cards.append({"owner blacklist 5 0 7",
+                      BuildOwnerBlacklistImage(Community(), "12", {"5", "0", "7"})});
+        cards.append({"owner blacklist of owner 0 alone",
+                      BuildOwnerBlacklistImage(Community(), "12", {"0"})});
         for (int count : {0, 2, 88})
             cards.append({QStringLiteral("property blacklist of %1").arg(count),
                           BuildPropertyBlacklistImage(Community(), Numbers(65001, count))});
@@ -262,7 +266,8 @@ class TestCardIntegrity : public QObject {
             {"property", BuildPropertyImage(Community(), "65001")},
             {"immediate", BuildImmediateControlImage(Community(), {Ticked({1}), false})},
             {"timed", BuildTimedControlImage(Community(), timed)},
-            {"owner blacklist", BuildOwnerBlacklistImage(Community(), "12", Numbers(1, 88))},
+            // Owner card 0 may be listed too.
+            {"owner blacklist", BuildOwnerBlacklistImage(Community(), "12", Numbers(0, 88))},
             {"property blacklist", BuildPropertyBlacklistImage(Community(), {"65001", "65002"})},
             {"clear", BuildClearImage(Community(), {true, false, true, false, true})},
         };
@@ -400,7 +405,7 @@ private slots:
             {"timed filler slot", "timed", 5, 0, 0xFE},
             {"timed start hour 25", "timed", 1, 2, 25},
             {"owner blacklist filler of slot 0", "owner blacklist", 0, 8, 0x00},
-            {"owner blacklist number 0", "owner blacklist", 4, 3, 0x00},
+            {"owner blacklist a second number 0", "owner blacklist", 1, 3, 0x00},
             {"property blacklist byte 5", "property blacklist", 0, 5, 0x0C},
             {"property blacklist number after the end", "property blacklist", 3, 4, 0x12},
             {"clear filler of slot 0", "clear", 0, 6, 0x00},
