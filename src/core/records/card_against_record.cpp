@@ -55,9 +55,21 @@ CardImage AsWritten(const CardImage& image) {
     return card;
 }
 
+// The most digits an owner's card number is stored with.
+constexpr int kOwnerCardNoDigits = 5;
+
+// The owner whose card this is, with the number as stored: an owner window or
+// an import may have kept it with leading zeros. The plain number comes first.
+std::optional<Row> findOwnerOfCard(const TDM4& db, const QString& number, QString& cardNo) {
+    for (cardNo = number; cardNo.size() <= kOwnerCardNoDigits; cardNo.prepend(u'0'))
+        if (auto row = db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo))
+            return row;
+    return std::nullopt;
+}
+
 QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardImage& card) {
-    const QString cardNo = CardNumberText(card);
-    const auto row = db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo);
+    QString cardNo;
+    const auto row = findOwnerOfCard(db, CardNumberText(card), cardNo);
     if (!row)
         return {text::kOwnerUnknown};
     QStringList lines;

@@ -144,6 +144,39 @@ private slots:
                  QStringList{"档案核对：数据库中已没有该卡号的业主"});
     }
 
+    // An owner window or an import may keep a number with leading zeros: the
+    // card carries the number, and is still that owner's card.
+    void ownerNumberStoredWithLeadingZeros_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("007") << "007" << false;
+        QTest::newRow("007, blacklisted") << "007" << true;
+        QTest::newRow("00000") << "00000" << false;
+    }
+    void ownerNumberStoredWithLeadingZeros() {
+        QFETCH(QString, stored);
+        QFETCH(bool, cancelled);
+        db().update("UserIcinfo", "卡号", "1234", {{"卡号", stored}});
+        const CardImage card = MadeCard(stored);
+        if (cancelled)
+            db().update("UserIcinfo", "卡号", stored, {{"注销", "0"}});
+        const QStringList expected =
+            cancelled ? QStringList{kMatches, kCancelled} : QStringList{kMatches};
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), expected);
+    }
+
+    // The plain number is the card's owner before one stored with zeros.
+    void plainNumberComesFirst() {
+        db().update("UserIcinfo", "卡号", "1234", {{"卡号", "7"}});
+        Row zeros = Owner();
+        zeros.insert("卡号", "007");
+        zeros.insert("有效次数", "5");
+        db().append("UserIcinfo", zeros);
+        QCOMPARE(CompareCardWithRecord(db(), m_config, MadeCard("7")), QStringList{kMatches});
+        QCOMPARE(CompareCardWithRecord(db(), m_config, MadeCard("007")),
+                 QStringList{kDiffers + "有效次数"});
+    }
+
     // A read image saved in lower case is the same card.
     void lowerCaseImageIsTheSameCard() {
         CardImage card = MadeCard();
