@@ -108,10 +108,15 @@ QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
     if (card[0].size() != kBlockDigits)
         return {};
     const QString code = TypeCode(card);
-    if (code == u"02")
-        return CompareOwnerCard(db, config, card);
-    if (code == u"03")
-        return ComparePropertyCard(db, card);
+    try {
+        if (code == u"02")
+            return CompareOwnerCard(db, config, card);
+        if (code == u"03")
+            return ComparePropertyCard(db, card);
+    } catch (const ConversionError&) {
+        // A card number that is not one names no record; the integrity
+        // check has said what is wrong with the card.
+    }
     return {};
 }
 

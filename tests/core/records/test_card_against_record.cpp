@@ -1,3 +1,4 @@
+#include "core/cards/card_integrity.h"
 #include "core/cards/owner_card.h"
 #include "core/cards/owner_record.h"
 #include "core/cards/property_card.h"
@@ -175,6 +176,15 @@ private slots:
         QCOMPARE(CompareCardWithRecord(db(), m_config, MadeCard("7")), QStringList{kMatches});
         QCOMPARE(CompareCardWithRecord(db(), m_config, MadeCard("007")),
                  QStringList{kDiffers + "有效次数"});
+    }
+
+    // A saved image whose card number is not hex names no record, and the
+    // warning still comes.
+    void garbledCardNumberNamesNoRecord() {
+        CardImage card = MadeCard();
+        card[0] = card[0].left(4) + "ZZZZ" + card[0].mid(8);
+        QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{});
+        QCOMPARE(ReadCardCheckLines(db(), m_config, card), QStringList{kDamagedCardWarning});
     }
 
     // A read image saved in lower case is the same card.
