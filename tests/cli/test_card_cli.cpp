@@ -114,11 +114,12 @@ private slots:
                              {"--late-reply", "serial", "--late-ms", QString::number(lateMs)});
         QVERIFY(sim.isReady());
         const CardToolRun read = runCard({"read"});
-        QVERIFY2(read.exitCode == 0, qPrintable(read.lines().join('\n')));
-        QVERIFY(read.lines().size() >= 2 + 12);
-        QCOMPARE(read.lines()[1], QStringLiteral("读卡信息成功！"));
+        const QStringList lines = read.lines();
+        QVERIFY2(read.exitCode == 0, qPrintable(lines.join('\n')));
+        QVERIFY(lines.size() >= 2 + 12);
+        QCOMPARE(lines[1], QStringLiteral("读卡信息成功！"));
         blocks[0] = blocks[0].mid(2, 2) + blocks[0].left(2) + blocks[0].mid(4);
-        QCOMPARE(read.lines().mid(read.lines().size() - 12), blocks);
+        QCOMPARE(lines.mid(lines.size() - 12), blocks);
     }
 
     void readCardIsDescribedBeforeItsImage() {
@@ -133,10 +134,11 @@ private slots:
         QCOMPARE(runCard({"write", writeImageFile(encode.lines())}).exitCode, 0);
 
         const CardToolRun read = runCard({"read"});
+        const QStringList lines = read.lines();
         QCOMPARE(read.exitCode, 0);
-        QVERIFY(read.lines().size() > 2 + 12);
-        const QStringList image = read.lines().mid(read.lines().size() - 12);
-        const QStringList description = read.lines().mid(2, read.lines().size() - 2 - 12);
+        QVERIFY(lines.size() > 2 + 12);
+        const QStringList image = lines.mid(lines.size() - 12);
+        const QStringList description = lines.mid(2, lines.size() - 2 - 12);
         QVERIFY(!description.isEmpty());
         QFile imageFile(path("read.txt"));
         QVERIFY(imageFile.open(QIODevice::WriteOnly));

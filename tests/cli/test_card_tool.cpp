@@ -113,10 +113,11 @@ private slots:
         QFETCH(QString, slot0);
         QFETCH(QString, slot1);
         const CardToolRun run = Run(arguments);
+        const QStringList lines = run.lines();
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(run.lines().size(), kEncodedSlots);
-        QCOMPARE(run.lines()[0], slot0);
-        QCOMPARE(run.lines()[1], slot1);
+        QCOMPARE(lines.size(), kEncodedSlots);
+        QCOMPARE(lines[0], slot0);
+        QCOMPARE(lines[1], slot1);
     }
 
     void describesWhatItEncodes_data() {
@@ -225,7 +226,8 @@ private slots:
         }
         const CardToolRun run = Run({"describe"}, AsReadText(encoded));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(run.lines().mid(run.lines().size() - lastLines.size()), lastLines);
+        const QStringList lines = run.lines();
+        QCOMPARE(lines.mid(lines.size() - lastLines.size()), lastLines);
     }
 
     // A number that does not fit its card field, or an input that is not an

@@ -6,6 +6,7 @@
 #include "core/cards/owner_card.h"
 #include "core/cards/owner_record.h"
 #include "core/reader/codecs.h"
+#include "core/records/owner_rules.h"
 
 namespace corvanta {
 
@@ -54,9 +55,6 @@ CardImage AsWritten(const CardImage& image) {
     card[0] = card[0].mid(2, 2) + card[0].left(2) + card[0].mid(4);
     return card;
 }
-
-// The most digits an owner's card number is stored with.
-constexpr int kOwnerCardNoDigits = 5;
 
 // The owner whose card this is, with the number as stored: an owner window or
 // an import may have kept it with leading zeros. The plain number comes first.

@@ -10,6 +10,9 @@ namespace corvanta {
 class TDM4;
 
 inline constexpr int kOwnerCardLimit = 20000;
+// The most digits an owner's card number is typed and stored with; leading
+// zeros are kept as typed.
+inline constexpr int kOwnerCardNoDigits = 5;
 
 // An owner as the add and modify windows edit it. Limits that are off keep
 // whatever the fields hold; saving writes the "off" values instead.

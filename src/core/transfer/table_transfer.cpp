@@ -2,6 +2,7 @@
 
 #include "core/records/building_slots.h"
 #include "core/records/device_rules.h"
+#include "core/records/owner_rules.h"
 #include "core/store/bulk_insert.h"
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
@@ -156,7 +157,7 @@ QStringList checkOwner(const FileRow& file, const CheckContext& context, FileRow
     const QString cardNo = file.value(kCardNo);
     if (cardNo.isEmpty())
         reasons << QStringLiteral("卡号不能为空");
-    else if (!isDigits(cardNo, 1, 5))
+    else if (!isDigits(cardNo, 1, kOwnerCardNoDigits))
         reasons << QStringLiteral("卡号“%1”不是有效卡号").arg(cardNo);
     else if (cardNo.toInt() >= 65000)
         reasons << QStringLiteral("卡号“%1”超出最大值64999").arg(cardNo);

@@ -56,7 +56,7 @@ OwnerInfoPage::OwnerInfoPage(const Labels& labels, QWidget* parent) : QWidget(pa
     // Five digits at most; the longer hint "1-65000" is put in by the window, not typed.
     m_cardNo = new QLineEdit(basic);
     m_cardNo->setObjectName(QStringLiteral("Yzicno"));
-    acceptDigitsOnly(m_cardNo, 5);
+    acceptDigitsOnly(m_cardNo, kOwnerCardNoDigits);
     m_name = makeField(basic, QStringLiteral("YzName"), 30);
     m_tel = makeField(basic, QStringLiteral("YzTel"), 12);
     m_address = makeField(basic, QStringLiteral("YzAddress"), 14);
