@@ -1,7 +1,8 @@
 // Start-up to the painted login window, against a Qt window with one label:
-// whole processes, from start to the first paint of their window. The label
-// is timed twice: alone, and after the database is opened and checked as the
-// desk must before its login window, which leaves what the window costs.
+// whole processes, from start until their window has painted itself. The
+// desk opens and checks its database once the login window is on screen, so
+// a second row times it until "登录" takes input, against the label shown
+// after the same database open and checks.
 #include "bench/bench_support.h"
 #include "core/store/tdm4.h"
 #include "gui/startup/startup.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 
 using namespace corvanta;
 using namespace corvanta::bench;
@@ -21,15 +23,27 @@ namespace {
 
 constexpr int kRuns = 21;
 
-// Ends the process once the window has painted itself.
+// A child marks each moment it is timed at with a line to its parent.
+void mark() {
+    std::fputs("now\n", stdout);
+    std::fflush(stdout);
+}
+
+// Marks the window's first paint and ends the process.
 class QuitOnPaint : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            mark();
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_painted = false;
 };
 
 int labelChild(QApplication& app) {
@@ -47,32 +61,51 @@ int openedLabelChild(QApplication& app, const QString& databasePath) {
     return labelChild(app);
 }
 
-// The desk's own start-up, ended by cancelling its login window once that
-// has painted itself.
-class CancelLoginOnPaint : public QObject {
+// The desk's own start-up: marks the login window's first paint and the
+// moment "登录" takes input, then cancels the window.
+class LoginMarks : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->objectName() == u"TLoginForm")
-            if (auto* login = qobject_cast<QDialog*>(watched))
+        if (event->type() == QEvent::Paint && watched->objectName() == u"TLoginForm" &&
+            !m_painted) {
+            m_painted = true;
+            mark();
+        }
+        auto* button = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::EnabledChange && watched->objectName() == u"LoginButton" &&
+            button->isEnabled()) {
+            mark();
+            if (auto* login = qobject_cast<QDialog*>(button->window()))
                 QTimer::singleShot(0, login, &QDialog::reject);
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_painted = false;
 };
 
 int loginChild(QApplication& app, const QString& databasePath) {
-    CancelLoginOnPaint cancel;
-    app.installEventFilter(&cancel);
+    LoginMarks marks;
+    app.installEventFilter(&marks);
     return runDesk(databasePath, QString());
 }
 
-double runChild(const QString& program, const QStringList& args) {
+// The times of the child's marks, from the moment it was started.
+QList<double> runChild(const QString& program, const QStringList& args, int marks) {
     QElapsedTimer timer;
     timer.start();
     QProcess child;
     child.start(program, args);
+    QList<double> times;
+    while (times.size() < marks && child.waitForReadyRead(60000))
+        while (child.canReadLine()) {
+            child.readLine();
+            times << double(timer.nsecsElapsed()) / 1e6;
+        }
     child.waitForFinished(60000);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return times.size() == marks ? times : QList<double>(marks, 0.0);
 }
 
 } // namespace
@@ -97,16 +130,20 @@ int main(int argc, char* argv[]) {
     const QString self = app.applicationFilePath();
     QList<double> label;
     QList<double> openedLabel;
-    QList<double> login;
+    QList<double> loginPainted;
+    QList<double> loginReady;
     for (int run = 0; run < kRuns; ++run) {
-        label << runChild(self, {QStringLiteral("--label-child")});
-        openedLabel << runChild(self, {QStringLiteral("--opened-label-child"), database});
-        login << runChild(self, {QStringLiteral("--login-child"), database});
+        label << runChild(self, {QStringLiteral("--label-child")}, 1).first();
+        openedLabel
+            << runChild(self, {QStringLiteral("--opened-label-child"), database}, 1).first();
+        const QList<double> login = runChild(self, {QStringLiteral("--login-child"), database}, 2);
+        loginPainted << login[0];
+        loginReady << login[1];
     }
     report(QStringLiteral("start-up to the painted login window"),
-           QStringLiteral("one-label window"), {median(label), median(login)});
-    report(QStringLiteral("start-up to the painted login window"),
+           QStringLiteral("one-label window"), {median(label), median(loginPainted)});
+    report(QStringLiteral("start-up until the login takes input"),
            QStringLiteral("label after the database is checked"),
-           {median(openedLabel), median(login)});
+           {median(openedLabel), median(loginReady)});
     return 0;
 }

@@ -22,8 +22,7 @@ const QString kRememberedPlaceholder = QStringLiteral("********");
 const QString kAccountsExist = QStringLiteral("帐户已存在，请用已有帐户登录！");
 } // namespace
 
-TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_db(db) {
+TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TLoginForm"));
     setFixedSize(552, 324);
 
@@ -60,6 +59,7 @@ TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
     m_logIn = new QPushButton(QStringLiteral("登录"), this);
     m_logIn->setObjectName(QStringLiteral("LoginButton"));
     m_logIn->setDefault(true);
+    m_logIn->setEnabled(false);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     auto* buttons = new QHBoxLayout;
@@ -104,16 +104,16 @@ TLoginForm::TLoginForm(TDM4& db, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TLoginForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
+void TLoginForm::useDatabase(TDM4& db) {
+    m_db = &db;
     guardStore(this, [this] {
-        setFirstAccountMode(Accounts(m_db).isEmpty());
+        setFirstAccountMode(Accounts(*m_db).isEmpty());
         if (!m_firstAccount)
             loadRemembered();
     });
+    // A file that cannot be read still gets a working button: each attempt
+    // then tells why no one can log in.
+    m_logIn->setEnabled(true);
 }
 
 // The window has no frame of its own; a thin line marks its edge.
@@ -122,6 +122,12 @@ void TLoginForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setPen(QColor(0x5a, 0x7f, 0xa8));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!m_painted) {
+        m_painted = true;
+        // Queued, so that whatever waits for it comes after the picture has
+        // reached the screen.
+        QMetaObject::invokeMethod(this, &TLoginForm::firstPainted, Qt::QueuedConnection);
+    }
 }
 
 void TLoginForm::setFirstAccountMode(bool on) {
@@ -132,7 +138,7 @@ void TLoginForm::setFirstAccountMode(bool on) {
 }
 
 void TLoginForm::loadRemembered() {
-    const std::optional<RememberedLogin> remembered = Accounts(m_db).remembered();
+    const std::optional<RememberedLogin> remembered = Accounts(*m_db).remembered();
     if (!remembered)
         return;
     m_userName->setText(remembered->userName);
@@ -144,7 +150,7 @@ void TLoginForm::loadRemembered() {
 
 int TLoginForm::checkPsw() {
     const QString userName = m_userName->text();
-    Accounts accounts(m_db);
+    Accounts accounts(*m_db);
     const LoginOutcome outcome =
         m_rememberedToken.isEmpty()
             ? accounts.checkPassword(userName, m_password->text(), &LoginUserRight)
@@ -195,8 +201,8 @@ void TLoginForm::createFirstAccount() {
     bool created = false;
     const bool stored = guardStore(this, [&] {
         try {
-            m_db.transaction([&] {
-                Accounts accounts(m_db);
+            m_db->transaction([&] {
+                Accounts accounts(*m_db);
                 if (!accounts.isEmpty())
                     return;
                 accounts.create(userName, m_password->text(), QStringLiteral("1"));
@@ -222,7 +228,7 @@ void TLoginForm::createFirstAccount() {
 }
 
 void TLoginForm::storeRemembered(const QString& userName, const QString& right) {
-    Accounts accounts(m_db);
+    Accounts accounts(*m_db);
     if (m_remember->isChecked())
         accounts.remember(userName, right);
     else

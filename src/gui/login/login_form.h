@@ -11,22 +11,32 @@ namespace corvanta {
 
 class TDM4;
 
-// The login window. A new database has no account yet: the window then asks
-// for the first administrator instead of a login.
+// The login window. It needs no database to be drawn, so it can be on screen
+// before the file is opened; "登录" waits until it has its accounts. A new
+// database has no account yet: the window then asks for the first
+// administrator instead of a login.
 class TLoginForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TLoginForm(TDM4& db, QWidget* parent = nullptr);
+    explicit TLoginForm(QWidget* parent = nullptr);
+
+    // Takes the accounts of db: a file without any gets the first-administrator
+    // form, otherwise the remembered login is filled in. Then "登录" works.
+    void useDatabase(TDM4& db);
 
     // 0 until a login attempt, 1 after an accepted login, -1 after a wrong password.
     int frm_show = 0;
 
-    // 1 accepted, -1 wrong password, -2 empty password, 0 for an empty user name.
+    // 1 accepted, -1 wrong password, -2 empty password, 0 for an empty user
+    // name. Asks the database given to useDatabase.
     int checkPsw();
 
+signals:
+    // Once, as soon as the window's first paint is done.
+    void firstPainted();
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -37,7 +47,7 @@ private:
     void finishLogin();
     void setFirstAccountMode(bool on);
 
-    TDM4& m_db;
+    TDM4* m_db = nullptr;
     QLineEdit* m_userName;
     QLineEdit* m_password;
     QLabel* m_passwordAgainLabel;
@@ -46,7 +56,7 @@ private:
     QCheckBox* m_remember;
     QPushButton* m_logIn;
     QLabel* m_errorLine;
-    bool m_loaded = false;
+    bool m_painted = false;
     bool m_firstAccount = false;
     // Set while the password box holds the remembered login's placeholder.
     QString m_rememberedToken;

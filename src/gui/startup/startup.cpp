@@ -9,28 +9,40 @@
 #include "gui/widgets/message_box.h"
 
 #include <QApplication>
+#include <optional>
 
 namespace corvanta {
 
 int runDesk(const QString& databasePath, const QString& portFolder) {
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
-    TDM4 db(databasePath, MissingFile::Create);
-    // A file that cannot be opened, or is refused, ends the program after its
-    // message: a login would write the remembered login into it.
-    if (!db.isOpen()) {
-        MessageBox::error(nullptr, db.openError());
-        return kDeskDatabaseRefused;
-    }
-
+    std::optional<TDM4> db;
+    bool refused = false;
     {
-        TLoginForm login(db);
+        // The login window needs nothing from the file to be drawn, so it
+        // comes first and the file is opened and checked the moment it is on
+        // screen; "登录" waits for that. A file that cannot be opened, or is
+        // refused, ends the program after its message: a login would write
+        // the remembered login into it.
+        TLoginForm login;
+        QObject::connect(&login, &TLoginForm::firstPainted, &login, [&] {
+            db.emplace(databasePath, MissingFile::Create);
+            if (db->isOpen()) {
+                login.useDatabase(*db);
+                return;
+            }
+            MessageBox::error(&login, db->openError());
+            refused = true;
+            login.reject();
+        });
         login.exec();
+        if (refused)
+            return kDeskDatabaseRefused;
         if (login.frm_show != 1)
             return 0;
     }
 
-    TMainForm mainForm(db);
-    RecordWindows windows(db, &mainForm);
+    TMainForm mainForm(*db);
+    RecordWindows windows(*db, &mainForm);
     mainForm.show();
     return QApplication::exec();
 }

@@ -7,8 +7,8 @@ namespace corvanta {
 // The exit status of a desk whose database could not be opened or was refused.
 inline constexpr int kDeskDatabaseRefused = 66;
 
-// Opens the database, asks for a login and, once one is accepted, runs the
-// desk until its main window closes. An empty portFolder means ports/ beside
+// Shows the login window, opens the database behind it and, once a login is
+// accepted, runs the desk until its main window closes. An empty portFolder means ports/ beside
 // the database. Returns the program's exit status.
 int runDesk(const QString& databasePath, const QString& portFolder);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -295,14 +296,45 @@ private slots:
             m_form->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + "/login.png");
     }
 
+    // The window is drawn before the desk opens its file: until it has the
+    // accounts, neither a click nor Enter logs in or writes anything.
+    void loginWaitsForTheDatabase() {
+        Accounts(*m_db).remember(QStringLiteral("张三"), QStringLiteral("0"));
+        m_form = std::make_unique<TLoginForm>();
+        QSignalSpy painted(m_form.get(), &TLoginForm::firstPainted);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QTRY_COMPARE(painted.count(), 1);
+        auto* logIn = child<QPushButton>(QStringLiteral("LoginButton"));
+        QVERIFY(!logIn->isEnabled());
+        QVERIFY(child<QLineEdit>(QStringLiteral("UserName"))->text().isEmpty());
+        type(QStringLiteral("UserName"), QStringLiteral("admin"));
+        type(QStringLiteral("Password"), QStringLiteral("secret"));
+        clickLogin();
+        QTest::keyClick(child<QLineEdit>(QStringLiteral("Password")), Qt::Key_Return);
+        QCOMPARE(m_form->frm_show, 0);
+        QVERIFY(m_form->isVisible());
+        QVERIFY(LoginUserName.isEmpty());
+
+        m_form->useDatabase(*m_db);
+        QVERIFY(logIn->isEnabled());
+        QCOMPARE(child<QLineEdit>(QStringLiteral("UserName"))->text(), QStringLiteral("张三"));
+        clickLogin();
+        QCOMPARE(m_form->frm_show, 1);
+        // Painted once: the signal came once.
+        QCOMPARE(painted.count(), 1);
+    }
+
 private:
     template <typename T> T* child(const QString& name) {
         return namedChild<T>(m_form.get(), name);
     }
+    // As the desk does: the window is on screen before it gets the database.
     void showForm() {
-        m_form = std::make_unique<TLoginForm>(*m_db);
+        m_form = std::make_unique<TLoginForm>();
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->useDatabase(*m_db);
     }
     void type(const QString& box, const QString& text) { typeInto(child<QLineEdit>(box), text); }
     void clickLogin() { clickNamed(m_form.get(), QStringLiteral("LoginButton")); }

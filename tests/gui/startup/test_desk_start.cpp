@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,20 +14,34 @@ using namespace corvanta;
 
 namespace {
 
-// Answers the login window by cancelling it, and remembers that it came up.
+// Watches the desk's login window come up: whether the database file was
+// there when the window was first drawn, and whether "登录" ever became
+// usable. It cancels the window as soon as it is.
 class LoginWatcher : public QObject {
 public:
-    bool shown = false;
+    explicit LoginWatcher(const QString& databasePath) : m_databasePath(databasePath) {}
+
+    bool painted = false;
+    bool fileAtFirstPaint = false;
+    bool loginPossible = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched->objectName() == u"TLoginForm") {
-            shown = true;
-            if (auto* login = qobject_cast<QDialog*>(watched))
-                QMetaObject::invokeMethod(login, &QDialog::reject, Qt::QueuedConnection);
+        if (event->type() == QEvent::Paint && watched->objectName() == u"TLoginForm" && !painted) {
+            painted = true;
+            fileAtFirstPaint = QFile::exists(m_databasePath);
         }
+        if (event->type() == QEvent::EnabledChange && watched->objectName() == u"LoginButton")
+            if (auto* button = qobject_cast<QWidget*>(watched); button->isEnabled()) {
+                loginPossible = true;
+                if (auto* login = qobject_cast<QDialog*>(button->window()))
+                    QMetaObject::invokeMethod(login, &QDialog::reject, Qt::QueuedConnection);
+            }
         return false;
     }
+
+private:
+    QString m_databasePath;
 };
 
 const QFileDevice::Permissions kOthersMayTouch = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
@@ -62,9 +77,10 @@ private slots:
         QCOMPARE(QFile::permissions(database) & kOthersMayTouch, QFileDevice::Permissions());
     }
 
-    // Start-up with each kind of file: only a missing file is created, every
-    // other file that is no usable card database ends the desk after its
-    // message, before a login could write into it, and keeps every byte.
+    // Start-up with each kind of file: the login window is drawn first, then
+    // only a missing file is created; every other file that is no usable card
+    // database ends the desk after its message, before a login could write
+    // into it, and keeps every byte.
     void databaseFileAtStartUp_data() { addDatabaseFileRows(); }
     void databaseFileAtStartUp() {
         QFETCH(int, file);
@@ -76,15 +92,18 @@ private slots:
         const QStringList entriesBefore = folderEntries(dir.path());
 
         MessageBox::setAnswering(true);
-        LoginWatcher watcher;
+        LoginWatcher watcher(database);
         qApp->installEventFilter(&watcher);
         const int status = runDesk(database, dir.filePath(QStringLiteral("ports")));
         qApp->removeEventFilter(&watcher);
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         MessageBox::setAnswering(false);
 
+        QVERIFY(watcher.painted);
+        if (DatabaseFile(file) == DatabaseFile::Missing)
+            QVERIFY2(!watcher.fileAtFirstPaint, "the file was made before the window was drawn");
         if (refusal.isEmpty()) {
-            QVERIFY(watcher.shown);
+            QVERIFY(watcher.loginPossible);
             QVERIFY(shown.isEmpty());
             QCOMPARE(status, 0);
             TDM4 db(database, MissingFile::Refuse);
@@ -93,7 +112,7 @@ private slots:
             QCOMPARE(QFile::permissions(database) & kOthersMayTouch, QFileDevice::Permissions());
             return;
         }
-        QVERIFY(!watcher.shown);
+        QVERIFY(!watcher.loginPossible);
         QCOMPARE(status, kDeskDatabaseRefused);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("错误"));
