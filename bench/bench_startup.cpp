@@ -29,21 +29,17 @@ void mark() {
     std::fflush(stdout);
 }
 
-// Marks the window's first paint and ends the process.
+// Marks the window's paint and ends the process.
 class QuitOnPaint : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
+        if (event->type() == QEvent::Paint) {
             mark();
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    bool m_painted = false;
 };
 
 int labelChild(QApplication& app) {
@@ -92,7 +88,7 @@ int loginChild(QApplication& app, const QString& databasePath) {
     return runDesk(databasePath, QString());
 }
 
-// The times of the child's marks, from the moment it was started.
+// The times of the child's first marks, from the moment it was started.
 QList<double> runChild(const QString& program, const QStringList& args, int marks) {
     QElapsedTimer timer;
     timer.start();
@@ -100,7 +96,7 @@ QList<double> runChild(const QString& program, const QStringList& args, int mark
     child.start(program, args);
     QList<double> times;
     while (times.size() < marks && child.waitForReadyRead(60000))
-        while (child.canReadLine()) {
+        while (times.size() < marks && child.canReadLine()) {
             child.readLine();
             times << double(timer.nsecsElapsed()) / 1e6;
         }

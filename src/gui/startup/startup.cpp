@@ -16,7 +16,6 @@ namespace corvanta {
 int runDesk(const QString& databasePath, const QString& portFolder) {
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
     std::optional<TDM4> db;
-    bool refused = false;
     {
         // The login window needs nothing from the file to be drawn, so it
         // comes first and the file is opened and checked the moment it is on
@@ -31,11 +30,10 @@ int runDesk(const QString& databasePath, const QString& portFolder) {
                 return;
             }
             MessageBox::error(&login, db->openError());
-            refused = true;
             login.reject();
         });
         login.exec();
-        if (refused)
+        if (db && !db->isOpen())
             return kDeskDatabaseRefused;
         if (login.frm_show != 1)
             return 0;

@@ -8,8 +8,8 @@ namespace corvanta {
 inline constexpr int kDeskDatabaseRefused = 66;
 
 // Shows the login window, opens the database behind it and, once a login is
-// accepted, runs the desk until its main window closes. An empty portFolder means ports/ beside
-// the database. Returns the program's exit status.
+// accepted, runs the desk until its main window closes. An empty portFolder
+// means ports/ beside the database. Returns the program's exit status.
 int runDesk(const QString& databasePath, const QString& portFolder);
 
 } // namespace corvanta
