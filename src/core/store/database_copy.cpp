@@ -2,6 +2,7 @@
 
 #include "core/store/bulk_insert.h"
 #include "core/store/clock.h"
+#include "core/store/engine_files.h"
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
 
@@ -33,14 +34,6 @@ QString quoted(const QString& identifier) {
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-bool isSameFile(const QString& a, const QString& b) {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
-    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 // Whether the file's header says it keeps a write-ahead log.
@@ -182,11 +175,9 @@ QString datedCopyPath(const QString& databasePath, const QDateTime& moment) {
 
 void backupDatabase(TDM4& db, const QString& targetPath) {
     const QString target = QFileInfo(targetPath).absoluteFilePath();
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        if (isSameFile(target, db.filePath() + suffix))
-            throw StoreError(
-                QStringLiteral("不能把数据库备份到它自己的文件 %1 上。").arg(shown(target)));
+    if (isEngineFile(db.filePath(), target))
+        throw StoreError(
+            QStringLiteral("不能把数据库备份到它自己的文件 %1 上。").arg(shown(target)));
 
     // The copy grows under a temporary name beside the target and takes the
     // target's name only when whole, so a failed backup leaves an earlier one
@@ -213,7 +204,9 @@ QString restoreRefusal(const TDM4& db, const QString& candidatePath) {
     const QFileInfo info(candidatePath);
     if (!info.isFile())
         return QStringLiteral("文件 %1 不存在").arg(shown(candidatePath));
-    if (isSameFile(candidatePath, db.filePath()))
+    // Read before anything else, the database's own files would lose the
+    // engine its locks.
+    if (isEngineFile(db.filePath(), candidatePath))
         return QStringLiteral("所选文件就是正在使用的数据库");
     {
         QFile file(candidatePath);

@@ -1,6 +1,7 @@
 #include "core/store/tdm4.h"
 
 #include "core/store/default_config.h"
+#include "core/store/engine_files.h"
 #include "core/store/schema.h"
 
 #include <QAtomicInteger>
@@ -147,8 +148,7 @@ void TDM4::discardCreatedFile() {
         return;
     // A file this object made but could not set up would be refused as empty
     // or foreign at the next start; leave nothing behind instead.
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString& suffix : engineFileSuffixes())
         QFile::remove(m_filePath + suffix);
     m_created = false;
 }
@@ -159,21 +159,16 @@ void TDM4::refuseUnusableFile() {
         return StoreError(QStringLiteral("文件 %1 不是卡片数据库（%2），无法打开。")
                               .arg(QDir::toNativeSeparators(m_filePath), reason));
     };
-    {
-        QFile file(m_filePath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw StoreError(QStringLiteral("无法读取数据库文件 %1：%2")
-                                 .arg(QDir::toNativeSeparators(m_filePath), file.errorString()));
-        const QByteArray head = file.read(16);
-        if (head.isEmpty())
-            throw notCardDatabase(QStringLiteral("文件是空的"));
-        if (head != QByteArray("SQLite format 3\0", 16))
-            throw notCardDatabase(QStringLiteral("不是数据库文件"));
-    }
-
+    // The engine reads the file itself: a descriptor of this object's own,
+    // once closed, would end the locks another connection of this process
+    // holds on it.
+    if (QFileInfo(m_filePath).size() == 0)
+        throw notCardDatabase(QStringLiteral("文件是空的"));
     {
         QSqlQuery check(connection());
         const bool ran = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next();
+        if (!ran && primaryCode(check.lastError()) == kEngineNotADatabase)
+            throw notCardDatabase(QStringLiteral("不是数据库文件"));
         const QString verdict = ran ? check.value(0).toString() : check.lastError().text();
         if (!ran && !isDamage(check.lastError()))
             throw StoreError(verdict);

@@ -1,6 +1,7 @@
 #include "core/store/load_config.h"
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
+#include "support/database_file_watch.h"
 #include "support/database_files.h"
 
 #include <QElapsedTimer>
@@ -278,6 +279,20 @@ private slots:
                 .findFirst(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲"))
                 ->value("用户权限"),
             QStringLiteral("1"));
+    }
+
+    // Locks belong to the process: a check that read the file through a
+    // descriptor of its own would end the first connection's locks.
+    void secondConnectionLeavesTheFirstOnesLocks() {
+        TDM4 first(m_path);
+        first.append(QStringLiteral("login"), {{"用户名", "甲"}});
+        const DatabaseFileWatch watch(m_path);
+        if (!watch.works())
+            QSKIP("watching a file's locks needs Linux");
+        const QStringList locks = watch.locks();
+        QVERIFY2(locks.join(u'\n').contains(QStringLiteral("READ")), qPrintable(locks.join(u'\n')));
+        QVERIFY(TDM4(m_path).isOpen());
+        QCOMPARE(watch.locks().join(u'\n'), locks.join(u'\n'));
     }
 
     void busyDatabaseIsWaitedForThenReported() {
