@@ -146,7 +146,7 @@ void CardLogWindow::exportShown() {
         QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"));
     if (path.isEmpty())
         return;
-    if (!saveWholeFile(this, path, CardLogCsv(m_shown)))
+    if (!saveWholeFile(this, m_db, path, CardLogCsv(m_shown)))
         return;
     MessageBox::notice(this, QStringLiteral("导出成功：%1条记录已写入 %2。")
                                  .arg(m_shown.size())

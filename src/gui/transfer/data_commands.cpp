@@ -2,6 +2,7 @@
 
 #include "core/store/clock.h"
 #include "core/store/database_copy.h"
+#include "core/store/engine_files.h"
 #include "core/store/tdm4.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
@@ -84,7 +85,13 @@ void tellStored(QWidget* parent, const ImportOutcome& outcome) {
 
 } // namespace
 
-bool saveWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
+bool saveWholeFile(QWidget* parent, const TDM4& db, const QString& path, const QByteArray& bytes) {
+    if (isEngineFile(db.filePath(), path)) {
+        MessageBox::warning(
+            parent,
+            QStringLiteral("不能把记录导出到正在使用的数据库文件 %1。").arg(shownPath(path)));
+        return false;
+    }
     // An earlier file of that name is replaced only by a whole new one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
@@ -104,7 +111,7 @@ void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table) {
     TableExport exported;
     if (!guardStore(parent, [&] { exported = exportTable(db, table); }))
         return;
-    if (!saveWholeFile(parent, path, exported.bytes))
+    if (!saveWholeFile(parent, db, path, exported.bytes))
         return;
     MessageBox::notice(
         parent,
@@ -116,6 +123,12 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
         parent, QStringLiteral("导入%1").arg(tableTitle(table)), databaseFolder(db), kCsvFilter);
     if (path.isEmpty())
         return false;
+    // Opened here, the database's own files would lose the engine its locks.
+    if (isEngineFile(db.filePath(), path)) {
+        MessageBox::warning(
+            parent, QStringLiteral("不能导入正在使用的数据库文件 %1。").arg(shownPath(path)));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         MessageBox::warning(

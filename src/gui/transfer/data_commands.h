@@ -14,8 +14,9 @@ class TDM4;
 // tabs and the settings page own the buttons and call these.
 
 // Writes bytes to path, replacing an earlier file only once the new one is
-// whole; a failure is shown. True when written.
-bool saveWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes);
+// whole; a failure, and a path that is one of the database's own files, is
+// shown. True when written.
+bool saveWholeFile(QWidget* parent, const TDM4& db, const QString& path, const QByteArray& bytes);
 
 // "导出": the whole table, not only the rows a list shows, to a CSV file the
 // operator chooses.
