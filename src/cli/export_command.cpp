@@ -1,4 +1,5 @@
 #include "cli/cli_command.h"
+#include "core/store/engine_files.h"
 #include "core/store/tdm4.h"
 #include "core/transfer/table_transfer.h"
 
@@ -23,6 +24,12 @@ int RunExportCommand(const CliContext& context, const QStringList& arguments) {
             throw CliFailure{QStringLiteral("cannot write to standard output"), kExitCannotWrite};
         return 0;
     }
+    // Written in place of the database, the export would replace the file
+    // every program shares.
+    if (isEngineFile(context.databasePath, arguments[1]))
+        throw CliFailure{
+            QStringLiteral("cannot write %1: it is the card database in use").arg(arguments[1]),
+            kExitCannotWrite};
     // The file changes only once it is whole.
     QSaveFile file(arguments[1]);
     if (!file.open(QIODevice::WriteOnly) || file.write(exported.bytes) < 0 || !file.commit())

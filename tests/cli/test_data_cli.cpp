@@ -161,6 +161,21 @@ private slots:
         QCOMPARE(TDM4(m_source).count("UserIcinfo"), 1);
     }
 
+    // An export written over the database or a file the engine keeps beside
+    // it would replace the shared file under every program using it.
+    void exportOntoTheDatabaseIsRefused_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the database") << "CardDbase.db";
+        QTest::newRow("its log") << "CardDbase.db-wal";
+    }
+    void exportOntoTheDatabaseIsRefused() {
+        QFETCH(QString, target);
+        const CardToolRun exported = runCardTool(m_source, {"export", "owners", path(target)});
+        QCOMPARE(exported.exitCode, 73);
+        QVERIFY2(exported.err.contains("the card database in use"), qPrintable(exported.err));
+        QCOMPARE(TDM4(m_source, MissingFile::Refuse).count("UserIcinfo"), 1);
+    }
+
     void misuseIsRefused_data() {
         QTest::addColumn<QString>("database");
         QTest::addColumn<QStringList>("arguments");
