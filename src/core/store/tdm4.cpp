@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
@@ -371,6 +372,50 @@ int TDM4::count(const QString& table, const QString& column, const QString& valu
                 {asText(value)})
         .value(0)
         .toInt();
+}
+
+// A number's text as the engine compares it: its digits without the leading
+// zeros, so "0" and "000" are both empty text; the column's own empty text is
+// left out by hand.
+QList<Row> TDM4::findNumber(const QString& table, const QString& column,
+                            const QString& number) const {
+    const TableSchema& schema = requireTable(table);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(number).hasMatch())
+        return {};
+    const QString key = quotedColumn(schema, column);
+    QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2 <> '' AND ltrim(%2, '0') = "
+                                          "ltrim(?, '0') ORDER BY \"id\"")
+                               .arg(quotedTable(schema), key),
+                           {number});
+    QList<Row> result;
+    for (; query.isValid(); query.next())
+        result << rowFromRecord(query.record());
+    return result;
+}
+
+QList<QList<Row>> TDM4::rowsSharingNumber(const QString& table, const QString& column) const {
+    const TableSchema& schema = requireTable(table);
+    const QString key = quotedColumn(schema, column);
+    const QString number = QStringLiteral("ltrim(%1, '0')").arg(key);
+    const QString isNumber = QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(key);
+    QSqlQuery query = exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %3 AND %2 IN (SELECT %2 FROM %1 WHERE %3 GROUP BY "
+                       "%2 HAVING COUNT(*) > 1) ORDER BY length(%2), %2, \"id\"")
+            .arg(quotedTable(schema), number, isNumber));
+    QList<QList<Row>> groups;
+    QString groupNumber;
+    for (; query.isValid(); query.next()) {
+        const Row row = rowFromRecord(query.record());
+        QString rowNumber = row.value(column);
+        while (rowNumber.startsWith(u'0'))
+            rowNumber.remove(0, 1);
+        if (groups.isEmpty() || rowNumber != groupNumber)
+            groups.append(QList<Row>());
+        groupNumber = rowNumber;
+        groups.last() << row;
+    }
+    return groups;
 }
 
 void TDM4::append(const QString& table, const Row& values) {

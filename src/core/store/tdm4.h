@@ -49,6 +49,14 @@ public:
     std::optional<Row> firstRow(const QString& table) const;
     int count(const QString& table) const;
     int count(const QString& table, const QString& column, const QString& value) const;
+    // The rows whose column holds the whole number `number` stands for,
+    // whatever leading zeros either is written with ("7", "07", "007"). Text
+    // that is not all decimal digits stands for no number and finds nothing.
+    QList<Row> findNumber(const QString& table, const QString& column, const QString& number) const;
+    // Every group of two or more rows whose column holds one number written
+    // in different ways; groups in the order of their numbers, rows in table
+    // order.
+    QList<QList<Row>> rowsSharingNumber(const QString& table, const QString& column) const;
 
     // Appends at the end of table order; columns left out take their defaults.
     void append(const QString& table, const Row& values);

@@ -196,6 +196,43 @@ private slots:
         QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QStringLiteral("姓名"), value), 1);
     }
 
+    // A card holds its number, not its text: "7" and "007" are one number.
+    void numbersAreFoundWhateverTheirLeadingZeros_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("plain") << "7" << QStringList{"7", "007"};
+        QTest::newRow("more zeros than any row") << "0000007" << QStringList{"7", "007"};
+        QTest::newRow("zero") << "0" << QStringList{"00", "0"};
+        QTest::newRow("trailing zero is a digit") << "70" << QStringList{"70"};
+        QTest::newRow("empty is no number") << "" << QStringList{};
+        QTest::newRow("not digits") << "7a" << QStringList{};
+        QTest::newRow("nobody's") << "8" << QStringList{};
+    }
+    void numbersAreFoundWhateverTheirLeadingZeros() {
+        QFETCH(QString, number);
+        QFETCH(QStringList, found);
+        TDM4 db(m_path);
+        for (const char* cardNo : {"7", "70", "00", "", "007", "07a", "0", " 7"})
+            db.append(QStringLiteral("UserIcinfo"), {{"卡号", cardNo}});
+        QStringList seen;
+        for (const Row& row : db.findNumber(QStringLiteral("UserIcinfo"), "卡号", number))
+            seen << row.value("卡号");
+        QCOMPARE(seen, found);
+    }
+
+    void rowsSharingANumberAreGroupedByNumber() {
+        TDM4 db(m_path);
+        for (const char* cardNo : {"10", "7", "070", "5", "0007", "07a", "7a", "", "0", "00"})
+            db.append(QStringLiteral("wuyecard"), {{"卡号", cardNo}});
+        QList<QStringList> groups;
+        for (const QList<Row>& group : db.rowsSharingNumber(QStringLiteral("wuyecard"), "卡号")) {
+            groups.append(QStringList());
+            for (const Row& row : group)
+                groups.last() << row.value("卡号");
+        }
+        QCOMPARE(groups, (QList<QStringList>{{"0", "00"}, {"7", "0007"}}));
+    }
+
     void tableOrderIsInsertionOrder() {
         TDM4 db(m_path);
         const QStringList numbers{"30", "4", "200", "1", "55"};

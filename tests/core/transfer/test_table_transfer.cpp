@@ -388,6 +388,62 @@ private slots:
         QCOMPARE(rows[2].value("卡号"), QStringLiteral("10"));
     }
 
+    // A card holds its number: a file row whose card number is an existing
+    // one's, or an earlier line's, with other leading zeros is the same card.
+    void cardNumbersAreComparedAsNumbers_data() {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("report");
+        const int owners = int(TransferTable::Owners);
+        const int property = int(TransferTable::PropertyCards);
+        QTest::newRow("owner with zeros")
+            << owners << fileOf(TransferTable::Owners, {ownerLine("007")})
+            << "第2行：卡号“007”已存在";
+        QTest::newRow("owner without the stored zeros")
+            << owners << fileOf(TransferTable::Owners, {ownerLine("9")}) << "第2行：卡号“9”已存在";
+        QTest::newRow("two lines of one number")
+            << owners << fileOf(TransferTable::Owners, {ownerLine("8"), ownerLine("0008")})
+            << "第3行：卡号“0008”与第2行重复";
+        QTest::newRow("property with the stored zero")
+            << property << fileOf(TransferTable::PropertyCards, {"65002,甲,,,0,\r\n"})
+            << "第2行：卡号“65002”已存在";
+    }
+    void cardNumbersAreComparedAsNumbers() {
+        QFETCH(int, table);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, report);
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("7"));
+        m_target.addOwner(QStringLiteral("09"));
+        // Only a file from before the rule holds a property number with zeros.
+        db.append(kProperty, {{"卡号", "065002"}});
+        const QList<Row> before[] = {db.rows(kOwners), db.rows(kProperty)};
+        const ImportOutcome outcome = importTable(db, TransferTable(table), file);
+        QVERIFY(!outcome.stored());
+        QCOMPARE(outcome.report(), report);
+        QCOMPARE(db.rows(kOwners), before[0]);
+        QCOMPARE(db.rows(kProperty), before[1]);
+    }
+
+    // Updating takes the existing row under the number it is stored with.
+    void updateTakesTheRowOfTheSameNumber() {
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("007"), {{"姓名", "旧名"}});
+        const QByteArray file = fileOf(TransferTable::Owners, {ownerLine("7", {{"姓名", "新名"}})});
+        const ImportOutcome refused = importTable(db, TransferTable::Owners, file);
+        QVERIFY(refused.onlyExistingRows());
+        const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
+        QVERIFY2(updated.stored(), qPrintable(updated.report()));
+        QCOMPARE(updated.updated, 1);
+        QCOMPARE(updated.added, 0);
+        const QList<Row> rows = db.rows(kOwners);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("卡号"), QStringLiteral("007"));
+        QCOMPARE(rows[0].value("姓名"), QStringLiteral("新名"));
+    }
+
     void updateDoesNotTakeOtherFaults() {
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addOwner(QStringLiteral("7"));
