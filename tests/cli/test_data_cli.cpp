@@ -1,5 +1,6 @@
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
+#include "support/file_mode.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,6 +90,21 @@ private slots:
         QCOMPARE(toFile.out,
                  QByteArray("exported 1 rows to ") + path("owners.csv").toUtf8() + "\n");
         QCOMPARE(bytesOf(path("owners.csv")), toOutput.out);
+    }
+
+    // An export holds names, addresses and telephone numbers: it is its
+    // owner's alone, as the database is, also where an open file was before.
+    void exportedFileIsItsOwnersAlone() {
+        QFile earlier(path("open.csv"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        QVERIFY(QFile::setPermissions(path("open.csv"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        for (const QString& file : {path("new.csv"), path("open.csv")}) {
+            QCOMPARE(runCardTool(m_source, {"export", "owners", file}).exitCode, 0);
+            QCOMPARE(permissionBits(file), 0600);
+        }
     }
 
     void exportThenImportGivesTheSameRows() {

@@ -3,6 +3,7 @@
 #include "core/store/clock.h"
 #include "core/store/database_copy.h"
 #include "core/store/tdm4.h"
+#include "core/transfer/private_file.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
 
 namespace corvanta {
 
@@ -85,11 +85,9 @@ void tellStored(QWidget* parent, const ImportOutcome& outcome) {
 } // namespace
 
 bool saveWholeFile(QWidget* parent, const QString& path, const QByteArray& bytes) {
-    // An earlier file of that name is replaced only by a whole new one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        MessageBox::warning(
-            parent, QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), file.errorString()));
+    if (const QString failure = savePrivateFile(path, bytes); !failure.isEmpty()) {
+        MessageBox::warning(parent,
+                            QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), failure));
         return false;
     }
     return true;

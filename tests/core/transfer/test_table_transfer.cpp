@@ -140,6 +140,13 @@ private slots:
         QTest::newRow("Chinese") << QStringLiteral("张三丰（物业）");
         QTest::newRow("blanks at the edges") << QStringLiteral(" 留空 ");
         QTest::newRow("empty") << QString("");
+        QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"http://x\")");
+        QTest::newRow("at sign") << QStringLiteral("@SUM(A1)");
+        QTest::newRow("plus") << QStringLiteral("+1楼");
+        QTest::newRow("minus") << QStringLiteral("-1");
+        QTest::newRow("tab first") << QStringLiteral("\t制表");
+        QTest::newRow("carriage return first") << QStringLiteral("\r回车");
+        QTest::newRow("apostrophe and formula") << QStringLiteral("'=1+1");
     }
     void roundTripGivesTheSameRows() {
         QFETCH(QString, text);
@@ -386,6 +393,22 @@ private slots:
         QCOMPARE(rows[1].value("姓名"), QStringLiteral("旧名"));
         QCOMPARE(rows[1].value("lc1"), floorFlags({1}));
         QCOMPARE(rows[2].value("卡号"), QStringLiteral("10"));
+    }
+
+    // Every text cell is written so a spreadsheet shows it and never runs it.
+    void exportedCellsNeverStartAFormula() {
+        m_source.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        Row owner = ownerRow(QStringLiteral("12"), QStringLiteral("=HYPERLINK(\"http://x\")"));
+        owner.insert(QStringLiteral("电话"), QStringLiteral("-1"));
+        setSlot(owner, 1, QStringLiteral("A栋"), floorFlags({1, 2, 3, 4, 5, 8}));
+        m_source.db().append(kOwners, owner);
+        const QString text =
+            decodeUtf8(exportTable(m_source.db(), TransferTable::Owners).bytes).text;
+        QVERIFY2(text.contains(QStringLiteral(",\"'=HYPERLINK(\"\"http://x\"\")\",")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(",'-1,")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(",\"1-5,8\",")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(",2030/05/06,")), qPrintable(text));
     }
 
     // A card holds its number: a file row whose card number is an existing
