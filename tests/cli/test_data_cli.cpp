@@ -124,6 +124,39 @@ private slots:
             QCOMPARE(withoutIds(copy.rows(table)), withoutIds(source.rows(table)));
     }
 
+    // The engine's own words never reach the operator for the two failures
+    // they can act on: a file that can only be read, and another program
+    // holding it past the wait.
+    void readOnlyDatabaseIsToldInOurWords() {
+        const QString target = emptyDatabase("read-only.db");
+        QCOMPARE(runCardTool(m_source, {"export", "devices", path("ro-devices.csv")}).exitCode, 0);
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+        const QByteArray before = bytesOf(target);
+        const CardToolRun refused =
+            runCardTool(target, {"import", "devices", path("ro-devices.csv")});
+        QCOMPARE(refused.exitCode, 65);
+        QCOMPARE(refused.err,
+                 QStringLiteral("corvanta-card: 数据库文件 %1 是只读的，不能修改。\n").arg(target));
+        QVERIFY(bytesOf(target) == before);
+        QCOMPARE(runCardTool(target, {"export", "devices"}).exitCode, 0);
+    }
+
+    void databaseLockedPastTheWaitIsToldInOurWords() {
+        const QString target = emptyDatabase("locked.db");
+        QCOMPARE(runCardTool(m_source, {"export", "devices", path("lk-devices.csv")}).exitCode, 0);
+        TDM4 holder(target);
+        CardToolRun refused;
+        holder.transaction([&] {
+            holder.append("login", {{"用户名", "甲"}});
+            refused = runCardTool(target, {"import", "devices", path("lk-devices.csv")});
+        });
+        QCOMPARE(refused.exitCode, 65);
+        QCOMPARE(refused.err,
+                 QStringLiteral("corvanta-card: 数据库文件 %1 正被另一个程序使用，请稍后再试。\n")
+                     .arg(target));
+        QCOMPARE(holder.count("controlinfo"), 0);
+    }
+
     void refusedImportIsToldAndStoresNothing() {
         const QString target = emptyDatabase("refused.db");
         QCOMPARE(runCardTool(m_source, {"export", "devices", path("devices.csv")}).exitCode, 0);

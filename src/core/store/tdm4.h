@@ -41,6 +41,9 @@ public:
     // The reason the file could not be opened or prepared; empty when open.
     QString openError() const { return m_openError; }
     QString filePath() const { return m_filePath; }
+    // Open for reading only: the file, or its folder, may not be changed by
+    // this process. Every write then throws StoreError saying so.
+    bool isReadOnly() const { return m_readOnly; }
 
     QList<Row> rows(const QString& table) const;
     QList<Row> find(const QString& table, const QString& column, const QString& value) const;
@@ -102,6 +105,7 @@ private:
     QString m_connectionName;
     QString m_openError;
     bool m_created = false;
+    bool m_readOnly = false;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
 };

@@ -4,6 +4,7 @@
 #include "support/database_files.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -331,6 +332,75 @@ private slots:
         QCOMPARE(second.count(QStringLiteral("login")), 1);
         second.append(QStringLiteral("login"), {{"用户名", "乙"}});
         QCOMPARE(first.count(QStringLiteral("login")), 2);
+    }
+
+    // A database this process may not change (its file or its folder) opens
+    // for reading only, also for the superuser, who could write it anyway:
+    // its rows can be read, and a change is refused in words of our own.
+    void readOnlyDatabaseIsReadButNotChanged_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void readOnlyDatabaseIsReadButNotChanged() {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("CardDbase.db"));
+        {
+            TDM4 db(path);
+            db.append(QStringLiteral("login"), {{"用户名", "甲"}});
+        }
+        const QString fixed = folder ? dir.path() : path;
+        const QFileDevice::Permissions before = QFile::permissions(fixed);
+        QVERIFY(QFile::setPermissions(fixed, folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                    : QFileDevice::ReadOwner));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(fixed, before); });
+        const QByteArray bytes = fileBytes(path);
+
+        {
+            TDM4 db(path, MissingFile::Refuse);
+            QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+            QVERIFY(db.isReadOnly());
+            QCOMPARE(db.count(QStringLiteral("login")), 1);
+            const QString refusal = QStringLiteral("数据库文件 %1 是只读的，不能修改。").arg(path);
+            try {
+                db.append(QStringLiteral("login"), {{"用户名", "乙"}});
+                QFAIL("a read-only database took a row");
+            } catch (const StoreError& error) {
+                QCOMPARE(error.message(), refusal);
+            }
+            try {
+                db.transaction([&] { db.removeAll(QStringLiteral("login")); });
+                QFAIL("a read-only database began a transaction");
+            } catch (const StoreError& error) {
+                QCOMPARE(error.message(), refusal);
+            }
+        }
+        QVERIFY(fileBytes(path) == bytes);
+    }
+
+    void writableDatabaseIsNotReadOnly() {
+        TDM4 db(m_path);
+        QVERIFY(!db.isReadOnly());
+        TDM4 again(m_path, MissingFile::Refuse);
+        QVERIFY(!again.isReadOnly());
+    }
+
+    // Another program holding the write lock past the wait is told as such.
+    void lockHeldPastTheWaitIsToldInOurWords() {
+        TDM4 holder(m_path);
+        TDM4 waiting(m_path);
+        holder.transaction([&] {
+            holder.append(QStringLiteral("login"), {{"用户名", "甲"}});
+            try {
+                waiting.append(QStringLiteral("login"), {{"用户名", "乙"}});
+                QFAIL("a write went past another program's lock");
+            } catch (const StoreError& error) {
+                QCOMPARE(
+                    error.message(),
+                    QStringLiteral("数据库文件 %1 正被另一个程序使用，请稍后再试。").arg(m_path));
+            }
+        });
     }
 
     void loadConfigCopiesTheRowAndMarksItLoaded() {
