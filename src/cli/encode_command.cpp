@@ -8,6 +8,7 @@
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
 #include "core/reader/image_text.h"
+#include "core/records/shared_card_numbers.h"
 
 #include <QDate>
 
@@ -78,6 +79,7 @@ void checkOwnerRecord(const TDM4& db, const Tuserinfo& owner) {
 
 CardImage owner(const EncodeInput& in) {
     checkOwnerCardNo(in.arguments.positional[0]);
+    refuseSharedOwnerCardNumber(in.db, in.arguments.positional[0]);
     const Tuserinfo owner = LoadOwnerRecord(in.db, in.arguments.positional[0]);
     checkOwnerRecord(in.db, owner);
     return BuildOwnerImage(in.db, in.config, owner);
@@ -85,6 +87,7 @@ CardImage owner(const EncodeInput& in) {
 
 CardImage property(const EncodeInput& in) {
     checkPropertyCardNo(in.arguments.positional[0]);
+    refuseSharedPropertyCardNumber(in.db, in.arguments.positional[0]);
     return BuildPropertyImage(in.config, in.arguments.positional[0]);
 }
 

@@ -1,10 +1,10 @@
 #include "cli/cli_command.h"
 #include "core/store/engine_files.h"
 #include "core/store/tdm4.h"
+#include "core/transfer/private_file.h"
 #include "core/transfer/table_transfer.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace corvanta {
 
@@ -30,12 +30,9 @@ int RunExportCommand(const CliContext& context, const QStringList& arguments) {
         throw CliFailure{
             QStringLiteral("cannot write %1: it is the card database in use").arg(arguments[1]),
             kExitCannotWrite};
-    // The file changes only once it is whole.
-    QSaveFile file(arguments[1]);
-    if (!file.open(QIODevice::WriteOnly) || file.write(exported.bytes) < 0 || !file.commit())
-        throw CliFailure{
-            QStringLiteral("cannot write %1: %2").arg(arguments[1], file.errorString()),
-            kExitCannotWrite};
+    if (const QString failure = savePrivateFile(arguments[1], exported.bytes); !failure.isEmpty())
+        throw CliFailure{QStringLiteral("cannot write %1: %2").arg(arguments[1], failure),
+                         kExitCannotWrite};
     context.out << QStringLiteral("exported %1 rows to %2").arg(exported.rows).arg(arguments[1])
                 << Qt::endl;
     return 0;

@@ -307,6 +307,30 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
+    // Owners "12" and "012" from a file made before such numbers were
+    // refused would get one card: neither is encoded, and the refusal names
+    // the other owner.
+    void cardNumberSharedByTwoOwnersIsNotEncoded() {
+        const QString shared = m_dir.filePath("shared.db");
+        {
+            TDM4 db(shared);
+            db.append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
+            for (const char* cardNo : {"12", "012"})
+                db.append("UserIcinfo", {{"卡号", cardNo},
+                                         {"姓名", "张三"},
+                                         {"限制类型", "00"},
+                                         {"时段标志", "0"},
+                                         {"kzqname1", "B栋"},
+                                         {"lc1", "1"}});
+        }
+        const CardToolRun run = runCardTool(shared, {"encode", "owner", "012"});
+        QCOMPARE(run.exitCode, 65);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(QStringLiteral(
+                     "corvanta-card: 业主“012”与业主“12”（张三）的卡号是同一个号码")),
+                 qPrintable(run.err));
+    }
+
     void badInputWritesNothing_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("input");

@@ -1,5 +1,6 @@
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
+#include "support/file_mode.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,6 +92,21 @@ private slots:
         QCOMPARE(bytesOf(path("owners.csv")), toOutput.out);
     }
 
+    // An export holds names, addresses and telephone numbers: it is its
+    // owner's alone, as the database is, also where an open file was before.
+    void exportedFileIsItsOwnersAlone() {
+        QFile earlier(path("open.csv"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        QVERIFY(QFile::setPermissions(path("open.csv"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        for (const QString& file : {path("new.csv"), path("open.csv")}) {
+            QCOMPARE(runCardTool(m_source, {"export", "owners", file}).exitCode, 0);
+            QCOMPARE(permissionBits(file), 0600);
+        }
+    }
+
     void exportThenImportGivesTheSameRows() {
         const QString target = emptyDatabase("target.db");
         for (const QString table : {"devices", "owners", "property"}) {
@@ -106,6 +122,39 @@ private slots:
         TDM4 copy(target);
         for (const QString table : {"controlinfo", "UserIcinfo", "wuyecard"})
             QCOMPARE(withoutIds(copy.rows(table)), withoutIds(source.rows(table)));
+    }
+
+    // The engine's own words never reach the operator for the two failures
+    // they can act on: a file that can only be read, and another program
+    // holding it past the wait.
+    void readOnlyDatabaseIsToldInOurWords() {
+        const QString target = emptyDatabase("read-only.db");
+        QCOMPARE(runCardTool(m_source, {"export", "devices", path("ro-devices.csv")}).exitCode, 0);
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+        const QByteArray before = bytesOf(target);
+        const CardToolRun refused =
+            runCardTool(target, {"import", "devices", path("ro-devices.csv")});
+        QCOMPARE(refused.exitCode, 65);
+        QCOMPARE(refused.err,
+                 QStringLiteral("corvanta-card: 数据库文件 %1 是只读的，不能修改。\n").arg(target));
+        QVERIFY(bytesOf(target) == before);
+        QCOMPARE(runCardTool(target, {"export", "devices"}).exitCode, 0);
+    }
+
+    void databaseLockedPastTheWaitIsToldInOurWords() {
+        const QString target = emptyDatabase("locked.db");
+        QCOMPARE(runCardTool(m_source, {"export", "devices", path("lk-devices.csv")}).exitCode, 0);
+        TDM4 holder(target);
+        CardToolRun refused;
+        holder.transaction([&] {
+            holder.append("login", {{"用户名", "甲"}});
+            refused = runCardTool(target, {"import", "devices", path("lk-devices.csv")});
+        });
+        QCOMPARE(refused.exitCode, 65);
+        QCOMPARE(refused.err,
+                 QStringLiteral("corvanta-card: 数据库文件 %1 正被另一个程序使用，请稍后再试。\n")
+                     .arg(target));
+        QCOMPARE(holder.count("controlinfo"), 0);
     }
 
     void refusedImportIsToldAndStoresNothing() {

@@ -1,5 +1,6 @@
 #include "core/records/owner_rules.h"
 
+#include "core/records/shared_card_numbers.h"
 #include "core/records/suggested_number.h"
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
@@ -57,7 +58,7 @@ QString suggestOwnerCardNo(const TDM4& db) {
 CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
     if (cardNo.isEmpty())
         return CardNoCheck::Empty;
-    if (db.count(kTable, kCardNo, cardNo) > 0)
+    if (cardNumberTaken(db, kTable, cardNo))
         return CardNoCheck::Taken;
     // The placeholder, or anything else that is not a whole number.
     static const QRegularExpression digits(
@@ -91,7 +92,7 @@ OwnerSave addOwner(TDM4& db, const OwnerFields& owner) {
     OwnerSave outcome = OwnerSave::Saved;
     try {
         db.transaction([&] {
-            if (db.count(kTable, kCardNo, owner.cardNo) > 0) {
+            if (cardNumberTaken(db, kTable, owner.cardNo)) {
                 outcome = OwnerSave::CardTaken;
                 return;
             }
@@ -117,7 +118,11 @@ OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner) {
         writeSlot(row, owner.buildings, slot);
     OwnerSave outcome = OwnerSave::Saved;
     db.transaction([&] {
-        if (db.update(kTable, kCardNo, owner.cardNo.trimmed(), row) == 0)
+        // An owner that already shares its number with another (a file from
+        // before the rule) is not saved again until one of them is gone.
+        if (!otherHoldersOfNumber(db, kTable, owner.cardNo.trimmed()).isEmpty())
+            outcome = OwnerSave::CardTaken;
+        else if (db.update(kTable, kCardNo, owner.cardNo.trimmed(), row) == 0)
             outcome = OwnerSave::NotFound;
     });
     return outcome;

@@ -46,11 +46,14 @@ QString suggestOwnerCardNo(const TDM4& db);
 CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo);
 QString cardNoWarning(CardNoCheck check);
 
+// A card number is taken when another owner's is the same number, whatever
+// leading zeros either is written with.
 // Appends the owner with the buildings of its used slots only; refuses an
 // owner without buildings and a card number taken meanwhile. One transaction;
 // throws StoreError on a database failure.
 OwnerSave addOwner(TDM4& db, const OwnerFields& owner);
-// Rewrites the owner's row, all eight slots included, and puts it back in service.
+// Rewrites the owner's row, all eight slots included, and puts it back in
+// service; refuses (CardTaken) while another owner's number is the same.
 OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner);
 // The owner whose 卡号 equals the trimmed card number.
 std::optional<OwnerFields> loadOwner(const TDM4& db, const QString& cardNo);

@@ -1,6 +1,7 @@
 #include "core/records/property_rules.h"
 
 #include "core/records/list_entries.h"
+#include "core/records/shared_card_numbers.h"
 #include "core/store/tdm4.h"
 
 #include <QRegularExpression>
@@ -55,7 +56,7 @@ PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
         return PropertySave::OutOfRange;
     PropertySave outcome = PropertySave::Saved;
     db.transaction([&] {
-        if (db.count(kTable, kCardNo, card.cardNo) > 0) {
+        if (cardNumberTaken(db, kTable, card.cardNo)) {
             outcome = PropertySave::CardTaken;
             return;
         }
@@ -88,6 +89,10 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
         const std::optional<Row> row = db.findFirst(kTable, QStringLiteral("id"), opened.id);
         if (!row || row->value(kCardNo) != opened.fields.cardNo)
             return;
+        if (!otherHoldersOfNumber(db, kTable, opened.fields.cardNo).isEmpty()) {
+            outcome = PropertySave::CardTaken;
+            return;
+        }
         db.update(kTable, QStringLiteral("id"), opened.id, holderColumns(card));
         outcome = PropertySave::Saved;
     });

@@ -50,13 +50,15 @@ struct PropertySaveMessage {
 PropertySaveMessage propertySaveMessage(PropertySave outcome);
 
 // Checks the number and appends a card not cancelled, in one transaction, so a
-// number taken meanwhile is refused rather than stored twice. Throws StoreError
+// number taken meanwhile is refused rather than stored twice; a number is
+// taken by the same number written with other leading zeros too. Throws StoreError
 // on a database failure.
 PropertySave addPropertyCard(TDM4& db, const PropertyFields& card);
 // The first row whose `卡号` equals cardNo.
 std::optional<PropertyRow> loadPropertyCard(const TDM4& db, const QString& cardNo);
 // Rewrites holder, telephone, department and remark of exactly the row opened,
-// and only while it still carries the card number it was opened with.
+// and only while it still carries the card number it was opened with and no
+// other card's number is the same number (CardTaken).
 PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const PropertyFields& card);
 // Deletes the first row with that card number; false when there is none.
 bool deletePropertyCard(TDM4& db, const QString& cardNo);

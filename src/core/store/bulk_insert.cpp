@@ -1,5 +1,6 @@
 #include "core/store/bulk_insert.h"
 
+#include "core/store/engine_failure.h"
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
 
@@ -55,7 +56,7 @@ void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsiz
         for (qsizetype i = 0; i < values.size(); ++i)
             insert->bindValue(int(i), values[i]);
         if (!insert->exec())
-            throw StoreError(insert->lastError().text());
+            throw StoreError(engineFailureText(insert->lastError(), db.filePath()));
     }
 }
 

@@ -1,15 +1,19 @@
 #include "core/store/tdm4.h"
 
 #include "core/store/default_config.h"
+#include "core/store/engine_failure.h"
 #include "core/store/engine_files.h"
+#include "core/store/file_access.h"
 #include "core/store/schema.h"
 
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <algorithm>
 
 namespace corvanta {
@@ -48,12 +52,9 @@ constexpr int kEngineCorrupt = 11;
 constexpr int kEngineNotADatabase = 26;
 constexpr int kEngineConstraint = 19;
 
-int primaryCode(const QSqlError& error) {
-    return error.nativeErrorCode().toInt() & 0xFF;
-}
-
 bool isDamage(const QSqlError& error) {
-    return primaryCode(error) == kEngineCorrupt || primaryCode(error) == kEngineNotADatabase;
+    return enginePrimaryCode(error) == kEngineCorrupt ||
+           enginePrimaryCode(error) == kEngineNotADatabase;
 }
 
 // The schema versions that brought the unique keys and the card log.
@@ -117,18 +118,37 @@ void TDM4::open(MissingFile missing) {
         createPrivateFile();
     }
 
+    // A file, or a folder for its journal, that this process may not change
+    // is opened for reading only: it can be looked at, and every change is
+    // refused before it starts.
+    const bool folderFixed = !mayChange(file.absolutePath());
+    m_readOnly = !m_created && (folderFixed || !mayChange(m_filePath));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(m_filePath);
     // Another process (a second desk, the card tool) may hold the file: wait a
     // while for its lock, then report the failure rather than lose a write.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    if (m_readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    if (m_readOnly && folderFixed && !QFileInfo::exists(m_filePath + QStringLiteral("-wal")) &&
+        !QFileInfo::exists(m_filePath + QStringLiteral("-journal"))) {
+        // No one can write a file whose folder takes no journal, and the
+        // engine could not put the log's shared index beside it to read it
+        // either: it is read as unchangeable.
+        db.setDatabaseName(
+            QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    }
+    db.setConnectOptions(options);
     if (!db.open())
-        throw StoreError(db.lastError().text());
+        throw StoreError(engineFailureText(db.lastError(), m_filePath));
     if (!m_created)
         refuseUnusableFile();
     // The engine-specific settings live here and nowhere else. They come only
     // after the checks: switching the journal rewrites the file's header.
-    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!m_readOnly)
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
@@ -301,13 +321,13 @@ QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
-        throw StoreError(query.lastError().text());
+        throw StoreError(engineFailureText(query.lastError(), m_filePath));
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        if (primaryCode(query.lastError()) == kEngineConstraint)
+        if (enginePrimaryCode(query.lastError()) == kEngineConstraint)
             throw DuplicateKeyError(query.lastError().text());
-        throw StoreError(query.lastError().text());
+        throw StoreError(engineFailureText(query.lastError(), m_filePath));
     }
     if (query.isSelect())
         query.next();
@@ -366,6 +386,50 @@ int TDM4::count(const QString& table, const QString& column, const QString& valu
                 {asText(value)})
         .value(0)
         .toInt();
+}
+
+// A number's text as the engine compares it: its digits without the leading
+// zeros, so "0" and "000" are both empty text; the column's own empty text is
+// left out by hand.
+QList<Row> TDM4::findNumber(const QString& table, const QString& column,
+                            const QString& number) const {
+    const TableSchema& schema = requireTable(table);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(number).hasMatch())
+        return {};
+    const QString key = quotedColumn(schema, column);
+    QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2 <> '' AND ltrim(%2, '0') = "
+                                          "ltrim(?, '0') ORDER BY \"id\"")
+                               .arg(quotedTable(schema), key),
+                           {number});
+    QList<Row> result;
+    for (; query.isValid(); query.next())
+        result << rowFromRecord(query.record());
+    return result;
+}
+
+QList<QList<Row>> TDM4::rowsSharingNumber(const QString& table, const QString& column) const {
+    const TableSchema& schema = requireTable(table);
+    const QString key = quotedColumn(schema, column);
+    const QString number = QStringLiteral("ltrim(%1, '0')").arg(key);
+    const QString isNumber = QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(key);
+    QSqlQuery query = exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %3 AND %2 IN (SELECT %2 FROM %1 WHERE %3 GROUP BY "
+                       "%2 HAVING COUNT(*) > 1) ORDER BY length(%2), %2, \"id\"")
+            .arg(quotedTable(schema), number, isNumber));
+    QList<QList<Row>> groups;
+    QString groupNumber;
+    for (; query.isValid(); query.next()) {
+        const Row row = rowFromRecord(query.record());
+        QString rowNumber = row.value(column);
+        while (rowNumber.startsWith(u'0'))
+            rowNumber.remove(0, 1);
+        if (groups.isEmpty() || rowNumber != groupNumber)
+            groups.append(QList<Row>());
+        groupNumber = rowNumber;
+        groups.last() << row;
+    }
+    return groups;
 }
 
 void TDM4::append(const QString& table, const Row& values) {

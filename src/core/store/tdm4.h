@@ -41,6 +41,9 @@ public:
     // The reason the file could not be opened or prepared; empty when open.
     QString openError() const { return m_openError; }
     QString filePath() const { return m_filePath; }
+    // Open for reading only: the file, or its folder, may not be changed by
+    // this process. Every write then throws StoreError saying so.
+    bool isReadOnly() const { return m_readOnly; }
 
     QList<Row> rows(const QString& table) const;
     QList<Row> find(const QString& table, const QString& column, const QString& value) const;
@@ -49,6 +52,14 @@ public:
     std::optional<Row> firstRow(const QString& table) const;
     int count(const QString& table) const;
     int count(const QString& table, const QString& column, const QString& value) const;
+    // The rows whose column holds the whole number `number` stands for,
+    // whatever leading zeros either is written with ("7", "07", "007"). Text
+    // that is not all decimal digits stands for no number and finds nothing.
+    QList<Row> findNumber(const QString& table, const QString& column, const QString& number) const;
+    // Every group of two or more rows whose column holds one number written
+    // in different ways; groups in the order of their numbers, rows in table
+    // order.
+    QList<QList<Row>> rowsSharingNumber(const QString& table, const QString& column) const;
 
     // Appends at the end of table order; columns left out take their defaults.
     void append(const QString& table, const Row& values);
@@ -94,6 +105,7 @@ private:
     QString m_connectionName;
     QString m_openError;
     bool m_created = false;
+    bool m_readOnly = false;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
 };

@@ -11,6 +11,35 @@ bool isLineEnd(QChar c) {
     return c == u'\n' || c == u'\r';
 }
 
+// A spreadsheet runs a cell that starts with one of these as a formula.
+bool startsLikeFormula(QStringView field) {
+    if (field.isEmpty())
+        return false;
+    const QChar first = field.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+           first == u'\r';
+}
+
+// The apostrophe a written cell gets so that a spreadsheet shows it as text.
+constexpr QChar kTextMark = u'\'';
+
+// A field that starts like a formula behind any apostrophes of its own gets
+// one more: "=1" is written "'=1", and "'=1" itself "''=1", so that reading
+// takes exactly one off and every text comes back as it was.
+bool wantsTextMark(QStringView field) {
+    while (field.startsWith(kTextMark))
+        field = field.mid(1);
+    return startsLikeFormula(field);
+}
+
+QString asWritten(const QString& field) {
+    return wantsTextMark(field) ? kTextMark + field : field;
+}
+
+QString asRead(const QString& field) {
+    return field.startsWith(kTextMark) && wantsTextMark(field) ? field.mid(1) : field;
+}
+
 } // namespace
 
 CsvParse parseCsv(const QString& text) {
@@ -69,7 +98,7 @@ CsvParse parseCsv(const QString& text) {
                 field = text.mid(start, at - start);
             }
             // Every value is text: an empty field is empty text, never "no value".
-            record.fields << (field.isNull() ? QStringLiteral("") : field);
+            record.fields << (field.isNull() ? QStringLiteral("") : asRead(field));
             if (at < size && text[at] == u',') {
                 ++at;
                 if (at >= size || isLineEnd(text[at])) {
@@ -91,7 +120,7 @@ void appendCsvLine(QString& text, const QStringList& fields) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             text += u',';
-        const QString& field = fields[i];
+        const QString field = asWritten(fields[i]);
         const bool quote =
             std::any_of(field.begin(), field.end(),
                         [](QChar c) { return c == u',' || c == u'"' || isLineEnd(c); }) ||

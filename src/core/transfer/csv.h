@@ -24,11 +24,15 @@ struct CsvParse {
 // Fields are separated by commas; a field in double quotes may hold commas,
 // line breaks and doubled quotes. Records end at CRLF, LF or CR. An empty line
 // is a record of one empty field; a last line without its line end counts.
+// The one apostrophe the writer puts before a field that starts like a
+// formula is taken off again, so what was written reads back the same.
 CsvParse parseCsv(const QString& text);
 
-// The record as one line of the file, CRLF included. A field is quoted only
-// when it must be: it holds a comma, a quote, a line break, or starts or ends
-// with a blank that a spreadsheet would drop.
+// The record as one line of the file, CRLF included. A field that starts with
+// "=", "+", "-", "@", a tab or a carriage return gets one leading apostrophe,
+// so a spreadsheet shows it as text instead of running it as a formula. A
+// field is quoted only when it must be: it holds a comma, a quote, a line
+// break, or starts or ends with a blank that a spreadsheet would drop.
 QString csvLine(const QStringList& fields);
 // The same, appended to text: a whole table is written line after line.
 void appendCsvLine(QString& text, const QStringList& fields);

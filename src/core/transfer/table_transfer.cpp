@@ -3,6 +3,7 @@
 #include "core/records/building_slots.h"
 #include "core/records/device_rules.h"
 #include "core/records/owner_rules.h"
+#include "core/records/shared_card_numbers.h"
 #include "core/store/bulk_insert.h"
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
@@ -309,6 +310,12 @@ QSet<QString> columnValues(const TDM4& db, const QString& table, const QString& 
 
 struct ImportCancelled {};
 
+// What makes two keys one: a card holds its number, so "7" and "07" are one
+// card; a building is its name.
+QString sameKey(const TableShape& shape, const QString& key) {
+    return shape.key == kCardNo ? cardNumberKey(key) : key;
+}
+
 } // namespace
 
 std::optional<TransferTable> transferTableNamed(const QString& word) {
@@ -424,7 +431,12 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
             const QDateTime now = Clock::now();
             context.today = now.toString(QStringLiteral("yyyy/MM/dd"));
             context.now = now.toString(QStringLiteral("HH:mm:ss"));
-            const QSet<QString> existing = columnValues(db, shape.table, shape.key);
+            // Each key of the table under what makes keys one, with its stored
+            // text: an existing row is updated under the key it has.
+            const QSet<QString> existingTexts = columnValues(db, shape.table, shape.key);
+            QHash<QString, QString> existing;
+            for (const QString& stored : existingTexts)
+                existing.insert(sameKey(shape, stored), stored);
 
             // Where each of the table's columns stands in this file.
             QList<qsizetype> fromHeader;
@@ -454,14 +466,16 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
                 const QString key = file.value(shape.key);
                 bool exists = false;
                 if (!key.isEmpty()) {
-                    if (const auto first = firstLineOfKey.constFind(key);
+                    if (const auto first = firstLineOfKey.constFind(sameKey(shape, key));
                         first != firstLineOfKey.cend())
                         reasons << QStringLiteral("%1“%2”与第%3行重复")
                                        .arg(keyLabel(shape), key)
                                        .arg(*first);
                     else
-                        firstLineOfKey.insert(key, record.line);
-                    exists = existing.contains(key);
+                        firstLineOfKey.insert(sameKey(shape, key), record.line);
+                    exists = existing.contains(sameKey(shape, key));
+                    if (exists && !existingTexts.contains(key))
+                        stored.insert(shape.key, existing.value(sameKey(shape, key)));
                     if (exists && !options.updateExisting)
                         reasons << QStringLiteral("%1“%2”已存在").arg(keyLabel(shape), key);
                 }

@@ -164,8 +164,10 @@ void TLoginForm::logIn() {
     guardStore(this, [this] {
         switch (checkPsw()) {
         case LoginAccepted:
-            // Only a login whose remembered row is settled lets start-up go on.
-            storeRemembered(LoginUserName, LoginUserRight);
+            // Only a login whose remembered row is settled lets start-up go
+            // on; a file that can only be read keeps the row it has.
+            if (!m_db->isReadOnly())
+                storeRemembered(LoginUserName, LoginUserRight);
             finishLogin();
             break;
         case LoginWrongPassword:

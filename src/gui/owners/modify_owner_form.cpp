@@ -188,6 +188,7 @@ void TModifyzinfoForm::save() {
         accept();
         return;
     case OwnerSave::CardTaken:
+        MessageBox::warning(this, cardNoWarning(CardNoCheck::Taken));
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "core/records/list_entries.h"
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
+#include "core/records/shared_card_numbers.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/owners/add_owner_form.h"
 #include "gui/owners/modify_owner_form.h"
@@ -195,6 +196,7 @@ void OwnerTab::makeCard() {
     const QString cardNo = selectedCardNo();
     TDM4& db = m_db;
     m_runner.makeCard(CardCommand::OwnerCard, [&db, cardNo](const Tiniinfo& info) {
+        refuseSharedOwnerCardNumber(db, cardNo);
         return BuildOwnerImage(db, info, LoadOwnerRecord(db, cardNo));
     });
 }

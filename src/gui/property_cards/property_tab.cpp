@@ -3,6 +3,7 @@
 #include "core/cards/property_card.h"
 #include "core/records/list_entries.h"
 #include "core/records/property_rules.h"
+#include "core/records/shared_card_numbers.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/property_cards/add_property_form.h"
 #include "gui/property_cards/cancellation_form.h"
@@ -195,9 +196,14 @@ void PropertyTab::makePropertyCard() {
         MessageBox::cardNotice(this, QStringLiteral("物业信息出现异常！错误:卡号为空值"));
         return;
     }
+    TDM4& db = m_db;
     m_runner.makeCard(
         CardCommand::PropertyCard,
-        [cardNo](const Tiniinfo& info) { return BuildPropertyImage(info, cardNo); }, {}, this);
+        [&db, cardNo](const Tiniinfo& info) {
+            refuseSharedPropertyCardNumber(db, cardNo);
+            return BuildPropertyImage(info, cardNo);
+        },
+        {}, this);
 }
 
 } // namespace corvanta

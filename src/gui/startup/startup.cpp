@@ -6,6 +6,7 @@
 #include "gui/login/login_form.h"
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
+#include "gui/startup/startup_notices.h"
 #include "gui/widgets/message_box.h"
 
 #include <QApplication>
@@ -42,6 +43,9 @@ int runDesk(const QString& databasePath, const QString& portFolder) {
     TMainForm mainForm(*db);
     RecordWindows windows(*db, &mainForm);
     mainForm.show();
+    // Over the window, once it is on screen.
+    QMetaObject::invokeMethod(
+        &mainForm, [&] { showStartupNotices(&mainForm, *db); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -4,6 +4,7 @@
 #include "core/store/database_copy.h"
 #include "core/store/engine_files.h"
 #include "core/store/tdm4.h"
+#include "core/transfer/private_file.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
 
 namespace corvanta {
 
@@ -92,11 +92,9 @@ bool saveWholeFile(QWidget* parent, const TDM4& db, const QString& path, const Q
             QStringLiteral("不能把记录导出到正在使用的数据库文件 %1。").arg(shownPath(path)));
         return false;
     }
-    // An earlier file of that name is replaced only by a whole new one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        MessageBox::warning(
-            parent, QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), file.errorString()));
+    if (const QString failure = savePrivateFile(path, bytes); !failure.isEmpty()) {
+        MessageBox::warning(parent,
+                            QStringLiteral("无法写入文件 %1：%2").arg(shownPath(path), failure));
         return false;
     }
     return true;

@@ -13,9 +13,9 @@ class TDM4;
 // The commands that take the database's rows out and bring them back in; the
 // tabs and the settings page own the buttons and call these.
 
-// Writes bytes to path, replacing an earlier file only once the new one is
-// whole; a failure, and a path that is one of the database's own files, is
-// shown. True when written.
+// Writes bytes to path, readable by its owner alone, replacing an earlier file
+// only once the new one is whole; a failure, and a path that is one of the
+// database's own files, is shown. True when written.
 bool saveWholeFile(QWidget* parent, const TDM4& db, const QString& path, const QByteArray& bytes);
 
 // "导出": the whole table, not only the rows a list shows, to a CSV file the

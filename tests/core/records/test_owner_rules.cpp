@@ -64,7 +64,9 @@ private slots:
         QTest::newRow("65000") << "65000" << int(CardNoCheck::TooLarge);
         QTest::newRow("64999") << "64999" << int(CardNoCheck::Ok);
         QTest::newRow("0") << "0" << int(CardNoCheck::Ok);
-        QTest::newRow("007 is not 7") << "007" << int(CardNoCheck::Ok);
+        // The card holds the number, so leading zeros make no other card.
+        QTest::newRow("007 is 7's card") << "007" << int(CardNoCheck::Taken);
+        QTest::newRow("70 is another") << "70" << int(CardNoCheck::Ok);
         QTest::newRow("line break after the number") << "12\n" << int(CardNoCheck::Placeholder);
     }
     void nextPageChecks() {

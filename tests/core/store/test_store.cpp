@@ -5,6 +5,7 @@
 #include "support/database_files.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -197,6 +198,43 @@ private slots:
         QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QStringLiteral("姓名"), value), 1);
     }
 
+    // A card holds its number, not its text: "7" and "007" are one number.
+    void numbersAreFoundWhateverTheirLeadingZeros_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("plain") << "7" << QStringList{"7", "007"};
+        QTest::newRow("more zeros than any row") << "0000007" << QStringList{"7", "007"};
+        QTest::newRow("zero") << "0" << QStringList{"00", "0"};
+        QTest::newRow("trailing zero is a digit") << "70" << QStringList{"70"};
+        QTest::newRow("empty is no number") << "" << QStringList{};
+        QTest::newRow("not digits") << "7a" << QStringList{};
+        QTest::newRow("nobody's") << "8" << QStringList{};
+    }
+    void numbersAreFoundWhateverTheirLeadingZeros() {
+        QFETCH(QString, number);
+        QFETCH(QStringList, found);
+        TDM4 db(m_path);
+        for (const char* cardNo : {"7", "70", "00", "", "007", "07a", "0", " 7"})
+            db.append(QStringLiteral("UserIcinfo"), {{"卡号", cardNo}});
+        QStringList seen;
+        for (const Row& row : db.findNumber(QStringLiteral("UserIcinfo"), "卡号", number))
+            seen << row.value("卡号");
+        QCOMPARE(seen, found);
+    }
+
+    void rowsSharingANumberAreGroupedByNumber() {
+        TDM4 db(m_path);
+        for (const char* cardNo : {"10", "7", "070", "5", "0007", "07a", "7a", "", "0", "00"})
+            db.append(QStringLiteral("wuyecard"), {{"卡号", cardNo}});
+        QList<QStringList> groups;
+        for (const QList<Row>& group : db.rowsSharingNumber(QStringLiteral("wuyecard"), "卡号")) {
+            groups.append(QStringList());
+            for (const Row& row : group)
+                groups.last() << row.value("卡号");
+        }
+        QCOMPARE(groups, (QList<QStringList>{{"0", "00"}, {"7", "0007"}}));
+    }
+
     void tableOrderIsInsertionOrder() {
         TDM4 db(m_path);
         const QStringList numbers{"30", "4", "200", "1", "55"};
@@ -309,6 +347,75 @@ private slots:
         QCOMPARE(second.count(QStringLiteral("login")), 1);
         second.append(QStringLiteral("login"), {{"用户名", "乙"}});
         QCOMPARE(first.count(QStringLiteral("login")), 2);
+    }
+
+    // A database this process may not change (its file or its folder) opens
+    // for reading only, also for the superuser, who could write it anyway:
+    // its rows can be read, and a change is refused in words of our own.
+    void readOnlyDatabaseIsReadButNotChanged_data() {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void readOnlyDatabaseIsReadButNotChanged() {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("CardDbase.db"));
+        {
+            TDM4 db(path);
+            db.append(QStringLiteral("login"), {{"用户名", "甲"}});
+        }
+        const QString fixed = folder ? dir.path() : path;
+        const QFileDevice::Permissions before = QFile::permissions(fixed);
+        QVERIFY(QFile::setPermissions(fixed, folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                    : QFileDevice::ReadOwner));
+        const auto restore = qScopeGuard([&] { QFile::setPermissions(fixed, before); });
+        const QByteArray bytes = fileBytes(path);
+
+        {
+            TDM4 db(path, MissingFile::Refuse);
+            QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+            QVERIFY(db.isReadOnly());
+            QCOMPARE(db.count(QStringLiteral("login")), 1);
+            const QString refusal = QStringLiteral("数据库文件 %1 是只读的，不能修改。").arg(path);
+            try {
+                db.append(QStringLiteral("login"), {{"用户名", "乙"}});
+                QFAIL("a read-only database took a row");
+            } catch (const StoreError& error) {
+                QCOMPARE(error.message(), refusal);
+            }
+            try {
+                db.transaction([&] { db.removeAll(QStringLiteral("login")); });
+                QFAIL("a read-only database began a transaction");
+            } catch (const StoreError& error) {
+                QCOMPARE(error.message(), refusal);
+            }
+        }
+        QVERIFY(fileBytes(path) == bytes);
+    }
+
+    void writableDatabaseIsNotReadOnly() {
+        TDM4 db(m_path);
+        QVERIFY(!db.isReadOnly());
+        TDM4 again(m_path, MissingFile::Refuse);
+        QVERIFY(!again.isReadOnly());
+    }
+
+    // Another program holding the write lock past the wait is told as such.
+    void lockHeldPastTheWaitIsToldInOurWords() {
+        TDM4 holder(m_path);
+        TDM4 waiting(m_path);
+        holder.transaction([&] {
+            holder.append(QStringLiteral("login"), {{"用户名", "甲"}});
+            try {
+                waiting.append(QStringLiteral("login"), {{"用户名", "乙"}});
+                QFAIL("a write went past another program's lock");
+            } catch (const StoreError& error) {
+                QCOMPARE(
+                    error.message(),
+                    QStringLiteral("数据库文件 %1 正被另一个程序使用，请稍后再试。").arg(m_path));
+            }
+        });
     }
 
     void loadConfigCopiesTheRowAndMarksItLoaded() {

@@ -104,6 +104,15 @@ private slots:
         QTest::newRow("blanks at the edges") << QStringList{" lead", "trail ", " "};
         QTest::newRow("apostrophes and Chinese") << QStringList{"O'Brien", "张'三", "备注，全角"};
         QTest::newRow("one empty field") << QStringList{""};
+        QTest::newRow("formulas") << QStringList{"=HYPERLINK(\"http://x\",\"点\")",
+                                                 "@SUM(A1)",
+                                                 "+1楼",
+                                                 "-1",
+                                                 "\t制表",
+                                                 "\r回车",
+                                                 "=a,b"};
+        QTest::newRow("apostrophes before formulas")
+            << QStringList{"'=1+1", "''-2", "'", "'@", "'abc", "1-5,8"};
     }
     void writtenLinesReadBack() {
         QFETCH(QStringList, fields);
@@ -112,6 +121,60 @@ private slots:
         const CsvParse parsed = parseCsv(line + line);
         QCOMPARE(parsed.error, QString());
         QCOMPARE(fieldsOf(parsed), (Records{fields, fields}));
+    }
+
+    // A spreadsheet runs a cell that starts like a formula; one apostrophe
+    // before it makes it text, and only such a cell gets one.
+    void formulaCellsAreWrittenAsText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=HYPERLINK(\"x\")"
+                                << "\"'=HYPERLINK(\"\"x\"\")\"";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("plus") << "+1楼"
+                              << "'+1楼";
+        QTest::newRow("minus") << "-1"
+                               << "'-1";
+        QTest::newRow("tab") << "\t1"
+                             << "'\t1";
+        QTest::newRow("carriage return") << "\r1"
+                                         << "\"'\r1\"";
+        QTest::newRow("an apostrophe and a formula") << "'=1"
+                                                     << "''=1";
+        QTest::newRow("floors") << "1-5,8"
+                                << "\"1-5,8\"";
+        QTest::newRow("date") << "2099/01/01"
+                              << "2099/01/01";
+        QTest::newRow("time") << "01:00:00"
+                              << "01:00:00";
+        QTest::newRow("apostrophe alone") << "'abc"
+                                          << "'abc";
+        QTest::newRow("minus inside") << "1-101"
+                                      << "1-101";
+    }
+    void formulaCellsAreWrittenAsText() {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(csvLine({field}), written + QStringLiteral("\r\n"));
+    }
+
+    // What a file holds is read as it stands, but for the one apostrophe a
+    // formula-like cell was written with.
+    void onlyTheWrittenApostropheIsTakenOff_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("formula as text") << QByteArray("'=1") << "=1";
+        QTest::newRow("quoted") << QByteArray("\"'-1,2\"") << "-1,2";
+        QTest::newRow("two apostrophes") << QByteArray("''+1") << "'+1";
+        QTest::newRow("apostrophe before a word") << QByteArray("'abc") << "'abc";
+        QTest::newRow("formula without apostrophe") << QByteArray("=1") << "=1";
+    }
+    void onlyTheWrittenApostropheIsTakenOff() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, field);
+        const CsvParse parsed = parseCsv(QString::fromUtf8(bytes));
+        QCOMPARE(fieldsOf(parsed), Records{{field}});
     }
 
     void notUtf8IsToldWithItsLine_data() {

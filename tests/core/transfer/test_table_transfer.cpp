@@ -140,6 +140,13 @@ private slots:
         QTest::newRow("Chinese") << QStringLiteral("张三丰（物业）");
         QTest::newRow("blanks at the edges") << QStringLiteral(" 留空 ");
         QTest::newRow("empty") << QString("");
+        QTest::newRow("formula") << QStringLiteral("=HYPERLINK(\"http://x\")");
+        QTest::newRow("at sign") << QStringLiteral("@SUM(A1)");
+        QTest::newRow("plus") << QStringLiteral("+1楼");
+        QTest::newRow("minus") << QStringLiteral("-1");
+        QTest::newRow("tab first") << QStringLiteral("\t制表");
+        QTest::newRow("carriage return first") << QStringLiteral("\r回车");
+        QTest::newRow("apostrophe and formula") << QStringLiteral("'=1+1");
     }
     void roundTripGivesTheSameRows() {
         QFETCH(QString, text);
@@ -386,6 +393,78 @@ private slots:
         QCOMPARE(rows[1].value("姓名"), QStringLiteral("旧名"));
         QCOMPARE(rows[1].value("lc1"), floorFlags({1}));
         QCOMPARE(rows[2].value("卡号"), QStringLiteral("10"));
+    }
+
+    // Every text cell is written so a spreadsheet shows it and never runs it.
+    void exportedCellsNeverStartAFormula() {
+        m_source.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        Row owner = ownerRow(QStringLiteral("12"), QStringLiteral("=HYPERLINK(\"http://x\")"));
+        owner.insert(QStringLiteral("电话"), QStringLiteral("-1"));
+        setSlot(owner, 1, QStringLiteral("A栋"), floorFlags({1, 2, 3, 4, 5, 8}));
+        m_source.db().append(kOwners, owner);
+        const QString text =
+            decodeUtf8(exportTable(m_source.db(), TransferTable::Owners).bytes).text;
+        QVERIFY2(text.contains(QStringLiteral(",\"'=HYPERLINK(\"\"http://x\"\")\",")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(",'-1,")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(",\"1-5,8\",")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral(",2030/05/06,")), qPrintable(text));
+    }
+
+    // A card holds its number: a file row whose card number is an existing
+    // one's, or an earlier line's, with other leading zeros is the same card.
+    void cardNumbersAreComparedAsNumbers_data() {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("report");
+        const int owners = int(TransferTable::Owners);
+        const int property = int(TransferTable::PropertyCards);
+        QTest::newRow("owner with zeros")
+            << owners << fileOf(TransferTable::Owners, {ownerLine("007")})
+            << "第2行：卡号“007”已存在";
+        QTest::newRow("owner without the stored zeros")
+            << owners << fileOf(TransferTable::Owners, {ownerLine("9")}) << "第2行：卡号“9”已存在";
+        QTest::newRow("two lines of one number")
+            << owners << fileOf(TransferTable::Owners, {ownerLine("8"), ownerLine("0008")})
+            << "第3行：卡号“0008”与第2行重复";
+        QTest::newRow("property with the stored zero")
+            << property << fileOf(TransferTable::PropertyCards, {"65002,甲,,,0,\r\n"})
+            << "第2行：卡号“65002”已存在";
+    }
+    void cardNumbersAreComparedAsNumbers() {
+        QFETCH(int, table);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, report);
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("7"));
+        m_target.addOwner(QStringLiteral("09"));
+        // Only a file from before the rule holds a property number with zeros.
+        db.append(kProperty, {{"卡号", "065002"}});
+        const QList<Row> before[] = {db.rows(kOwners), db.rows(kProperty)};
+        const ImportOutcome outcome = importTable(db, TransferTable(table), file);
+        QVERIFY(!outcome.stored());
+        QCOMPARE(outcome.report(), report);
+        QCOMPARE(db.rows(kOwners), before[0]);
+        QCOMPARE(db.rows(kProperty), before[1]);
+    }
+
+    // Updating takes the existing row under the number it is stored with.
+    void updateTakesTheRowOfTheSameNumber() {
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addOwner(QStringLiteral("007"), {{"姓名", "旧名"}});
+        const QByteArray file = fileOf(TransferTable::Owners, {ownerLine("7", {{"姓名", "新名"}})});
+        const ImportOutcome refused = importTable(db, TransferTable::Owners, file);
+        QVERIFY(refused.onlyExistingRows());
+        const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
+        QVERIFY2(updated.stored(), qPrintable(updated.report()));
+        QCOMPARE(updated.updated, 1);
+        QCOMPARE(updated.added, 0);
+        const QList<Row> rows = db.rows(kOwners);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value("卡号"), QStringLiteral("007"));
+        QCOMPARE(rows[0].value("姓名"), QStringLiteral("新名"));
     }
 
     void updateDoesNotTakeOtherFaults() {

@@ -6,6 +6,7 @@
 #include "gui/card_commands/card_log_window.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/report_list.h"
+#include "support/file_mode.h"
 #include "support/report_view.h"
 
 #include <QApplication>
@@ -499,6 +500,8 @@ private slots:
                                  .arg(shown.size())
                                  .arg(QDir::toNativeSeparators(file))});
 
+        // It holds who made which card: its owner's alone, as the database is.
+        QCOMPARE(permissionBits(file), 0600);
         QFile csv(file);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray bytes = csv.readAll();

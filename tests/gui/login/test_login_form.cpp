@@ -6,6 +6,7 @@
 #include "support/widget_driver.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,6 +268,43 @@ private slots:
         QCOMPARE(child<QLabel>(QStringLiteral("errorl"))->text(), QStringLiteral("密码不能为空！"));
         QCOMPARE(m_db->count(QStringLiteral("login")), 0);
         QVERIFY(m_form->isVisible());
+    }
+
+    // A database that can only be read: the first administrator cannot be
+    // stored, and the box says why in our words; an account gets in and the
+    // remembered row is left as it is.
+    void firstAdministratorOnAReadOnlyDatabaseIsToldWhy() {
+        const QString path = m_dir.filePath(QStringLiteral("fresh-%1.db").arg(m_serial));
+        TDM4(path).exec(QStringLiteral("PRAGMA user_version"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        m_db = std::make_unique<TDM4>(path);
+        QVERIFY(m_db->isReadOnly());
+        showForm();
+        type(QStringLiteral("UserName"), QStringLiteral("boss"));
+        type(QStringLiteral("Password"), QStringLiteral("pw-1"));
+        type(QStringLiteral("PasswordAgain"), QStringLiteral("pw-1"));
+        clickLogin();
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text,
+                 QStringLiteral("数据库文件 %1 是只读的，不能修改。").arg(path));
+        QCOMPARE(m_form->frm_show, 0);
+        QCOMPARE(m_db->count(QStringLiteral("login")), 0);
+    }
+
+    void loginToAReadOnlyDatabaseKeepsItsRememberedRow() {
+        Accounts(*m_db).remember(QStringLiteral("张三"), QStringLiteral("0"));
+        m_db.reset();
+        QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner));
+        m_db = std::make_unique<TDM4>(m_path);
+        showForm();
+        type(QStringLiteral("UserName"), QStringLiteral("admin"));
+        type(QStringLiteral("Password"), QStringLiteral("secret"));
+        clickLogin();
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(LoginUserName, QStringLiteral("admin"));
+        QCOMPARE(Accounts(*m_db).remembered()->userName, QStringLiteral("张三"));
     }
 
     void unreachableDatabaseReportsEveryAttempt() {

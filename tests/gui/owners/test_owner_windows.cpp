@@ -87,6 +87,8 @@ private slots:
                                << "警告|业主卡号不能为空，请重新填写!";
         QTest::newRow("existing") << "7"
                                   << "警告|输入的业主卡号已存在，请重新填写!";
+        QTest::newRow("existing with leading zeros") << "007"
+                                                     << "警告|输入的业主卡号已存在，请重新填写!";
         QTest::newRow("placeholder") << "1-65000"
                                      << "警告|请输入一个有效卡号!";
         QTest::newRow("65000") << "65000"
@@ -250,6 +252,37 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
         QVERIFY(form->isVisible());
         QVERIFY(m_fixture.db().count("UserIcinfo", "卡号", "15") <= 1);
+    }
+
+    // A file from before the rule may hold owners "8" and "08": one card for
+    // both. Neither is saved again, and no card is made for either; the box
+    // names the other owner.
+    void ownersSharingACardNumberAreNeitherSavedNorMadeACard() {
+        m_fixture.addOwner(QStringLiteral("08"), {{"姓名", "王五"}, {"kzqname1", "A栋"}});
+        click(m_tab, "ownerShowAllButton");
+        QCOMPARE(columnTexts(m_owners, 0), QStringList({"7", "8", "08"}));
+
+        QDialog* modify = openModify(QStringLiteral("08"));
+        line(modify, "YzName")->setText(QStringLiteral("王五五"));
+        click(modify, "saveButton");
+        QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
+        QVERIFY(modify->isVisible());
+        QCOMPARE(m_fixture.db().count("UserIcinfo", "姓名", "王五五"), 0);
+        click(modify, "cancelButton");
+
+        for (int row : {1, 2}) {
+            clickOwner(row);
+            m_tab->findChild<QPushButton*>(QStringLiteral("makeOwnerCardButton"))->click();
+            const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+            QCOMPARE(shown.size(), 1);
+            const QString other =
+                row == 1 ? QStringLiteral("“08”（王五）") : QStringLiteral("“8”（李四）");
+            QVERIFY2(shown.first().text.startsWith(
+                         QStringLiteral(
+                             "业主“%1”与业主%2的卡号是同一个号码，制出的卡无法区分，不能制卡。")
+                             .arg(cellText(m_owners, row, 0), other)),
+                     qPrintable(shown.first().text));
+        }
     }
 
     void databaseFailureOnSaveKeepsTheWindow() {

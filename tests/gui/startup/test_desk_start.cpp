@@ -1,3 +1,4 @@
+#include "core/store/accounts.h"
 #include "core/store/tdm4.h"
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
@@ -6,9 +7,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace corvanta;
 
@@ -43,6 +48,41 @@ protected:
 private:
     QString m_databasePath;
 };
+
+// Logs in as admin as soon as "登录" can be used; when the main window is
+// shown, takes the boxes shown so far and closes the window once whatever the
+// desk queued on showing it has run.
+class DeskVisit : public QObject {
+public:
+    bool mainShown = false;
+    QList<MessageBox::Shown> beforeMain;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && watched->objectName() == u"LoginButton")
+            if (auto* button = qobject_cast<QPushButton*>(watched); button->isEnabled()) {
+                QWidget* login = button->window();
+                login->findChild<QLineEdit*>(QStringLiteral("UserName"))->setText("admin");
+                login->findChild<QLineEdit*>(QStringLiteral("Password"))->setText("secret");
+                QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+            }
+        if (event->type() == QEvent::Show && watched->inherits("corvanta::TMainForm") &&
+            !mainShown) {
+            mainShown = true;
+            beforeMain = MessageBox::takeShown();
+            auto* window = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, window,
+                               [window] { QTimer::singleShot(0, window, &QWidget::close); });
+        }
+        return false;
+    }
+};
+
+// A database with the account DeskVisit logs in with.
+void makeDeskDatabase(const QString& path) {
+    TDM4 db(path);
+    Accounts(db).create(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("1"));
+}
 
 const QFileDevice::Permissions kOthersMayTouch = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
@@ -122,6 +162,53 @@ private slots:
         QCOMPARE(folderEntries(dir.path()), entriesBefore);
     }
 
+    // Owners of one card number in different writings, from a file made
+    // before they were refused: the desk opens as before and, once its window
+    // is up, names them in one box.
+    void sharedCardNumbersAreToldOnceAfterLogin() {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
+        makeDeskDatabase(database);
+        {
+            TDM4 db(database);
+            db.append(QStringLiteral("UserIcinfo"), {{"卡号", "7"}, {"姓名", "张三"}});
+            db.append(QStringLiteral("UserIcinfo"), {{"卡号", "8"}, {"姓名", "赵六"}});
+            db.append(QStringLiteral("UserIcinfo"), {{"卡号", "007"}, {"姓名", "李四"}});
+        }
+        const QList<MessageBox::Shown> shown = visitDesk(database);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("警告"));
+        QVERIFY2(shown.first().text.endsWith(QStringLiteral("\n业主：“7”（张三）、“007”（李四）")),
+                 qPrintable(shown.first().text));
+        TDM4 db(database);
+        QCOMPARE(db.count(QStringLiteral("UserIcinfo")), 3);
+    }
+
+    void aDeskWithoutSharedNumbersSaysNothing() {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
+        makeDeskDatabase(database);
+        QVERIFY(visitDesk(database).isEmpty());
+    }
+
+    // A database the desk may only read: the operator logs in and is told,
+    // once the window is up, that it can be looked at but not changed.
+    void readOnlyDatabaseIsToldAfterLogin() {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
+        makeDeskDatabase(database);
+        QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner));
+        const QByteArray before = fileBytes(database);
+        const QList<MessageBox::Shown> shown = visitDesk(database);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("警告"));
+        QVERIFY2(shown.first().text.startsWith(
+                     QStringLiteral("数据库文件 %1 是只读的：可以查看其中的记录，但不能修改")
+                         .arg(database)),
+                 qPrintable(shown.first().text));
+        QVERIFY(fileBytes(database) == before);
+    }
+
     void helpNamesTheOptions() {
         QProcess desk;
         desk.start(QStringLiteral(CORVANTA_PATH), {QStringLiteral("--help")});
@@ -130,6 +217,26 @@ private slots:
         const QString help = QString::fromUtf8(desk.readAllStandardOutput());
         QVERIFY(help.contains(QStringLiteral("--database <PATH>")));
         QVERIFY(help.contains(QStringLiteral("--ports <DIR>")));
+    }
+
+private:
+    // Runs the desk on database through a login; the boxes shown after its
+    // main window came up.
+    QList<MessageBox::Shown> visitDesk(const QString& database) {
+        MessageBox::setAnswering(true);
+        DeskVisit visit;
+        qApp->installEventFilter(&visit);
+        const int status =
+            runDesk(database, QFileInfo(database).absoluteDir().filePath(QStringLiteral("ports")));
+        qApp->removeEventFilter(&visit);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        MessageBox::setAnswering(false);
+        [&] {
+            QCOMPARE(status, 0);
+            QVERIFY(visit.mainShown);
+            QVERIFY(visit.beforeMain.isEmpty());
+        }();
+        return shown;
     }
 };
 

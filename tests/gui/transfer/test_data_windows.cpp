@@ -3,6 +3,7 @@
 #include "core/transfer/csv.h"
 #include "core/transfer/table_transfer.h"
 #include "gui/widgets/file_dialog.h"
+#include "support/file_mode.h"
 #include "support/floor_flags.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
@@ -94,6 +95,23 @@ private slots:
         QCOMPARE(shown.first().text, QStringLiteral("导出成功：2条记录已写入 %1。")
                                          .arg(QDir::toNativeSeparators(path("devices.csv"))));
         QCOMPARE(bytesOf(path("devices.csv")), exportTable(db(), TransferTable::Devices).bytes);
+    }
+
+    // An export holds names, addresses and telephone numbers: it is its
+    // owner's alone, as the database is, also where an open file was before.
+    void exportedFileIsItsOwnersAlone() {
+        QFile earlier(path("owners.csv"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+        QVERIFY(QFile::setPermissions(path("owners.csv"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        showTab(TMainForm::OwnerTabIndex);
+        FileDialog::setNextPath(path("owners.csv"));
+        m_fixture->click("exportOwnersButton");
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QCOMPARE(bytesOf(path("owners.csv")), exportTable(db(), TransferTable::Owners).bytes);
+        QCOMPARE(permissionBits(path("owners.csv")), 0600);
     }
 
     // Property cards go out and come back through the property tab's buttons.

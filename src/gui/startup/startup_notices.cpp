@@ -1,0 +1,24 @@
+#include "gui/startup/startup_notices.h"
+
+#include "core/records/shared_card_numbers.h"
+#include "core/store/tdm4.h"
+#include "gui/widgets/message_box.h"
+#include "gui/widgets/store_guard.h"
+
+#include <QDir>
+
+namespace corvanta {
+
+void showStartupNotices(QWidget* window, const TDM4& db) {
+    if (db.isReadOnly())
+        MessageBox::warning(
+            window, QStringLiteral("数据库文件 %1 是只读的：可以查看其中的记录，但不能修改，"
+                                   "保存、导入、制卡记录等都无法存入。")
+                        .arg(QDir::toNativeSeparators(db.filePath())));
+    QString shared;
+    guardStore(window, [&] { shared = sharedCardNumbersWarning(db); });
+    if (!shared.isEmpty())
+        MessageBox::warning(window, shared);
+}
+
+} // namespace corvanta
