@@ -29,6 +29,12 @@ HintLineEdit* makeHintBox(QWidget* parent, const QString& objectName, const QStr
     return box;
 }
 
+HintLineEdit* makePasswordBox(QWidget* parent, const QString& objectName, const QString& hint) {
+    HintLineEdit* box = makeHintBox(parent, objectName, hint);
+    box->maskTyping();
+    return box;
+}
+
 QPushButton* makeLink(QWidget* parent, const QString& objectName, const QString& text) {
     QPushButton* link = makeButton(parent, objectName, text);
     link->setFlat(true);
@@ -79,10 +85,10 @@ QWidget* AccountsPage::makeChangePasswordPage() {
     m_loginName = new QLabel(page);
     m_loginName->setObjectName(QStringLiteral("dlyhname"));
     m_currentPassword =
-        makeHintBox(page, QStringLiteral("currentPassword"), QStringLiteral("当前密码"));
-    m_newPassword = makeHintBox(page, QStringLiteral("newPassword"), QStringLiteral("新密码"));
+        makePasswordBox(page, QStringLiteral("currentPassword"), QStringLiteral("当前密码"));
+    m_newPassword = makePasswordBox(page, QStringLiteral("newPassword"), QStringLiteral("新密码"));
     m_confirmPassword =
-        makeHintBox(page, QStringLiteral("confirmPassword"), QStringLiteral("确认新密码"));
+        makePasswordBox(page, QStringLiteral("confirmPassword"), QStringLiteral("确认新密码"));
     QPushButton* change =
         makeButton(page, QStringLiteral("changePasswordButton"), QStringLiteral("更改密码"));
     connectCommand(change, [this] { changePassword(); });
@@ -110,7 +116,7 @@ QWidget* AccountsPage::makeCreateAccountPage() {
     m_newAccountName =
         makeHintBox(page, QStringLiteral("newAccountName"), QStringLiteral("新帐户名"));
     m_newAccountPassword =
-        makeHintBox(page, QStringLiteral("newAccountPassword"), QStringLiteral("密码"));
+        makePasswordBox(page, QStringLiteral("newAccountPassword"), QStringLiteral("密码"));
     QPushButton* create =
         makeButton(page, QStringLiteral("createAccountButton"), QStringLiteral("创建帐户"));
     connectCommand(create, [this] { createAccount(); });
