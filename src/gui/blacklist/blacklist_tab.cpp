@@ -146,6 +146,10 @@ void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
 // The ticked entries, from the last to the first, go to the end of the
 // blacklist, unticked, with the short caption.
 void BlacklistTab::addToBlacklist() {
+    if (!m_inService->owners()->anyTicked()) {
+        MessageBox::notice(this, QStringLiteral("请先勾选业主列表中要加入黑名单的业主!"));
+        return;
+    }
     QList<OwnerCheckEntry> moved = m_inService->owners()->takeTicked();
     for (OwnerCheckEntry& entry : moved)
         entry.caption = movedCaption(entry.owner);
@@ -154,6 +158,10 @@ void BlacklistTab::addToBlacklist() {
 
 // Lifted entries keep their caption.
 void BlacklistTab::liftFromBlacklist() {
+    if (!m_blacklisted->owners()->anyTicked()) {
+        MessageBox::notice(this, QStringLiteral("请先勾选黑名单中要取消注销状态的业主!"));
+        return;
+    }
     m_inService->owners()->append(m_blacklisted->owners()->takeTicked());
 }
 
