@@ -391,6 +391,19 @@ private slots:
                                          .arg(qEnvironmentVariable("CORVANTA_SHOTS"))
                                          .arg(tab)));
         }
+        // The inner pages the tabs open on are not the only ones.
+        const auto shoot = [&form](const QString& name) {
+            QVERIFY(form.grab().save(
+                QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("CORVANTA_SHOTS"), name)));
+        };
+        form.tabs()->setCurrentIndex(TMainForm::ElevatorControlTabIndex);
+        m_fixture->child<QTabWidget>("floorControlTabs")->setCurrentIndex(1);
+        shoot(QStringLiteral("tab6_timed"));
+        form.tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        m_fixture->click("accountManagementButton");
+        shoot(QStringLiteral("tab1_password"));
+        m_fixture->click("createAccountLink");
+        shoot(QStringLiteral("tab1_new_account"));
     }
 
 private:
