@@ -35,6 +35,16 @@ HintLineEdit* makePasswordBox(QWidget* parent, const QString& objectName, const 
     return box;
 }
 
+// A sub-page as tall as what it holds, at the top of the room it is given.
+QWidget* keptToTop(QGroupBox* page) {
+    auto* room = new QWidget;
+    auto* layout = new QVBoxLayout(room);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    layout->addStretch();
+    return room;
+}
+
 QPushButton* makeLink(QWidget* parent, const QString& objectName, const QString& text) {
     QPushButton* link = makeButton(parent, objectName, text);
     link->setFlat(true);
@@ -98,8 +108,7 @@ QWidget* AccountsPage::makeChangePasswordPage() {
     layout->addWidget(m_newPassword);
     layout->addWidget(m_confirmPassword);
     layout->addWidget(change, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
+    return keptToTop(page);
 }
 
 QWidget* AccountsPage::makeCreateAccountPage() {
@@ -131,8 +140,7 @@ QWidget* AccountsPage::makeCreateAccountPage() {
     layout->addWidget(new QLabel(
         QStringLiteral("管理员帐户可以操作软件全部功能，并对操作员信息进行修改。"), page));
     layout->addWidget(create, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
+    return keptToTop(page);
 }
 
 QWidget* AccountsPage::makeOtherAccountsPage() {

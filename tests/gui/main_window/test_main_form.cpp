@@ -1,3 +1,4 @@
+#include "core/store/accounts.h"
 #include "gui/blacklist/owner_check_list.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
@@ -310,6 +311,24 @@ private slots:
         QCOMPARE(captionOf(found.first()), caption);
     }
 
+    // A button that shows only an icon says what it does, to the mouse and
+    // to screen readers.
+    void iconButtonsSayWhatTheyDo() {
+        TMainForm& form = m_fixture->show();
+        QStringList iconButtons;
+        for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty() || button->icon().isNull())
+                continue;
+            iconButtons << button->objectName();
+            const QString purpose = button->objectName().endsWith(u"ShowAllButton")
+                                        ? QStringLiteral("显示全部")
+                                        : QStringLiteral("搜索");
+            QCOMPARE(button->toolTip(), purpose);
+            QCOMPARE(button->accessibleName(), purpose);
+        }
+        QCOMPARE(iconButtons.size(), 8); // search and show-all of four tabs
+    }
+
     void timedControlStartsAsDescribed() {
         m_fixture->show();
         QCOMPARE(m_fixture->child<QLineEdit>("Yzstime")->text(), QStringLiteral("01:00:00"));
@@ -400,6 +419,7 @@ private slots:
         m_fixture->child<QTabWidget>("floorControlTabs")->setCurrentIndex(1);
         shoot(QStringLiteral("tab6_timed"));
         form.tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        Accounts(db).create(QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("1"));
         m_fixture->click("accountManagementButton");
         shoot(QStringLiteral("tab1_password"));
         m_fixture->click("createAccountLink");
