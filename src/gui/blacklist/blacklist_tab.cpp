@@ -89,6 +89,17 @@ BlacklistTab::BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent)
                                          m_makeCard, search.search, search.showAll})
         m_runner.addCardControl(control);
 
+    // Tab reads the tab column by column, as the eye does.
+    QWidget::setTabOrder(m_buildings, m_condition);
+    QWidget::setTabOrder(m_condition, m_searchText);
+    QWidget::setTabOrder(m_searchText, search.search);
+    QWidget::setTabOrder(search.search, search.showAll);
+    QWidget::setTabOrder(search.showAll, m_inService);
+    QWidget::setTabOrder(m_inService, add);
+    QWidget::setTabOrder(add, lift);
+    QWidget::setTabOrder(lift, m_makeCard);
+    QWidget::setTabOrder(m_makeCard, m_blacklisted);
+
     auto* left = new QVBoxLayout;
     left->addWidget(devicePanel, 1);
     left->addWidget(search.panel);

@@ -58,18 +58,19 @@ QPushButton* makeLink(QWidget* parent, const QString& objectName, const QString&
 AccountsPage::AccountsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QStringLiteral("accountsPage"));
 
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("accountPages"));
-    m_pages->addWidget(makeChangePasswordPage());
-    m_pages->addWidget(makeCreateAccountPage());
-    m_pages->addWidget(makeOtherAccountsPage());
-
     QPushButton* changePasswordLink =
         makeLink(this, QStringLiteral("changePasswordLink"), QStringLiteral("更改帐户密码"));
     QPushButton* manageAccountsLink =
         makeLink(this, QStringLiteral("manageAccountsLink"), QStringLiteral("管理其他帐户"));
     QPushButton* createAccountLink =
         makeLink(this, QStringLiteral("createAccountLink"), QStringLiteral("创建一个新帐户"));
+
+    // Made after the links on their left, so Tab takes the links first.
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("accountPages"));
+    m_pages->addWidget(makeChangePasswordPage());
+    m_pages->addWidget(makeCreateAccountPage());
+    m_pages->addWidget(makeOtherAccountsPage());
     auto* links = new QVBoxLayout;
     links->addWidget(changePasswordLink);
     links->addWidget(manageAccountsLink);

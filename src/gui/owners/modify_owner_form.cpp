@@ -28,10 +28,12 @@ TModifyzinfoForm::TModifyzinfoForm(TDM4& db, TaddmlyForm1* picker, TModlcForm* f
     setWindowTitle(QStringLiteral("修改业主信息"));
     setModal(true);
 
+    // The tabs above the page they show, in Tab's order too.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("modifyOwnerTabs"));
     m_info = new OwnerInfoPage(
         {QStringLiteral("详细信息"), QStringLiteral("业主卡号："), QString()}, this);
     showAsReadOnly(m_info->cardNoField());
-    m_tabs = new QTabWidget(this);
     m_tabs->addTab(m_info, QStringLiteral("业主信息"));
     m_tabs->addTab(makeFloorsTab(), QStringLiteral("楼层设置"));
 

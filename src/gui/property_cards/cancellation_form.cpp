@@ -94,6 +94,13 @@ TzxwuyeForm::TzxwuyeForm(TDM4& db, CardRunner& runner, QWidget* parent)
     m_runner.addCardControl(m_makeCard);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Tab reads the window as the eye does: a list, the moves between the
+    // lists, the other list, then the buttons below.
+    QWidget::setTabOrder(m_inService, cancelCards);
+    QWidget::setTabOrder(cancelCards, restoreCards);
+    QWidget::setTabOrder(restoreCards, m_cancelled);
+    QWidget::setTabOrder(m_cancelled, m_makeCard);
+
     auto* moves = new QVBoxLayout;
     moves->addStretch();
     moves->addWidget(cancelCards);

@@ -130,6 +130,8 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QStrin
 
 void showAsReadOnly(QLineEdit* field) {
     field->setReadOnly(true);
+    // Tab passes it by; a click still reaches it, to copy its text.
+    field->setFocusPolicy(Qt::ClickFocus);
     QPalette colours = field->palette();
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
@@ -139,6 +141,9 @@ void showAsReadOnly(QLineEdit* field) {
 SearchPanel makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
     QGroupBox* panel =
         makePanel(parent, names.prefix + QStringLiteral("SearchPanel"), QStringLiteral("搜索"));
+    // Made in reading order, which is the order Tab takes.
+    QComboBox* condition =
+        makeConditionBox(panel, names.conditionBox, names.conditions, names.preselected);
     auto* text = new QLineEdit(panel);
     text->setObjectName(names.textField);
     QPushButton* search = makeIconButton(panel, names.prefix + QStringLiteral("SearchButton"),
@@ -147,9 +152,6 @@ SearchPanel makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
                                           QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
     // Enter in the text field searches, as the button does.
     QObject::connect(text, &QLineEdit::returnPressed, search, &QPushButton::click);
-
-    QComboBox* condition =
-        makeConditionBox(panel, names.conditionBox, names.conditions, names.preselected);
 
     auto* layout = new QGridLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("搜索条件"), panel), 0, 0);

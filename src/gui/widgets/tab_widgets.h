@@ -39,7 +39,7 @@ QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QSt
 QStringList floorCaptions();
 QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& text);
 // A field the operator may read and copy but not change, drawn on the window's
-// own colour so it does not pass for one to type into.
+// own colour so it does not pass for one to type into, and left out by Tab.
 void showAsReadOnly(QLineEdit* field);
 // The buttons at the foot of a window, kept to its right edge.
 QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons);

@@ -329,6 +329,42 @@ private slots:
         QCOMPARE(iconButtons.size(), 8); // search and show-all of four tabs
     }
 
+    // Tab goes through a tab as the eye reads it: column by column, each from
+    // the top down, rows from left to right.
+    void tabOrderFollowsTheReadingOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("本地配置")
+            << int(TMainForm::LocalConfigTabIndex)
+            << QStringList{"accountManagementButton", "systemSettingsButton", "COMEdit2",
+                           "savePortButton",          "scanPortsButton",      "verifyAfterWriteBox",
+                           "backupDatabaseButton",    "restoreDatabaseButton"};
+        QTest::newRow("设备信息")
+            << int(TMainForm::DeviceTabIndex)
+            << QStringList{"devinfolist",         "devseacbb",          "devseacon",
+                           "devSearchButton",     "devShowAllButton",   "addDeviceButton",
+                           "modifyDeviceButton",  "deleteDeviceButton", "makeSettingCardButton",
+                           "exportDevicesButton", "importDevicesButton"};
+        QTest::newRow("黑名单") << int(TMainForm::BlacklistTabIndex)
+                                << QStringList{"spSkinListViewKZQ",
+                                               "HMDSearchtj",
+                                               "HMDSearchCon",
+                                               "blacklistSearchButton",
+                                               "blacklistShowAllButton",
+                                               "KZQYZlist",
+                                               "addToBlacklistButton",
+                                               "liftBlacklistButton",
+                                               "makeBlacklistCardButton",
+                                               "KZQHMDlist"};
+    }
+    void tabOrderFollowsTheReadingOrder() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        TMainForm& form = m_fixture->show();
+        form.tabs()->setCurrentIndex(tab);
+        QCOMPARE(tabOrder(form.tabs()->widget(tab)), order);
+    }
+
     void timedControlStartsAsDescribed() {
         m_fixture->show();
         QCOMPARE(m_fixture->child<QLineEdit>("Yzstime")->text(), QStringLiteral("01:00:00"));

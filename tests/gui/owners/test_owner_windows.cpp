@@ -236,6 +236,17 @@ private slots:
         QCOMPARE(subtitles(list(m_tab, "yzkzqinfo")), QStringList({"1-2", "3"}));
     }
 
+    // The tabs first, the read-only card number passed by.
+    void modifyWindowTabOrderFollowsTheReadingOrder() {
+        QDialog* modify = openModify(QStringLiteral("7"));
+        const QStringList order = tabOrder(modify);
+        QCOMPARE(order.mid(0, 5),
+                 QStringList({"modifyOwnerTabs", "YzName", "YzTel", "YzAddress", "csxz"}));
+        QVERIFY(!order.contains(QStringLiteral("Yzicno")));
+        QCOMPARE(order.mid(order.size() - 3),
+                 QStringList({"Yzbzinfo", "saveButton", "cancelButton"}));
+    }
+
     void enterInTheSearchBoxSearches() {
         typeInto(line(m_tab, "searchcon"), QStringLiteral("李四"));
         QTest::keyClick(line(m_tab, "searchcon"), Qt::Key_Return);

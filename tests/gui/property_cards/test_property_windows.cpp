@@ -414,6 +414,12 @@ private slots:
         QCOMPARE(inService->topLevelItem(0)->checkState(0), Qt::Unchecked);
     }
 
+    void tabOrderFollowsTheReadingOrder() {
+        QCOMPARE(tabOrder(openCancellation()),
+                 QStringList({"videodevinfolist", "cancelCardsButton", "restoreCardsButton",
+                              "yzxwycardlv", "makeBlacklistCardButton", "closeButton"}));
+    }
+
     void aMoveWithNothingTickedSaysWhatToTick_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
