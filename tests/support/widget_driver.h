@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QStringList>
 #include <QTest>
 
 namespace corvanta {
@@ -24,6 +25,18 @@ inline void typeInto(QLineEdit* edit, const QString& text) {
         QTest::keyClick(edit, Qt::Key_Backspace);
     else
         QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+// The objectNames of the controls inside root that Tab stops at, in the order
+// it takes them; Qt's own inner parts are left out.
+inline QStringList tabOrder(QWidget* root) {
+    QStringList chain;
+    for (QWidget* next = root->nextInFocusChain(); next != root && chain.size() <= 200;
+         next = next->nextInFocusChain())
+        if (root->isAncestorOf(next) && next->isVisibleTo(root) &&
+            (next->focusPolicy() & Qt::TabFocus) && !next->objectName().startsWith(u"qt_"))
+            chain << next->objectName();
+    return chain;
 }
 
 inline void clickNamed(const QObject* window, const QString& name) {

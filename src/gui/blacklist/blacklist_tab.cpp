@@ -89,6 +89,17 @@ BlacklistTab::BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent)
                                          m_makeCard, search.search, search.showAll})
         m_runner.addCardControl(control);
 
+    // Tab reads the tab column by column, as the eye does.
+    QWidget::setTabOrder(m_buildings, m_condition);
+    QWidget::setTabOrder(m_condition, m_searchText);
+    QWidget::setTabOrder(m_searchText, search.search);
+    QWidget::setTabOrder(search.search, search.showAll);
+    QWidget::setTabOrder(search.showAll, m_inService);
+    QWidget::setTabOrder(m_inService, add);
+    QWidget::setTabOrder(add, lift);
+    QWidget::setTabOrder(lift, m_makeCard);
+    QWidget::setTabOrder(m_makeCard, m_blacklisted);
+
     auto* left = new QVBoxLayout;
     left->addWidget(devicePanel, 1);
     left->addWidget(search.panel);
@@ -146,6 +157,10 @@ void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
 // The ticked entries, from the last to the first, go to the end of the
 // blacklist, unticked, with the short caption.
 void BlacklistTab::addToBlacklist() {
+    if (!m_inService->owners()->anyTicked()) {
+        MessageBox::notice(this, QStringLiteral("请先勾选业主列表中要加入黑名单的业主!"));
+        return;
+    }
     QList<OwnerCheckEntry> moved = m_inService->owners()->takeTicked();
     for (OwnerCheckEntry& entry : moved)
         entry.caption = movedCaption(entry.owner);
@@ -154,6 +169,10 @@ void BlacklistTab::addToBlacklist() {
 
 // Lifted entries keep their caption.
 void BlacklistTab::liftFromBlacklist() {
+    if (!m_blacklisted->owners()->anyTicked()) {
+        MessageBox::notice(this, QStringLiteral("请先勾选黑名单中要取消注销状态的业主!"));
+        return;
+    }
     m_inService->owners()->append(m_blacklisted->owners()->takeTicked());
 }
 

@@ -1,5 +1,6 @@
 #include "gui/blacklist/owner_check_list.h"
 
+#include <QKeyEvent>
 #include <utility>
 
 namespace corvanta {
@@ -65,10 +66,17 @@ OwnerCheckList::OwnerCheckList(const QString& objectName, QWidget* parent)
     : QListView(parent), m_owners(new OwnerCheckModel(this)) {
     setObjectName(objectName);
     setModel(m_owners);
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        m_owners->toggle(index.row());
-        clearSelection();
-    });
+    setSelectionMode(NoSelection);
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& index) { m_owners->toggle(index.row()); });
+}
+
+void OwnerCheckList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && currentIndex().isValid()) {
+        m_owners->toggle(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 QStringList OwnerCheckList::cardNos() const {

@@ -32,6 +32,7 @@ public:
     // Adds the entries at the end, not ticked.
     void append(const QList<OwnerCheckEntry>& entries);
     void toggle(int row);
+    bool anyTicked() const { return m_ticked.contains(true); }
     // Takes the ticked entries out, from the last to the first.
     QList<OwnerCheckEntry> takeTicked();
 
@@ -42,8 +43,10 @@ private:
 };
 
 // A list of owners with a check box per entry. The box shows the mark; a
-// click anywhere on the entry turns it, so the box itself takes no clicks of
-// its own (one click would turn it twice).
+// click anywhere on the entry, or the space bar on the current one, turns it,
+// so the box itself takes no clicks of its own (one click would turn it
+// twice). The mark is the only choice: no entry is ever shown selected, so
+// none looks chosen that is not ticked.
 class OwnerCheckList : public QListView {
     Q_OBJECT
 
@@ -53,6 +56,9 @@ public:
     OwnerCheckModel* owners() const { return m_owners; }
     // Card numbers of the entries, in list order.
     QStringList cardNos() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     OwnerCheckModel* m_owners;

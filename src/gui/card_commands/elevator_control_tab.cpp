@@ -136,6 +136,10 @@ QWidget* ElevatorControlTab::makeTimedPage() {
     windowLayout->addWidget(m_set, 0, 4);
     windowLayout->addWidget(m_release, 1, 4);
     window->setMaximumHeight(110);
+    // Tab reads the group as the eye does: the times, the days, then the choice.
+    QWidget::setTabOrder(m_end, m_weekdays);
+    QWidget::setTabOrder(m_weekdays, m_set);
+    QWidget::setTabOrder(m_set, m_release);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(window);

@@ -27,7 +27,7 @@ DeviceSave TAdevForm::store(const DeviceFields& device) {
 }
 
 void TAdevForm::saved(const DeviceFields& device) {
-    emit deviceAdded(device.ControlName);
+    emit deviceAdded(device.ControlNo, device.ControlName);
     MessageBox::notice(this, QStringLiteral("添加设备成功!"));
 }
 

@@ -13,7 +13,7 @@ public:
     TAdevForm(TDM4& db, QWidget* parent);
 
 signals:
-    void deviceAdded(const QString& buildingName);
+    void deviceAdded(const QString& deviceNo, const QString& buildingName);
 
 protected:
     void showEvent(QShowEvent* event) override;

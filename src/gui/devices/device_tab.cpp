@@ -8,6 +8,7 @@
 #include "gui/devices/setting_card_form.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/store_guard.h"
+#include "gui/widgets/subtitle_delegate.h"
 #include "gui/widgets/tab_widgets.h"
 
 #include <QComboBox>
@@ -15,12 +16,27 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <utility>
 
 namespace corvanta {
+
+namespace {
+
+void showDeviceNo(QStandardItem* entry, const QString& deviceNo) {
+    entry->setData(QStringLiteral("设备编号：") + deviceNo, kSubtitleRole);
+}
+
+// An entry captioned with the building name, its device number below.
+QStandardItem* deviceEntry(const QString& deviceNo, const QString& name) {
+    auto* entry = new QStandardItem(name);
+    entry->setEditable(false);
+    showDeviceNo(entry, deviceNo);
+    return entry;
+}
+
+} // namespace
 
 DeviceTab::DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
@@ -28,13 +44,15 @@ DeviceTab::DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent)
 
     QGroupBox* listPanel =
         makePanel(this, QStringLiteral("devListPanel"), QStringLiteral("设备列表"));
-    m_names = new QStringListModel(this);
+    m_entries = new QStandardItemModel(this);
     m_devices = new QListView(listPanel);
     m_devices->setObjectName(QStringLiteral("devinfolist"));
-    m_devices->setModel(m_names);
+    m_devices->setModel(m_entries);
     m_devices->setViewMode(QListView::IconMode);
     m_devices->setResizeMode(QListView::Adjust);
     m_devices->setMovement(QListView::Static);
+    m_devices->setSpacing(8);
+    showSubtitles(m_devices);
     m_devices->setSelectionMode(QAbstractItemView::SingleSelection);
     m_devices->setEditTriggers(QAbstractItemView::NoEditTriggers);
     auto* listLayout = new QVBoxLayout(listPanel);
@@ -83,24 +101,33 @@ void DeviceTab::useWindows(TAdevForm* addForm, TModifdevForm* modifyForm,
     m_settingCardForm = settingCardForm;
     connect(m_settingCardForm, &QDialog::finished, this, [this] { m_runner.setGauge(0); });
     connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
-    connect(m_addForm, &TAdevForm::deviceAdded, this, &DeviceTab::addName);
+    connect(m_addForm, &TAdevForm::deviceAdded, this, &DeviceTab::addDevice);
+    connect(m_modifyForm, &TModifdevForm::deviceModified, this, &DeviceTab::showNumber);
 }
 
 void DeviceTab::fillDeviceList() {
-    showNames(deviceNames(m_db));
+    showDevices(deviceEntries(m_db));
 }
 
-void DeviceTab::showNames(QStringList names) {
-    std::sort(names.begin(), names.end());
-    m_names->setStringList(std::move(names));
+void DeviceTab::showDevices(QList<QStringList> devices) {
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const QStringList& a, const QStringList& b) { return a.at(1) < b.at(1); });
+    m_entries->clear();
+    for (const QStringList& device : devices)
+        m_entries->appendRow(deviceEntry(device.at(0), device.at(1)));
 }
 
 // The entries stay sorted by their caption.
-void DeviceTab::addName(const QString& name) {
-    const QStringList names = m_names->stringList();
-    const int row = int(std::upper_bound(names.begin(), names.end(), name) - names.begin());
-    m_names->insertRows(row, 1);
-    m_names->setData(m_names->index(row), name);
+void DeviceTab::addDevice(const QString& deviceNo, const QString& name) {
+    int row = 0;
+    while (row < m_entries->rowCount() && !(name < m_entries->item(row)->text()))
+        ++row;
+    m_entries->insertRow(row, deviceEntry(deviceNo, name));
+}
+
+void DeviceTab::showNumber(const QString& deviceNo, const QString& name) {
+    for (QStandardItem* entry : m_entries->findItems(name))
+        showDeviceNo(entry, deviceNo);
 }
 
 int DeviceTab::selectedRow() const {
@@ -109,7 +136,7 @@ int DeviceTab::selectedRow() const {
 }
 
 QString DeviceTab::selectedName() const {
-    return m_names->index(selectedRow()).data().toString();
+    return m_entries->index(selectedRow(), 0).data().toString();
 }
 
 void DeviceTab::modifySelected() {
@@ -148,7 +175,7 @@ void DeviceTab::deleteSelected() {
     }
     // Nothing is selected afterwards, so a second "删除设备" needs a new choice.
     m_devices->selectionModel()->clear();
-    m_names->removeRows(row, 1);
+    m_entries->removeRows(row, 1);
     MessageBox::notice(this, QStringLiteral("删除设备成功!"));
 }
 
@@ -161,7 +188,8 @@ void DeviceTab::search() {
     guardStore(this, [&] {
         // No match leaves the list as it was.
         if (const std::optional<QString> name = searchDevice(m_db, condition, m_searchText->text()))
-            showNames({*name});
+            if (const std::optional<DeviceFields> device = loadDevice(m_db, *name))
+                showDevices({{device->ControlNo, device->ControlName}});
     });
 }
 

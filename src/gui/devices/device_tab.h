@@ -6,7 +6,7 @@ class QComboBox;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStringListModel;
+class QStandardItemModel;
 
 namespace corvanta {
 
@@ -27,17 +27,19 @@ public:
     // The record windows exist only after the login; until they are handed
     // over, add, modify and the setting card do nothing.
     void useWindows(TAdevForm* addForm, TModifdevForm* modifyForm, Ttishiform* settingCardForm);
-    // Lists every device of `controlinfo` by name, sorted by name.
+    // Lists every device of `controlinfo` by name, sorted by name, each with
+    // its number below.
     void fillDeviceList();
 
 private:
     // The selected entry's row, -1 when none is selected.
     int selectedRow() const;
     QString selectedName() const;
-    // Shows the names, sorted, in place of every entry; nothing is selected
-    // afterwards.
-    void showNames(QStringList names);
-    void addName(const QString& name);
+    // Shows the devices (number, name), sorted by name, in place of every
+    // entry; nothing is selected afterwards.
+    void showDevices(QList<QStringList> devices);
+    void addDevice(const QString& deviceNo, const QString& name);
+    void showNumber(const QString& deviceNo, const QString& name);
     void modifySelected();
     void deleteSelected();
     void search();
@@ -46,7 +48,7 @@ private:
     TDM4& m_db;
     CardRunner& m_runner;
     QListView* m_devices;
-    QStringListModel* m_names;
+    QStandardItemModel* m_entries;
     QComboBox* m_condition;
     QLineEdit* m_searchText;
     QPushButton* m_add;

@@ -1,6 +1,7 @@
 #include "gui/devices/modify_device_form.h"
 
 #include "gui/widgets/store_guard.h"
+#include "gui/widgets/tab_widgets.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
@@ -13,7 +14,7 @@ TModifdevForm::TModifdevForm(TDM4& db, QWidget* parent)
                   QStringLiteral("设备编号："), QStringLiteral("设备名称："),
                   QStringLiteral("时间设置")},
                  parent) {
-    m_name->setReadOnly(true);
+    showAsReadOnly(m_name);
 }
 
 void TModifdevForm::showEvent(QShowEvent* event) {
@@ -47,7 +48,8 @@ DeviceSave TModifdevForm::store(const DeviceFields& device) {
     return outcome;
 }
 
-void TModifdevForm::saved(const DeviceFields&) {
+void TModifdevForm::saved(const DeviceFields& device) {
+    emit deviceModified(device.ControlNo, m_openedName);
     MessageBox::notice(this, QStringLiteral("修改设备信息成功!"));
 }
 

@@ -15,6 +15,10 @@ public:
     // The device to show when the window opens next.
     void setBuildingName(const QString& name) { m_buildingName = name; }
 
+signals:
+    // The device's number as saved, for the list that shows it.
+    void deviceModified(const QString& deviceNo, const QString& buildingName);
+
 protected:
     void showEvent(QShowEvent* event) override;
     DeviceSave store(const DeviceFields& device) override;

@@ -29,6 +29,22 @@ HintLineEdit* makeHintBox(QWidget* parent, const QString& objectName, const QStr
     return box;
 }
 
+HintLineEdit* makePasswordBox(QWidget* parent, const QString& objectName, const QString& hint) {
+    HintLineEdit* box = makeHintBox(parent, objectName, hint);
+    box->maskTyping();
+    return box;
+}
+
+// A sub-page as tall as what it holds, at the top of the room it is given.
+QWidget* keptToTop(QGroupBox* page) {
+    auto* room = new QWidget;
+    auto* layout = new QVBoxLayout(room);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    layout->addStretch();
+    return room;
+}
+
 QPushButton* makeLink(QWidget* parent, const QString& objectName, const QString& text) {
     QPushButton* link = makeButton(parent, objectName, text);
     link->setFlat(true);
@@ -42,18 +58,19 @@ QPushButton* makeLink(QWidget* parent, const QString& objectName, const QString&
 AccountsPage::AccountsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QStringLiteral("accountsPage"));
 
-    m_pages = new QStackedWidget(this);
-    m_pages->setObjectName(QStringLiteral("accountPages"));
-    m_pages->addWidget(makeChangePasswordPage());
-    m_pages->addWidget(makeCreateAccountPage());
-    m_pages->addWidget(makeOtherAccountsPage());
-
     QPushButton* changePasswordLink =
         makeLink(this, QStringLiteral("changePasswordLink"), QStringLiteral("更改帐户密码"));
     QPushButton* manageAccountsLink =
         makeLink(this, QStringLiteral("manageAccountsLink"), QStringLiteral("管理其他帐户"));
     QPushButton* createAccountLink =
         makeLink(this, QStringLiteral("createAccountLink"), QStringLiteral("创建一个新帐户"));
+
+    // Made after the links on their left, so Tab takes the links first.
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("accountPages"));
+    m_pages->addWidget(makeChangePasswordPage());
+    m_pages->addWidget(makeCreateAccountPage());
+    m_pages->addWidget(makeOtherAccountsPage());
     auto* links = new QVBoxLayout;
     links->addWidget(changePasswordLink);
     links->addWidget(manageAccountsLink);
@@ -79,10 +96,10 @@ QWidget* AccountsPage::makeChangePasswordPage() {
     m_loginName = new QLabel(page);
     m_loginName->setObjectName(QStringLiteral("dlyhname"));
     m_currentPassword =
-        makeHintBox(page, QStringLiteral("currentPassword"), QStringLiteral("当前密码"));
-    m_newPassword = makeHintBox(page, QStringLiteral("newPassword"), QStringLiteral("新密码"));
+        makePasswordBox(page, QStringLiteral("currentPassword"), QStringLiteral("当前密码"));
+    m_newPassword = makePasswordBox(page, QStringLiteral("newPassword"), QStringLiteral("新密码"));
     m_confirmPassword =
-        makeHintBox(page, QStringLiteral("confirmPassword"), QStringLiteral("确认新密码"));
+        makePasswordBox(page, QStringLiteral("confirmPassword"), QStringLiteral("确认新密码"));
     QPushButton* change =
         makeButton(page, QStringLiteral("changePasswordButton"), QStringLiteral("更改密码"));
     connectCommand(change, [this] { changePassword(); });
@@ -92,8 +109,7 @@ QWidget* AccountsPage::makeChangePasswordPage() {
     layout->addWidget(m_newPassword);
     layout->addWidget(m_confirmPassword);
     layout->addWidget(change, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
+    return keptToTop(page);
 }
 
 QWidget* AccountsPage::makeCreateAccountPage() {
@@ -110,7 +126,7 @@ QWidget* AccountsPage::makeCreateAccountPage() {
     m_newAccountName =
         makeHintBox(page, QStringLiteral("newAccountName"), QStringLiteral("新帐户名"));
     m_newAccountPassword =
-        makeHintBox(page, QStringLiteral("newAccountPassword"), QStringLiteral("密码"));
+        makePasswordBox(page, QStringLiteral("newAccountPassword"), QStringLiteral("密码"));
     QPushButton* create =
         makeButton(page, QStringLiteral("createAccountButton"), QStringLiteral("创建帐户"));
     connectCommand(create, [this] { createAccount(); });
@@ -125,8 +141,7 @@ QWidget* AccountsPage::makeCreateAccountPage() {
     layout->addWidget(new QLabel(
         QStringLiteral("管理员帐户可以操作软件全部功能，并对操作员信息进行修改。"), page));
     layout->addWidget(create, 0, Qt::AlignLeft);
-    layout->addStretch();
-    return page;
+    return keptToTop(page);
 }
 
 QWidget* AccountsPage::makeOtherAccountsPage() {

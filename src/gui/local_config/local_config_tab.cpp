@@ -13,6 +13,13 @@ namespace corvanta {
 LocalConfigTab::LocalConfigTab(TDM4& db, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("localConfigTab"));
 
+    // Made in reading order, which is the order Tab takes: the buttons on the
+    // left, then the page they switch.
+    QPushButton* accountsButton =
+        makeButton(this, QStringLiteral("accountManagementButton"), QStringLiteral("登录帐户管理"));
+    QPushButton* settingsButton =
+        makeButton(this, QStringLiteral("systemSettingsButton"), QStringLiteral("系统参数设置"));
+
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("localConfigPages"));
     m_accounts = new AccountsPage(db, m_pages);
@@ -20,11 +27,6 @@ LocalConfigTab::LocalConfigTab(TDM4& db, QWidget* parent) : QWidget(parent) {
     m_pages->addWidget(m_accounts);
     m_pages->addWidget(m_settings);
     m_pages->setCurrentWidget(m_settings);
-
-    QPushButton* accountsButton =
-        makeButton(this, QStringLiteral("accountManagementButton"), QStringLiteral("登录帐户管理"));
-    QPushButton* settingsButton =
-        makeButton(this, QStringLiteral("systemSettingsButton"), QStringLiteral("系统参数设置"));
     connect(accountsButton, &QPushButton::clicked, this,
             [this] { m_pages->setCurrentWidget(m_accounts); });
     connect(settingsButton, &QPushButton::clicked, this,

@@ -99,8 +99,10 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
     databaseLayout->setColumnStretch(0, 1);
 
     auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->addWidget(panel, 1);
+    // The panels as tall as what they hold; the room left stays below them.
+    pageLayout->addWidget(panel);
     pageLayout->addWidget(database);
+    pageLayout->addStretch();
 }
 
 QString SettingsPage::loadPort() {

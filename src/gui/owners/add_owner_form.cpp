@@ -4,6 +4,7 @@
 #include "gui/owners/building_picker.h"
 #include "gui/owners/owner_building_list.h"
 #include "gui/owners/owner_info_page.h"
+#include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -26,9 +27,9 @@ TAyzinfoForm::TAyzinfoForm(TDM4& db, TfloorsetForm* picker, QWidget* parent)
     setModal(true);
 
     auto* infoPage = new QWidget(this);
-    m_info =
-        new OwnerInfoPage({QStringLiteral("基本信息"), QStringLiteral("* 业主卡号：")}, infoPage);
-    m_info->cardNoField()->installEventFilter(this);
+    m_info = new OwnerInfoPage(
+        {QStringLiteral("基本信息"), QStringLiteral("* 业主卡号："), cardNoPlaceholder()},
+        infoPage);
     m_info->useCountField()->installEventFilter(this);
     auto* infoButtons = new QHBoxLayout;
     infoButtons->addStretch();
@@ -92,15 +93,11 @@ void TAyzinfoForm::showEvent(QShowEvent* event) {
     m_pages->setCurrentIndex(0);
 }
 
-// A press in the card-number or use-count field clears the card-number hint;
-// leaving an empty card-number field puts the hint back.
+// A press in the use-count field clears the card-number hint too.
 bool TAyzinfoForm::eventFilter(QObject* watched, QEvent* event) {
-    QLineEdit* cardNo = m_info->cardNoField();
-    const QString hint = cardNoPlaceholder();
-    if (event->type() == QEvent::MouseButtonPress && cardNo->text() == hint)
+    HintLineEdit* cardNo = m_info->cardNoField();
+    if (event->type() == QEvent::MouseButtonPress && cardNo->holdsHint())
         cardNo->clear();
-    else if (event->type() == QEvent::Leave && watched == cardNo && cardNo->text().isEmpty())
-        cardNo->setText(hint);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -126,7 +123,7 @@ void TAyzinfoForm::addBuilding() {
 
 void TAyzinfoForm::placeBuilding(const QString& name, const QString& floors) {
     if (m_slots.place(name, floors))
-        m_buildings->addItem(name);
+        addBuildingEntry(m_buildings, name, floors);
 }
 
 void TAyzinfoForm::deleteBuilding() {

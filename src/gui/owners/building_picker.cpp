@@ -2,6 +2,7 @@
 
 #include "core/records/list_entries.h"
 #include "gui/owners/floor_boxes.h"
+#include "gui/owners/floor_panel.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -27,9 +28,8 @@ BuildingPicker::BuildingPicker(TDM4& db, const QString& className, const QString
     m_buildings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     (new QVBoxLayout(buildingPanel))->addWidget(m_buildings);
 
-    auto* floorPanel = new QGroupBox(QStringLiteral("楼层设置"), this);
-    m_floors = new FloorBoxes(floorPanel);
-    (new QVBoxLayout(floorPanel))->addWidget(m_floors);
+    auto* floorPanel = new FloorPanel(this);
+    m_floors = floorPanel->boxes();
 
     auto* addButton = new QPushButton(QStringLiteral("添加"), this);
     addButton->setObjectName(QStringLiteral("addButton"));

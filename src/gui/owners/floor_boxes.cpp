@@ -2,6 +2,8 @@
 
 #include "core/records/building_slots.h"
 
+#include <algorithm>
+
 namespace corvanta {
 
 FloorBoxes::FloorBoxes(QWidget* parent) : QListWidget(parent) {
@@ -34,6 +36,13 @@ void FloorBoxes::setFloors(const QString& floors) {
     for (int box = 0; box < count(); ++box)
         item(box)->setCheckState(box < floors.size() && floors.at(box) == u'1' ? Qt::Checked
                                                                                : Qt::Unchecked);
+}
+
+void FloorBoxes::checkRange(int first, int last) {
+    if (first > last)
+        std::swap(first, last);
+    for (int floor = std::max(first, 1); floor <= std::min(last, count()); ++floor)
+        item(floor - 1)->setCheckState(Qt::Checked);
 }
 
 bool FloorBoxes::anyChecked() const {

@@ -16,6 +16,8 @@ public:
     // Checks box n-1 exactly when character n is "1"; missing characters uncheck.
     void setFloors(const QString& floors);
     void uncheckAll() { setFloors(QString()); }
+    // Checks floors first..last (from 1, either way round); the others stay.
+    void checkRange(int first, int last);
     bool anyChecked() const;
 };
 

@@ -1,9 +1,9 @@
 #include "gui/owners/floor_editor_form.h"
 
 #include "gui/owners/floor_boxes.h"
+#include "gui/owners/floor_panel.h"
 #include "gui/widgets/tab_widgets.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -15,9 +15,8 @@ TModlcForm::TModlcForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("修改楼层"));
     setModal(true);
 
-    auto* floorPanel = new QGroupBox(QStringLiteral("楼层设置"), this);
-    m_floors = new FloorBoxes(floorPanel);
-    (new QVBoxLayout(floorPanel))->addWidget(m_floors);
+    auto* floorPanel = new FloorPanel(this);
+    m_floors = floorPanel->boxes();
 
     auto* setButton = new QPushButton(QStringLiteral("设置"), this);
     setButton->setObjectName(QStringLiteral("setButton"));

@@ -5,6 +5,7 @@
 #include "gui/owners/floor_editor_form.h"
 #include "gui/owners/owner_building_list.h"
 #include "gui/owners/owner_info_page.h"
+#include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -27,9 +28,12 @@ TModifyzinfoForm::TModifyzinfoForm(TDM4& db, TaddmlyForm1* picker, TModlcForm* f
     setWindowTitle(QStringLiteral("修改业主信息"));
     setModal(true);
 
-    m_info = new OwnerInfoPage({QStringLiteral("详细信息"), QStringLiteral("业主卡号：")}, this);
-    m_info->cardNoField()->setReadOnly(true);
+    // The tabs above the page they show, in Tab's order too.
     m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("modifyOwnerTabs"));
+    m_info = new OwnerInfoPage(
+        {QStringLiteral("详细信息"), QStringLiteral("业主卡号："), QString()}, this);
+    showAsReadOnly(m_info->cardNoField());
     m_tabs->addTab(m_info, QStringLiteral("业主信息"));
     m_tabs->addTab(makeFloorsTab(), QStringLiteral("楼层设置"));
 
@@ -104,9 +108,9 @@ void TModifyzinfoForm::showEvent(QShowEvent* event) {
             this, QStringLiteral("存储的%1无法识别，已显示默认值，请核对后保存!").arg(field));
     m_current = owner->buildings;
     m_loaded = owner->buildings;
-    for (const QString& name : m_current.devname)
-        if (!name.isEmpty())
-            m_buildings->addItem(name);
+    for (int slot = 0; slot < kBuildingSlots; ++slot)
+        if (!m_current.devname[slot].isEmpty())
+            addBuildingEntry(m_buildings, m_current.devname[slot], m_current.devlc[slot]);
 }
 
 QString TModifyzinfoForm::selectedBuilding() const {
@@ -125,7 +129,7 @@ void TModifyzinfoForm::addBuilding() {
 
 void TModifyzinfoForm::placeBuilding(const QString& name, const QString& floors) {
     if (m_current.place(name, floors))
-        m_buildings->addItem(name);
+        addBuildingEntry(m_buildings, name, floors);
 }
 
 void TModifyzinfoForm::editFloors() {
@@ -151,6 +155,7 @@ void TModifyzinfoForm::floorsEdited(bool set) {
         m_current.devlc[slot] = m_floorEditor->floors();
     else if (m_loaded.devname[slot] == m_current.devname[slot])
         m_current.devlc[slot] = m_loaded.devlc[slot];
+    showBuildingFloors(m_buildings, m_current.devname[slot], m_current.devlc[slot]);
 }
 
 void TModifyzinfoForm::deleteBuilding() {

@@ -2,11 +2,13 @@
 
 #include "core/records/owner_rules.h"
 #include "core/store/clock.h"
+#include "gui/widgets/hint_line_edit.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,8 +55,8 @@ QTimeEdit* makeTime(QWidget* parent, const QString& objectName, const QTime& tim
 
 OwnerInfoPage::OwnerInfoPage(const Labels& labels, QWidget* parent) : QWidget(parent) {
     auto* basic = new QGroupBox(labels.basicTitle, this);
-    // Five digits at most; the longer hint "1-65000" is put in by the window, not typed.
-    m_cardNo = new QLineEdit(basic);
+    // Five digits at most; the longer hint is put in by the box, not typed.
+    m_cardNo = new HintLineEdit(labels.cardNoHint, basic);
     m_cardNo->setObjectName(QStringLiteral("Yzicno"));
     acceptDigitsOnly(m_cardNo, kOwnerCardNoDigits);
     m_name = makeField(basic, QStringLiteral("YzName"), 30);
@@ -100,23 +102,30 @@ OwnerInfoPage::OwnerInfoPage(const Labels& labels, QWidget* parent) : QWidget(pa
     m_weekdays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_weekdays->setFixedSize(m_weekdays->gridSize().width() * 7 + 16,
                              m_weekdays->gridSize().height() + 8);
+    // Each label right beside its field; what room is left stays to the right.
+    auto* times = new QHBoxLayout;
+    times->addWidget(m_startTime);
+    times->addSpacing(16);
+    times->addWidget(new QLabel(QStringLiteral("截止时间："), m_windowGroup));
+    times->addWidget(m_endTime);
+    times->addStretch();
     auto* windowLayout = new QGridLayout(m_windowGroup);
     windowLayout->addWidget(new QLabel(QStringLiteral("起始时间："), m_windowGroup), 0, 0);
-    windowLayout->addWidget(m_startTime, 0, 1);
-    windowLayout->addWidget(new QLabel(QStringLiteral("截止时间："), m_windowGroup), 0, 2);
-    windowLayout->addWidget(m_endTime, 0, 3);
+    windowLayout->addLayout(times, 0, 1);
     windowLayout->addWidget(new QLabel(QStringLiteral("星期限制："), m_windowGroup), 1, 0);
-    windowLayout->addWidget(m_weekdays, 1, 1, 1, 3);
+    windowLayout->addWidget(m_weekdays, 1, 1, Qt::AlignLeft);
 
     auto* remarkGroup = new QGroupBox(QStringLiteral("备注信息"), this);
     m_remark = new QPlainTextEdit(remarkGroup);
     m_remark->setObjectName(QStringLiteral("Yzbzinfo"));
+    // A remark is typed on its own; Tab goes on to the next control.
+    m_remark->setTabChangesFocus(true);
     m_remark->setFixedHeight(fontMetrics().height() * 4);
     (new QVBoxLayout(remarkGroup))->addWidget(m_remark);
 
     auto* limits = new QHBoxLayout;
-    limits->addWidget(m_useCountGroup);
-    limits->addWidget(m_expiryGroup);
+    limits->addWidget(m_useCountGroup, 1);
+    limits->addWidget(m_expiryGroup, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(basic);
     layout->addLayout(limits);

@@ -12,6 +12,7 @@ class QTimeEdit;
 
 namespace corvanta {
 
+class HintLineEdit;
 struct OwnerFields;
 
 // Page "业主信息" of the add and modify owner windows: the basic fields, the
@@ -24,11 +25,13 @@ public:
     struct Labels {
         QString basicTitle;
         QString cardNo;
+        // What the card-number box shows while it is empty; none for a read-only number.
+        QString cardNoHint;
     };
 
     OwnerInfoPage(const Labels& labels, QWidget* parent);
 
-    QLineEdit* cardNoField() const { return m_cardNo; }
+    HintLineEdit* cardNoField() const { return m_cardNo; }
     QLineEdit* useCountField() const { return m_useCount; }
 
     // Everything but the buildings.
@@ -44,7 +47,7 @@ private:
     void showWeekMask(const QString& mask);
     QString weekMask() const;
 
-    QLineEdit* m_cardNo;
+    HintLineEdit* m_cardNo;
     QLineEdit* m_name;
     QLineEdit* m_tel;
     QLineEdit* m_address;

@@ -8,9 +8,11 @@
 #include "gui/card_runner/card_runner.h"
 #include "gui/owners/add_owner_form.h"
 #include "gui/owners/modify_owner_form.h"
+#include "gui/owners/owner_building_list.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
+#include "gui/widgets/subtitle_delegate.h"
 #include "gui/widgets/tab_widgets.h"
 
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -62,12 +65,17 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
     m_basicInfo = new QTextEdit(basic);
     m_basicInfo->setObjectName(QStringLiteral("yzbasicinfo"));
     m_basicInfo->setReadOnly(true);
+    // Room for every line the details can have, so none is cut off.
+    m_basicInfo->setMinimumHeight(m_basicInfo->fontMetrics().lineSpacing() * 10 +
+                                  int(m_basicInfo->document()->documentMargin()) * 2 +
+                                  m_basicInfo->frameWidth() * 2);
     (new QVBoxLayout(basic))->addWidget(m_basicInfo);
 
     QGroupBox* usable =
         makePanel(details, QStringLiteral("ownerFloorsPanel"), QStringLiteral("可用楼宇及楼层"));
     m_buildings = new QListWidget(usable);
     m_buildings->setObjectName(QStringLiteral("yzkzqinfo"));
+    showSubtitles(m_buildings);
     m_floors = new QListWidget(usable);
     m_floors->setObjectName(QStringLiteral("lclb"));
     m_floors->setFlow(QListView::LeftToRight);
@@ -91,8 +99,8 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
     top->addWidget(listPanel, 1);
     top->addWidget(search.panel, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 3);
-    layout->addWidget(details, 2);
+    layout->addLayout(top, 1);
+    layout->addWidget(details);
 
     connect(m_owners, &ReportList::rowClicked, this, &OwnerTab::showSelectedDetails);
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
@@ -156,7 +164,7 @@ void OwnerTab::showSelectedDetails() {
     m_details = *details;
     m_basicInfo->setPlainText(m_details.lines.join(u'\n'));
     for (const auto& building : m_details.buildings)
-        m_buildings->addItem(building.first);
+        addBuildingEntry(m_buildings, building.first, building.second);
     m_buildings->setCurrentRow(m_details.buildings.isEmpty() ? -1 : 0);
 }
 

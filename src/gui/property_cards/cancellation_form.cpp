@@ -24,6 +24,9 @@ QTreeWidget* makeCardList(QGroupBox* group, const QString& objectName) {
     list->header()->setSectionsClickable(false);
     list->header()->setSectionResizeMode(QHeaderView::Stretch);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The tick is the only choice: an entry shown selected but not ticked
+    // would look chosen and not be moved.
+    list->setSelectionMode(QAbstractItemView::NoSelection);
     (new QVBoxLayout(group))->addWidget(list);
     return list;
 }
@@ -35,14 +38,18 @@ void appendCard(QTreeWidget* list, const QString& cardNo, const QString& name) {
 }
 
 // The checked entries, from the last to the first, go to the end of the other
-// list, unchecked.
-void moveChecked(QTreeWidget* from, QTreeWidget* to) {
+// list, unchecked. With none checked, says which to check.
+void moveChecked(QTreeWidget* from, QTreeWidget* to, const QString& tickFirst) {
+    bool moved = false;
     for (int row = from->topLevelItemCount() - 1; row >= 0; --row) {
         if (from->topLevelItem(row)->checkState(0) != Qt::Checked)
             continue;
         const std::unique_ptr<QTreeWidgetItem> item(from->takeTopLevelItem(row));
         appendCard(to, item->text(0), item->text(1));
+        moved = true;
     }
+    if (!moved)
+        MessageBox::notice(from->window(), tickFirst);
 }
 
 QStringList cardNosOf(const QTreeWidget* list) {
@@ -75,13 +82,24 @@ TzxwuyeForm::TzxwuyeForm(TDM4& db, CardRunner& runner, QWidget* parent)
         makeButton(this, QStringLiteral("makeBlacklistCardButton"), QStringLiteral("制卡"));
     QPushButton* closeButton =
         makeButton(this, QStringLiteral("closeButton"), QStringLiteral("关闭"));
-    connect(cancelCards, &QPushButton::clicked, this,
-            [this] { moveChecked(m_inService, m_cancelled); });
-    connect(restoreCards, &QPushButton::clicked, this,
-            [this] { moveChecked(m_cancelled, m_inService); });
+    connect(cancelCards, &QPushButton::clicked, this, [this] {
+        moveChecked(m_inService, m_cancelled,
+                    QStringLiteral("请先勾选物业卡列表中要注销的物业卡!"));
+    });
+    connect(restoreCards, &QPushButton::clicked, this, [this] {
+        moveChecked(m_cancelled, m_inService,
+                    QStringLiteral("请先勾选已注销物业卡列表中要撤销的物业卡!"));
+    });
     connect(m_makeCard, &QPushButton::clicked, this, &TzxwuyeForm::makeBlacklistCard);
     m_runner.addCardControl(m_makeCard);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Tab reads the window as the eye does: a list, the moves between the
+    // lists, the other list, then the buttons below.
+    QWidget::setTabOrder(m_inService, cancelCards);
+    QWidget::setTabOrder(cancelCards, restoreCards);
+    QWidget::setTabOrder(restoreCards, m_cancelled);
+    QWidget::setTabOrder(m_cancelled, m_makeCard);
 
     auto* moves = new QVBoxLayout;
     moves->addStretch();

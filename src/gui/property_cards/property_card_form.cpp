@@ -37,6 +37,8 @@ PropertyCardForm::PropertyCardForm(TDM4& db, const QString& className, const QSt
     m_department = makeField(this, QStringLiteral("wyAddress"), 14);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("wybzinfo"));
+    // A remark is typed on its own; Tab goes on to the next control.
+    m_remark->setTabChangesFocus(true);
     m_remark->setFixedHeight(fontMetrics().height() * 5);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("* 物业卡编号："), m_cardNo);

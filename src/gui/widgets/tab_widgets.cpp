@@ -15,12 +15,22 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvanta {
 
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
+    return button;
+}
+
+QPushButton* makeIconButton(QWidget* parent, const QString& objectName, QStyle::StandardPixmap icon,
+                            const QString& purpose) {
+    QPushButton* button = makeButton(parent, objectName, QString());
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setToolTip(purpose);
+    button->setAccessibleName(purpose);
     return button;
 }
 
@@ -48,14 +58,50 @@ QComboBox* makeConditionBox(QWidget* parent, const QString& objectName, const QS
     return box;
 }
 
+namespace {
+
+// A check list whose boxes spread over the room it is given, perRow to a
+// row, so a large window shows them larger apart instead of an empty margin.
+class CheckGrid : public QListWidget {
+public:
+    CheckGrid(int perRow, QWidget* parent) : QListWidget(parent), m_perRow(perRow) {}
+
+    void fitCells(const QSize& smallest) {
+        m_smallest = smallest;
+        const int rows = (count() + m_perRow - 1) / m_perRow;
+        const int frame = 2 * frameWidth() + 8;
+        setMinimumSize(smallest.width() * m_perRow + m_perRow + frame,
+                       smallest.height() * rows + frame);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const int rows = std::max(1, int((count() + m_perRow - 1) / m_perRow));
+        // A few pixels to spare, or a row would wrap one box early.
+        const QSize room = viewport()->size() - QSize(m_perRow + 4, 4);
+        setGridSize(QSize(std::max(m_smallest.width(), room.width() / m_perRow),
+                          std::max(m_smallest.height(), room.height() / rows)));
+        QListWidget::resizeEvent(event);
+    }
+
+private:
+    int m_perRow;
+    QSize m_smallest;
+};
+
+} // namespace
+
 QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QStringList& items,
                            int perRow) {
-    auto* list = new QListWidget(parent);
+    auto* list = new CheckGrid(perRow, parent);
     list->setObjectName(objectName);
     list->setFlow(QListView::LeftToRight);
     list->setWrapping(true);
     list->setResizeMode(QListView::Adjust);
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Every box is always in sight: the list is never smaller than its boxes.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int widest = 0;
     for (const QString& text : items) {
         auto* item = new QListWidgetItem(text, list);
@@ -65,9 +111,7 @@ QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QSt
     }
     const QSize cell(widest + 32, list->fontMetrics().height() + 6);
     list->setGridSize(cell);
-    // As wide as perRow cells, so the boxes wrap into exactly that many columns.
-    list->setFixedWidth(cell.width() * perRow + 2 * list->frameWidth() +
-                        list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    list->fitCells(cell);
     return list;
 }
 
@@ -84,20 +128,30 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QStrin
     return box;
 }
 
+void showAsReadOnly(QLineEdit* field) {
+    field->setReadOnly(true);
+    // Tab passes it by; a click still reaches it, to copy its text.
+    field->setFocusPolicy(Qt::ClickFocus);
+    QPalette colours = field->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Window));
+    field->setPalette(colours);
+}
+
 SearchPanel makeSearchPanel(QWidget* parent, const SearchPanelNames& names) {
     QGroupBox* panel =
         makePanel(parent, names.prefix + QStringLiteral("SearchPanel"), QStringLiteral("搜索"));
-    auto* text = new QLineEdit(panel);
-    text->setObjectName(names.textField);
-    QPushButton* search =
-        makeButton(panel, names.prefix + QStringLiteral("SearchButton"), QString());
-    search->setIcon(panel->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    QPushButton* showAll =
-        makeButton(panel, names.prefix + QStringLiteral("ShowAllButton"), QString());
-    showAll->setIcon(panel->style()->standardIcon(QStyle::SP_BrowserReload));
-
+    // Made in reading order, which is the order Tab takes.
     QComboBox* condition =
         makeConditionBox(panel, names.conditionBox, names.conditions, names.preselected);
+    auto* text = new QLineEdit(panel);
+    text->setObjectName(names.textField);
+    QPushButton* search = makeIconButton(panel, names.prefix + QStringLiteral("SearchButton"),
+                                         QStyle::SP_FileDialogContentsView, QStringLiteral("搜索"));
+    QPushButton* showAll = makeIconButton(panel, names.prefix + QStringLiteral("ShowAllButton"),
+                                          QStyle::SP_BrowserReload, QStringLiteral("显示全部"));
+    // Enter in the text field searches, as the button does.
+    QObject::connect(text, &QLineEdit::returnPressed, search, &QPushButton::click);
 
     auto* layout = new QGridLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("搜索条件"), panel), 0, 0);

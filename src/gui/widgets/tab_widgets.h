@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QStyle>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +19,10 @@ namespace corvanta {
 // The few kinds of control the tabs are made of, each built the one way the
 // whole window uses them, so a test can find any of them by objectName.
 QPushButton* makeButton(QWidget* parent, const QString& objectName, const QString& text);
+// A button that shows only an icon; what it does is told by its tooltip and
+// to screen readers.
+QPushButton* makeIconButton(QWidget* parent, const QString& objectName, QStyle::StandardPixmap icon,
+                            const QString& purpose);
 QGroupBox* makePanel(QWidget* parent, const QString& objectName, const QString& title);
 // A read-only list of rows with grid lines and whole-row selection.
 QTreeWidget* makeReportList(QWidget* parent, const QString& objectName, const QStringList& columns);
@@ -33,6 +38,9 @@ QListWidget* makeCheckList(QWidget* parent, const QString& objectName, const QSt
 // "01层" .. "80层", box n-1 for floor n.
 QStringList floorCaptions();
 QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& text);
+// A field the operator may read and copy but not change, drawn on the window's
+// own colour so it does not pass for one to type into, and left out by Tab.
+void showAsReadOnly(QLineEdit* field);
 // The buttons at the foot of a window, kept to its right edge.
 QHBoxLayout* makeButtonRow(const QList<QWidget*>& buttons);
 

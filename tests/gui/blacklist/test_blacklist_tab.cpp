@@ -161,6 +161,43 @@ private slots:
         QCOMPARE(m_buildings->topLevelItemCount(), 3);
     }
 
+    // After a move the entry that takes the moved one's place is not shown
+    // chosen: only ticks choose.
+    void aMoveLeavesNoEntryLookingChosen() {
+        clickBuilding(0);
+        clickEntry(m_inService, 0);
+        QCOMPARE(m_inService->currentIndex().row(), 0);
+        clickNamed(m_tab, QStringLiteral("addToBlacklistButton"));
+        QCOMPARE(captions(m_inService), QStringList({"300   乙"}));
+        QVERIFY(selectedRows(m_inService).isEmpty());
+        QCOMPARE(checkState(m_inService, 0), Qt::Unchecked);
+        // The space bar ticks the current entry, as a click does.
+        m_inService->setCurrentIndex(m_inService->model()->index(0, 0));
+        QTest::keyClick(m_inService, Qt::Key_Space);
+        QCOMPARE(checkState(m_inService, 0), Qt::Checked);
+        QVERIFY(selectedRows(m_inService).isEmpty());
+    }
+
+    void aMoveWithNothingTickedSaysWhatToTick_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("加入黑名单") << "addToBlacklistButton"
+                                    << "提示|请先勾选业主列表中要加入黑名单的业主!";
+        QTest::newRow("取消注销状态") << "liftBlacklistButton"
+                                      << "提示|请先勾选黑名单中要取消注销状态的业主!";
+    }
+    void aMoveWithNothingTickedSaysWhatToTick() {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        clickBuilding(0);
+        selectRow(m_inService, 0);
+        selectRow(m_blacklisted, 0);
+        clickNamed(m_tab, button);
+        QCOMPARE(shownText(), message);
+        QCOMPARE(captions(m_inService), QStringList({"5     甲", "300   乙"}));
+        QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙"}));
+    }
+
     // A refresh shows the owners afresh: no entry selected, current or ticked.
     void refreshOfASelectedListLeavesNothingSelectedOrTicked_data() {
         QTest::addColumn<QString>("refresh");

@@ -1,10 +1,12 @@
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/subtitle_delegate.h"
 #include "support/records_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -52,6 +54,29 @@ private slots:
     }
 
     void listIsSortedByName() { QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"})); }
+
+    // Each entry shows its device number under the building name, as saved.
+    void entriesShowTheirDeviceNumbers() {
+        QCOMPARE(numbers(), QStringList({"设备编号：1", "设备编号：7", "设备编号：7"}));
+        select(QStringLiteral("C栋"));
+        click(m_tab, "modifyDeviceButton");
+        QDialog* modify = m_windows->window(QStringLiteral("TModifdevForm"));
+        field(modify, "devNo")->setText(QStringLiteral("9"));
+        click(modify, "saveButton");
+        QCOMPARE(numbers(), QStringList({"设备编号：1", "设备编号：7", "设备编号：9"}));
+        QDialog* add = openAdd();
+        field(add, "devname")->setText(QStringLiteral("AB栋"));
+        click(add, "saveButton");
+        QCOMPARE(entries(), QStringList({"AB栋", "A栋", "B栋", "C栋"}));
+        QCOMPARE(
+            numbers().at(0),
+            QStringLiteral("设备编号：") +
+                m_fixture.db().findFirst("controlinfo", "ControlName", "AB栋")->value("ControlNo"));
+        // The building name is not to be typed over.
+        QVERIFY(field(modify, "devname")->isReadOnly());
+        QCOMPARE(field(modify, "devname")->palette().color(QPalette::Base),
+                 field(modify, "devname")->palette().color(QPalette::Window));
+    }
 
     void addOffersNumberAndKeepsTheRestForNextTime() {
         QDialog* form = openAdd();
@@ -320,6 +345,29 @@ private slots:
         QCOMPARE(field(form, "devname")->text(), QStringLiteral("D栋"));
     }
 
+    void shots() {
+        // Set CORVANTA_SHOTS to a directory to look at the device windows.
+        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+            QSKIP("CORVANTA_SHOTS not set");
+        const QString dir = qEnvironmentVariable("CORVANTA_SHOTS");
+        const auto save = [&dir](QWidget* window, const QString& name) {
+            QApplication::processEvents();
+            QVERIFY(window->grab().save(dir + u'/' + name + QStringLiteral(".png")));
+        };
+        QDialog* add = openAdd();
+        save(add, QStringLiteral("TAdevForm"));
+        click(add, "cancelButton");
+        select(QStringLiteral("B栋"));
+        click(m_tab, "modifyDeviceButton");
+        QDialog* modify = m_windows->window(QStringLiteral("TModifdevForm"));
+        save(modify, QStringLiteral("TModifdevForm"));
+        click(modify, "cancelButton");
+        click(m_tab, "makeSettingCardButton");
+        QDialog* settingCard = m_windows->window(QStringLiteral("Ttishiform"));
+        save(settingCard, QStringLiteral("Ttishiform"));
+        settingCard->reject();
+    }
+
 private:
     QDialog* openAdd() {
         click(m_tab, "addDeviceButton");
@@ -329,6 +377,12 @@ private:
     }
     QListView* list() const { return m_tab->findChild<QListView*>(QStringLiteral("devinfolist")); }
     QStringList entries() const { return columnTexts(list(), 0); }
+    QStringList numbers() const {
+        QStringList result;
+        for (int row = 0; row < rowCount(list()); ++row)
+            result << list()->model()->index(row, 0).data(kSubtitleRole).toString();
+        return result;
+    }
     void select(const QString& name) { selectRow(list(), entries().indexOf(name)); }
     static QLineEdit* field(QWidget* in, const char* name) {
         return in->findChild<QLineEdit*>(QString::fromLatin1(name));

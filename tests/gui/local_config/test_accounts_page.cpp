@@ -156,6 +156,41 @@ private slots:
         QCOMPARE(box->text(), QStringLiteral("typed"));
     }
 
+    void typedPasswordsAreMasked_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("password");
+        QTest::newRow("当前密码") << "changePasswordLink"
+                                  << "currentPassword" << true;
+        QTest::newRow("新密码") << "changePasswordLink"
+                                << "newPassword" << true;
+        QTest::newRow("确认新密码") << "changePasswordLink"
+                                    << "confirmPassword" << true;
+        QTest::newRow("密码") << "createAccountLink"
+                              << "newAccountPassword" << true;
+        QTest::newRow("新帐户名") << "createAccountLink"
+                                  << "newAccountName" << false;
+    }
+    void typedPasswordsAreMasked() {
+        QFETCH(QString, link);
+        QFETCH(QString, box);
+        QFETCH(bool, password);
+        m_fixture->click(link);
+        auto* field = m_fixture->child<QLineEdit>(box);
+        const QString hint = field->text();
+        QCOMPARE(field->displayText(), hint);
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("pw1"));
+        QCOMPARE(field->text(), QStringLiteral("pw1"));
+        QCOMPARE(field->displayText() != QStringLiteral("pw1"), password);
+        // Emptied and left, the box shows its hint in the clear again.
+        field->clear();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(field, &leave);
+        QCOMPARE(field->displayText(), hint);
+    }
+
     void deleteAccounts() {
         m_fixture->click("manageAccountsLink");
         m_fixture->click("deleteAccountButton"); // nothing selected: nothing happens

@@ -1,3 +1,4 @@
+#include "core/store/accounts.h"
 #include "gui/blacklist/owner_check_list.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
@@ -310,6 +311,60 @@ private slots:
         QCOMPARE(captionOf(found.first()), caption);
     }
 
+    // A button that shows only an icon says what it does, to the mouse and
+    // to screen readers.
+    void iconButtonsSayWhatTheyDo() {
+        TMainForm& form = m_fixture->show();
+        QStringList iconButtons;
+        for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty() || button->icon().isNull())
+                continue;
+            iconButtons << button->objectName();
+            const QString purpose = button->objectName().endsWith(u"ShowAllButton")
+                                        ? QStringLiteral("显示全部")
+                                        : QStringLiteral("搜索");
+            QCOMPARE(button->toolTip(), purpose);
+            QCOMPARE(button->accessibleName(), purpose);
+        }
+        QCOMPARE(iconButtons.size(), 8); // search and show-all of four tabs
+    }
+
+    // Tab goes through a tab as the eye reads it: column by column, each from
+    // the top down, rows from left to right.
+    void tabOrderFollowsTheReadingOrder_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("本地配置")
+            << int(TMainForm::LocalConfigTabIndex)
+            << QStringList{"accountManagementButton", "systemSettingsButton", "COMEdit2",
+                           "savePortButton",          "scanPortsButton",      "verifyAfterWriteBox",
+                           "backupDatabaseButton",    "restoreDatabaseButton"};
+        QTest::newRow("设备信息")
+            << int(TMainForm::DeviceTabIndex)
+            << QStringList{"devinfolist",         "devseacbb",          "devseacon",
+                           "devSearchButton",     "devShowAllButton",   "addDeviceButton",
+                           "modifyDeviceButton",  "deleteDeviceButton", "makeSettingCardButton",
+                           "exportDevicesButton", "importDevicesButton"};
+        QTest::newRow("黑名单") << int(TMainForm::BlacklistTabIndex)
+                                << QStringList{"spSkinListViewKZQ",
+                                               "HMDSearchtj",
+                                               "HMDSearchCon",
+                                               "blacklistSearchButton",
+                                               "blacklistShowAllButton",
+                                               "KZQYZlist",
+                                               "addToBlacklistButton",
+                                               "liftBlacklistButton",
+                                               "makeBlacklistCardButton",
+                                               "KZQHMDlist"};
+    }
+    void tabOrderFollowsTheReadingOrder() {
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        TMainForm& form = m_fixture->show();
+        form.tabs()->setCurrentIndex(tab);
+        QCOMPARE(tabOrder(form.tabs()->widget(tab)), order);
+    }
+
     void timedControlStartsAsDescribed() {
         m_fixture->show();
         QCOMPARE(m_fixture->child<QLineEdit>("Yzstime")->text(), QStringLiteral("01:00:00"));
@@ -391,6 +446,20 @@ private slots:
                                          .arg(qEnvironmentVariable("CORVANTA_SHOTS"))
                                          .arg(tab)));
         }
+        // The inner pages the tabs open on are not the only ones.
+        const auto shoot = [&form](const QString& name) {
+            QVERIFY(form.grab().save(
+                QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("CORVANTA_SHOTS"), name)));
+        };
+        form.tabs()->setCurrentIndex(TMainForm::ElevatorControlTabIndex);
+        m_fixture->child<QTabWidget>("floorControlTabs")->setCurrentIndex(1);
+        shoot(QStringLiteral("tab6_timed"));
+        form.tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        Accounts(db).create(QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("1"));
+        m_fixture->click("accountManagementButton");
+        shoot(QStringLiteral("tab1_password"));
+        m_fixture->click("createAccountLink");
+        shoot(QStringLiteral("tab1_new_account"));
     }
 
 private:

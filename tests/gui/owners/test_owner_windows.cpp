@@ -1,11 +1,14 @@
 #include "core/store/clock.h"
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
+#include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/subtitle_delegate.h"
 #include "support/floor_flags.h"
 #include "support/records_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
+#include "support/widget_driver.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -14,7 +17,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -128,6 +133,126 @@ private slots:
         line(form, "yxcount")->clear();
         QTest::keyClicks(line(form, "yxcount"), QStringLiteral("4x5"));
         QCOMPARE(line(form, "yxcount")->text(), QStringLiteral("45"));
+    }
+
+    // The card-number box shows its hint while empty; the keyboard gets past
+    // it as the mouse does.
+    void typedDigitReplacesTheHintAndTabSelectsIt() {
+        QDialog* form = openAdd();
+        HintLineEdit* cardNo = namedChild<HintLineEdit>(form, QStringLiteral("Yzicno"));
+        cardNo->clear();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(cardNo, &leave);
+        QCOMPARE(cardNo->text(), QStringLiteral("1-65000"));
+        QFocusEvent tabbedIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(cardNo, &tabbedIn);
+        QCOMPARE(cardNo->selectedText(), QStringLiteral("1-65000"));
+        cardNo->end(false);
+        QTest::keyClick(cardNo, Qt::Key_1);
+        QCOMPARE(cardNo->text(), QStringLiteral("1"));
+        QTest::keyClick(cardNo, Qt::Key_2);
+        QCOMPARE(cardNo->text(), QStringLiteral("12"));
+        click(form, "nextButton");
+        QCOMPARE(lastText(), QString());
+        QCOMPARE(form->findChild<QStackedWidget*>()->currentIndex(), 1);
+    }
+
+    void tabLeavesTheRemark() {
+        QDialog* form = openAdd();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        auto* remark = namedChild<QPlainTextEdit>(form, QStringLiteral("Yzbzinfo"));
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_Tab);
+        QCOMPARE(remark->toPlainText(), QString());
+        QVERIFY(!remark->hasFocus());
+    }
+
+    // Each range ticks its floors and leaves the others as they are.
+    void floorRangesTickExactlyTheirFloors_data() {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("floors");
+        const auto run = [](int first, int last) {
+            QString flags(80, u'0');
+            for (int floor = first; floor <= last; ++floor)
+                flags[floor - 1] = u'1';
+            return flags;
+        };
+        QTest::newRow("全选") << QStringList{"allFloorsButton"} << 1 << 1 << run(1, 80);
+        QTest::newRow("清空") << QStringList{"allFloorsButton", "noFloorsButton"} << 1 << 1
+                              << run(1, 0);
+        QTest::newRow("1-40") << QStringList{"lowFloorsButton"} << 1 << 1 << run(1, 40);
+        QTest::newRow("41-80") << QStringList{"highFloorsButton"} << 1 << 1 << run(41, 80);
+        QTest::newRow("从 3 到 30 层") << QStringList{"floorRangeButton"} << 3 << 30 << run(3, 30);
+        QTest::newRow("从 30 到 3 层") << QStringList{"floorRangeButton"} << 30 << 3 << run(3, 30);
+        QTest::newRow("从 80 到 80 层")
+            << QStringList{"floorRangeButton"} << 80 << 80 << run(80, 80);
+        QTest::newRow("two runs") << QStringList{"lowFloorsButton", "floorRangeButton"} << 75 << 80
+                                  << run(1, 40).replace(74, 6, QStringLiteral("111111"));
+    }
+    void floorRangesTickExactlyTheirFloors() {
+        QFETCH(QStringList, buttons);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, floors);
+        QDialog* form = openAdd();
+        click(form, "nextButton");
+        click(form, "addBuildingButton");
+        QDialog* picker = m_windows->window(QStringLiteral("TfloorsetForm"));
+        namedChild<QSpinBox>(picker, QStringLiteral("floorRangeFrom"))->setValue(from);
+        namedChild<QSpinBox>(picker, QStringLiteral("floorRangeTo"))->setValue(to);
+        for (const QString& button : buttons)
+            clickNamed(picker, button);
+        QCOMPARE(checkedFloors(picker), floors);
+    }
+
+    // Page 2, the modify window and the owner details show each building's
+    // floors under its name; the entry's caption stays the name.
+    void buildingsShowTheirFloorsAsAList() {
+        QDialog* form = openAdd();
+        line(form, "Yzicno")->setText(QStringLiteral("12"));
+        click(form, "nextButton");
+        click(form, "addBuildingButton");
+        QDialog* picker = m_windows->window(QStringLiteral("TfloorsetForm"));
+        namedChild<QSpinBox>(picker, QStringLiteral("floorRangeFrom"))->setValue(1);
+        namedChild<QSpinBox>(picker, QStringLiteral("floorRangeTo"))->setValue(5);
+        clickNamed(picker, QStringLiteral("floorRangeButton"));
+        choose(picker, QStringLiteral("B栋"), {8, 80});
+        QCOMPARE(texts(list(form, "kzqListView")), QStringList({"B栋"}));
+        QCOMPARE(subtitles(list(form, "kzqListView")), QStringList({"1-5,8,80"}));
+
+        QDialog* modify = openModify(QStringLiteral("7"));
+        QCOMPARE(subtitles(list(modify, "kzqListView")), QStringList({"1-2", "3"}));
+        list(modify, "kzqListView")->item(1)->setSelected(true);
+        click(modify, "modifyFloorsButton");
+        QDialog* editor = m_windows->window(QStringLiteral("TModlcForm"));
+        clickNamed(editor, QStringLiteral("highFloorsButton"));
+        click(editor, "setButton");
+        QCOMPARE(subtitles(list(modify, "kzqListView")), QStringList({"1-2", "3,41-80"}));
+        click(modify, "cancelButton");
+
+        clickOwner(0);
+        QCOMPARE(texts(list(m_tab, "yzkzqinfo")), QStringList({"A栋", "C栋"}));
+        QCOMPARE(subtitles(list(m_tab, "yzkzqinfo")), QStringList({"1-2", "3"}));
+    }
+
+    // The tabs first, the read-only card number passed by.
+    void modifyWindowTabOrderFollowsTheReadingOrder() {
+        QDialog* modify = openModify(QStringLiteral("7"));
+        const QStringList order = tabOrder(modify);
+        QCOMPARE(order.mid(0, 5),
+                 QStringList({"modifyOwnerTabs", "YzName", "YzTel", "YzAddress", "csxz"}));
+        QVERIFY(!order.contains(QStringLiteral("Yzicno")));
+        QCOMPARE(order.mid(order.size() - 3),
+                 QStringList({"Yzbzinfo", "saveButton", "cancelButton"}));
+    }
+
+    void enterInTheSearchBoxSearches() {
+        typeInto(line(m_tab, "searchcon"), QStringLiteral("李四"));
+        QTest::keyClick(line(m_tab, "searchcon"), Qt::Key_Return);
+        QCOMPARE(columnTexts(m_owners, 1), QStringList({"李四"}));
     }
 
     void limitsOffStoreOffValuesAndTheNewOwnerIsShown() {
@@ -542,6 +667,43 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    void shots() {
+        // Set CORVANTA_SHOTS to a directory to look at the owner windows.
+        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+            QSKIP("CORVANTA_SHOTS not set");
+        const QString dir = qEnvironmentVariable("CORVANTA_SHOTS");
+        const auto save = [&dir](QWidget* window, const QString& name) {
+            QApplication::processEvents();
+            QVERIFY(window->grab().save(dir + u'/' + name + QStringLiteral(".png")));
+        };
+        m_main->resize(991, 589);
+        clickOwner(0);
+        save(m_main.get(), QStringLiteral("owner_tab"));
+        QDialog* add = openAdd();
+        add->findChild<QGroupBox*>(QStringLiteral("weekGB"))->setChecked(true);
+        save(add, QStringLiteral("TAyzinfoForm_page1"));
+        click(add, "nextButton");
+        pickBuilding(add, QStringLiteral("B栋"), {1, 2, 3, 4, 5, 8, 80});
+        pickBuilding(add, QStringLiteral("D栋"), {12});
+        save(add, QStringLiteral("TAyzinfoForm_page2"));
+        click(add, "addBuildingButton");
+        save(m_windows->window(QStringLiteral("TfloorsetForm")), QStringLiteral("TfloorsetForm"));
+        click(m_windows->window(QStringLiteral("TfloorsetForm")), "cancelButton");
+        click(add, "floorsCancelButton");
+        QDialog* modify = openModify(QStringLiteral("7"));
+        save(modify, QStringLiteral("TModifyzinfoForm_info"));
+        modify->findChild<QTabWidget*>()->setCurrentIndex(1);
+        save(modify, QStringLiteral("TModifyzinfoForm_floors"));
+        list(modify, "kzqListView")->item(0)->setSelected(true);
+        click(modify, "modifyFloorsButton");
+        save(m_windows->window(QStringLiteral("TModlcForm")), QStringLiteral("TModlcForm"));
+        click(m_windows->window(QStringLiteral("TModlcForm")), "cancelButton");
+        click(modify, "addFloorsButton");
+        save(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("TaddmlyForm1"));
+        click(m_windows->window(QStringLiteral("TaddmlyForm1")), "cancelButton");
+        click(modify, "cancelButton");
+    }
+
 private:
     QDialog* openAdd() {
         click(m_tab, "addOwnerButton");
@@ -573,6 +735,12 @@ private:
     }
     QString basicInfo() const {
         return m_tab->findChild<QTextEdit*>(QStringLiteral("yzbasicinfo"))->toPlainText();
+    }
+    static QStringList subtitles(const QListWidget* list) {
+        QStringList result;
+        for (int i = 0; i < list->count(); ++i)
+            result << list->item(i)->data(kSubtitleRole).toString();
+        return result;
     }
     static QLineEdit* line(QWidget* in, const char* name) {
         return in->findChild<QLineEdit*>(QString::fromLatin1(name));

@@ -128,6 +128,41 @@ private slots:
         QCOMPARE(m_fixture.db().count("wuyecard"), 3);
     }
 
+    // The window opens with the cursor in the card-number box, behind the hint:
+    // the first digit typed replaces the hint, as a mouse press would.
+    void typedDigitsReplaceTheHint() {
+        QDialog* form = openAdd();
+        QLineEdit* cardNo = line(form, "wyicno");
+        cardNo->setFocus();
+        cardNo->end(false);
+        QTest::keyClicks(cardNo, QStringLiteral("65004"));
+        QCOMPARE(cardNo->text(), QStringLiteral("65004"));
+        clickNamed(form, QStringLiteral("saveButton"));
+        QCOMPARE(shownText(), QStringLiteral("提示|保存物业卡信息成功!"));
+        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65004"), 1);
+
+        // A key that types nothing leaves the hint; one that erases takes it away.
+        form = openAdd();
+        cardNo = line(form, "wyicno");
+        QTest::keyClick(cardNo, Qt::Key_Left);
+        QCOMPARE(cardNo->text(), QStringLiteral("65001-65300"));
+        QTest::keyClick(cardNo, Qt::Key_Backspace);
+        QCOMPARE(cardNo->text(), QString());
+        clickNamed(form, QStringLiteral("cancelButton"));
+    }
+
+    void tabLeavesTheRemark() {
+        QDialog* form = openAdd();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        auto* remark = namedChild<QPlainTextEdit>(form, QStringLiteral("wybzinfo"));
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_Tab);
+        QCOMPARE(remark->toPlainText(), QString());
+        QVERIFY(!remark->hasFocus());
+        clickNamed(form, QStringLiteral("cancelButton"));
+    }
+
     void modifyWritesOnlyTheRowOpened() {
         select("65002");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
@@ -363,6 +398,47 @@ private slots:
         QCOMPARE(state("65001"), QStringLiteral("0"));
         QCOMPARE(state("65002"), QStringLiteral("0"));
         QCOMPARE(columnTexts(m_list, 4), QStringList({"否", "否", "否"}));
+    }
+
+    // A move leaves no entry looking chosen: the tick is the only choice.
+    void aMoveLeavesNothingSelected() {
+        QDialog* form = openCancellation();
+        QTreeWidget* inService = tree(form, "videodevinfolist");
+        clickRow(inService, 0);
+        QVERIFY(inService->selectedItems().isEmpty());
+        inService->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        inService->setCurrentItem(inService->topLevelItem(0));
+        clickNamed(form, QStringLiteral("cancelCardsButton"));
+        QCOMPARE(columnTexts(inService, 0), QStringList({"65003"}));
+        QVERIFY(inService->selectedItems().isEmpty());
+        QCOMPARE(inService->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    }
+
+    void tabOrderFollowsTheReadingOrder() {
+        QCOMPARE(tabOrder(openCancellation()),
+                 QStringList({"videodevinfolist", "cancelCardsButton", "restoreCardsButton",
+                              "yzxwycardlv", "makeBlacklistCardButton", "closeButton"}));
+    }
+
+    void aMoveWithNothingTickedSaysWhatToTick_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("注销") << "cancelCardsButton"
+                              << "提示|请先勾选物业卡列表中要注销的物业卡!";
+        QTest::newRow("撤销") << "restoreCardsButton"
+                              << "提示|请先勾选已注销物业卡列表中要撤销的物业卡!";
+    }
+    void aMoveWithNothingTickedSaysWhatToTick() {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        QDialog* form = openCancellation();
+        // Selected with the keyboard but not ticked: nothing moves.
+        selectRow(tree(form, "videodevinfolist"), 0);
+        selectRow(tree(form, "yzxwycardlv"), 0);
+        clickNamed(form, button);
+        QCOMPARE(shownText(), message);
+        QCOMPARE(columnTexts(tree(form, "videodevinfolist"), 0), QStringList({"65001", "65003"}));
+        QCOMPARE(columnTexts(tree(form, "yzxwycardlv"), 0), QStringList({"65002"}));
     }
 
     // A store that fails leaves every card as it was and keeps the window open
