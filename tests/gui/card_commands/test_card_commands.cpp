@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,8 +111,8 @@ const QMap<QString, MakeCommand>& makeCommands() {
               desk.tickBox("settrue");
               desk.tick("Yzweek", 6); // Monday
               desk.tick("Yzweek", 4); // Wednesday
-              desk.child<QLineEdit>("Yzstime")->setText("08:30:00");
-              desk.child<QLineEdit>("Yzetime")->setText("17:00:00");
+              desk.child<QTimeEdit>("Yzstime")->setTime(QTime(8, 30));
+              desk.child<QTimeEdit>("Yzetime")->setTime(QTime(17, 0));
               desk.tick("lc", 1);
               desk.tick("lc", 79);
           },
