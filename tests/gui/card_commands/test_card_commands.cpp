@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,6 +264,58 @@ private slots:
         QCOMPARE(desk.takeBoxes(), QStringList{"提示 | 清零卡制作成功！"});
         for (const QString& name : cardButtons)
             QVERIFY2(desk.child<QWidget>(name)->isEnabled(), qPrintable(name));
+    }
+
+    // While a card is written or read at the reader's real pace, the status
+    // line tells the operator to leave it there; the result clears the line.
+    void cardWorkIsAnnounced_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("write") << int(TMainForm::ClearCardTabIndex) << "makeClearCardButton"
+                               << "正在写卡，请勿移开卡片…";
+        QTest::newRow("read") << int(TMainForm::CardReadingTabIndex) << "readCardButton"
+                              << "正在读卡…";
+    }
+    void cardWorkIsAnnounced() {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        QFETCH(QString, announced);
+        CardDesk desk;
+        const auto reader = desk.startReader({"--paced"});
+        QVERIFY(reader);
+        desk.showTab(tab);
+        auto* line = desk.child<QLabel>("cardWorkLabel");
+        QCOMPARE(line->text(), QString());
+        QString shownDuringTheWork;
+        bool visibleDuringTheWork = false;
+        QTimer::singleShot(0, desk.form.get(), [&] {
+            shownDuringTheWork = line->text();
+            visibleDuringTheWork = line->isVisible();
+        });
+        desk.click(button);
+        QVERIFY(desk.runner().isBusy());
+        QVERIFY(QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000));
+        QCOMPARE(shownDuringTheWork, announced);
+        QVERIFY(visibleDuringTheWork);
+        QCOMPARE(line->text(), QString());
+    }
+
+    // A close during a write says that the desk closes once the card is done,
+    // and it does.
+    void closeDuringAWriteIsAnnounced() {
+        CardDesk desk;
+        const auto reader = desk.startReader({"--paced"});
+        QVERIFY(reader);
+        desk.click("makeClearCardButton");
+        QVERIFY(desk.runner().isBusy());
+        QVERIFY(!desk.form->close());
+        QVERIFY(desk.form->isVisible());
+        QCOMPARE(desk.child<QLabel>("cardWorkLabel")->text(),
+                 QStringLiteral("正在写卡，请勿移开卡片…写完后程序将关闭。"));
+        QVERIFY(QTest::qWaitFor([&] { return !desk.form->isVisible(); }, 60000));
+        QCOMPARE(desk.takeBoxes(), QStringList{"提示 | 清零卡制作成功！"});
+        QCOMPARE(desk.child<QLabel>("cardWorkLabel")->text(), QString());
     }
 
     // A timed card needs to know whether it sets or releases its window.
