@@ -59,6 +59,10 @@ bool CardRunner::isBusy() const {
 
 void CardRunner::setStatusLine(QLabel* line) {
     m_statusLine = line;
+    // Room for the longest word from the start, so the gauge beside it does
+    // not jump when a card is put to work.
+    constexpr int kMargin = 8;
+    line->setMinimumWidth(line->fontMetrics().horizontalAdvance(kClosingAfterWrite) + kMargin);
 }
 
 void CardRunner::tell(const QString& text) {

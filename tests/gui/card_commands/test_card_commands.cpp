@@ -292,6 +292,10 @@ private slots:
         QTimer::singleShot(0, desk.form.get(), [&] {
             shownDuringTheWork = line->text();
             visibleDuringTheWork = line->isVisible();
+            // Set CORVANTA_SHOTS to a directory to look at the status bar.
+            if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+                desk.form->grab().save(QStringLiteral("%1/card_work_%2.png")
+                                           .arg(qEnvironmentVariable("CORVANTA_SHOTS"), button));
         });
         desk.click(button);
         QVERIFY(desk.runner().isBusy());

@@ -41,6 +41,12 @@ bool hasLatinWord(const QString& text) {
     return word.match(text).hasMatch();
 }
 
+// Set CORVANTA_SHOTS to a directory to look at the boxes and choosers.
+void saveShot(QWidget* window, const QString& name) {
+    if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        window->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + u'/' + name + ".png");
+}
+
 // Runs look on the modal window the call opens, then closes that window.
 void whenShown(const std::function<void(QDialog*)>& look, const std::function<void()>& call) {
     QTimer poll;
@@ -83,19 +89,23 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, buttons);
         QStringList seen;
-        whenShown([&](QDialog* box) { seen = buttonTexts(box); },
-                  [&] {
-                      if (kind == u"notice")
-                          MessageBox::notice(nullptr, QStringLiteral("保存参数成功！"));
-                      else if (kind == u"error")
-                          MessageBox::error(nullptr, QStringLiteral("数据库未连接"));
-                      else if (kind == u"confirm")
-                          MessageBox::confirm(nullptr, QStringLiteral("提示"),
-                                              QStringLiteral("确定要删除吗?"));
-                      else
-                          MessageBox::warning(nullptr, QStringLiteral("文件中有1行不能导入"),
-                                              QStringLiteral("第2行：没有可用楼宇"));
-                  });
+        whenShown(
+            [&](QDialog* box) {
+                seen = buttonTexts(box);
+                saveShot(box, "message_box_" + kind);
+            },
+            [&] {
+                if (kind == u"notice")
+                    MessageBox::notice(nullptr, QStringLiteral("保存参数成功！"));
+                else if (kind == u"error")
+                    MessageBox::error(nullptr, QStringLiteral("数据库未连接"));
+                else if (kind == u"confirm")
+                    MessageBox::confirm(nullptr, QStringLiteral("提示"),
+                                        QStringLiteral("确定要删除吗?"));
+                else
+                    MessageBox::warning(nullptr, QStringLiteral("文件中有1行不能导入"),
+                                        QStringLiteral("第2行：没有可用楼宇"));
+            });
         QCOMPARE(seen, buttons);
     }
 
@@ -117,6 +127,8 @@ private slots:
             [&](QDialog* chooser) {
                 QVERIFY(qobject_cast<QFileDialog*>(chooser));
                 seen = buttonTexts(chooser);
+                saveShot(chooser, save ? QStringLiteral("file_chooser_save")
+                                       : QStringLiteral("file_chooser_open"));
                 for (const QLabel* label : chooser->findChildren<QLabel*>())
                     if (label->isVisible() && hasLatinWord(withoutMnemonic(label->text())))
                         english << label->text();
