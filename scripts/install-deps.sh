@@ -4,7 +4,7 @@
 # programs link; desktop-file-utils checks the desktop entry).
 set -euo pipefail
 packages=(cmake g++ make pkg-config clang-format qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite
-          libsodium-dev libx11-dev libxcb1-dev fonts-noto-cjk xvfb xauth xdotool
+          qt6-translations-l10n libsodium-dev libx11-dev libxcb1-dev fonts-noto-cjk xvfb xauth xdotool
           dpkg-dev file desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "core/desk/login_session.h"
 #include "core/store/tdm4.h"
 #include "gui/main_window/main_form.h"
+#include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
 #include "support/widget_driver.h"
 
@@ -12,10 +13,12 @@
 
 namespace corvanta {
 
-// A fresh database and a main window over it, shown offscreen as after a login.
+// A fresh database and a main window over it, shown offscreen as after a login:
+// Qt's own texts in Chinese, as the desk starts.
 class MainFormFixture {
 public:
     MainFormFixture() {
+        useChineseTexts();
         MessageBox::setAnswering(true);
         LoginUserName = QStringLiteral("admin");
         db = std::make_unique<TDM4>(m_dir.filePath(QStringLiteral("CardDbase.db")));

@@ -33,7 +33,7 @@ QString ExpiryDate(const Tuserinfo& owner) {
         return kNoLimit + kNoLimit + kNoLimit;
     const QDate date = QDate::fromString(owner.Edate, QStringLiteral("yyyy/M/d"));
     if (!date.isValid())
-        throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(owner.Edate));
+        throw ConversionError(QStringLiteral("“%1”不是有效的日期").arg(owner.Edate));
     return ByteToHex(static_cast<quint8>(date.day())) +
            ByteToHex(static_cast<quint8>(date.month())) +
            ByteToHex(static_cast<quint8>(date.year() % 100));

@@ -13,7 +13,7 @@ QString ClockBytes(const std::optional<QDateTime>& clock) {
     // An unparsed date or time would set the controller's clock to month 0,
     // day 0, hour 255; the card must not be made from it.
     if (!clock->isValid())
-        throw ConversionError(QStringLiteral("the clock to set is not a valid date and time"));
+        throw ConversionError(QStringLiteral("要写入的时钟不是有效的日期和时间"));
     const QDate date = clock->date();
     const QTime time = clock->time();
     const auto byte = [](int value) { return ByteToHex(static_cast<quint8>(value)); };

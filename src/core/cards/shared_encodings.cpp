@@ -44,7 +44,7 @@ QString TimeOfDayBytes(const QString& text) {
     if (!time.isValid())
         time = QTime::fromString(text, QStringLiteral("H:m"));
     if (!time.isValid())
-        throw ConversionError(QStringLiteral("'%1' is not a valid time").arg(text));
+        throw ConversionError(QStringLiteral("“%1”不是有效的时间").arg(text));
     return ByteToHex(static_cast<quint8>(time.minute())) +
            ByteToHex(static_cast<quint8>(time.hour()));
 }

@@ -19,7 +19,7 @@ int hexDigitValue(QChar c) {
 }
 
 ConversionError notHex(QStringView hex) {
-    return ConversionError(QStringLiteral("'%1' is not a valid hexadecimal value").arg(hex));
+    return ConversionError(QStringLiteral("“%1”不是有效的十六进制数").arg(hex));
 }
 
 } // namespace
@@ -35,7 +35,7 @@ QString DecToHex(const QString& decimal, int width) {
     // Card fields are never negative; a negative one is a broken record, not a
     // number to wrap into something the controller would take at face value.
     if (!ok || n < 0)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(decimal));
+        throw ConversionError(QStringLiteral("“%1”不是有效的整数").arg(decimal));
     if (width == 2)
         return ByteToHex(static_cast<quint8>(n & 0xFF));
     if (width == 4)
@@ -83,7 +83,7 @@ QString HexToDecText(QStringView hex) {
             throw notHex(hex);
         value = value * 16 + static_cast<quint64>(digit);
         if (value > 0xFFFFFFFFu)
-            throw ConversionError(QStringLiteral("'%1' is too large for a 32-bit value").arg(hex));
+            throw ConversionError(QStringLiteral("“%1”超出了32位数的范围").arg(hex));
     }
     return QString::number(value);
 }

@@ -11,7 +11,7 @@ int sectorNumber(const QString& text) {
     bool ok = false;
     const int sector = text.trimmed().toInt(&ok, 10);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QStringLiteral("“%1”不是有效的整数").arg(text));
     return sector;
 }
 

@@ -21,7 +21,9 @@ DeviceSave checkNumber(const QString& number) {
     return DeviceSave::Saved;
 }
 
-Row columnsOf(const DeviceFields& device) {
+} // namespace
+
+Row deviceColumns(const DeviceFields& device) {
     return {{kNumber, device.ControlNo},
             {kName, device.ControlName},
             {QStringLiteral("sxtime"), QString::number(device.sxtime)},
@@ -29,8 +31,6 @@ Row columnsOf(const DeviceFields& device) {
             {QStringLiteral("kzqtime"), QString::number(device.kzqtime)},
             {QStringLiteral("fkldtime"), QString::number(device.fkldtime)}};
 }
-
-} // namespace
 
 QString deviceSaveWarning(DeviceSave outcome) {
     switch (outcome) {
@@ -72,7 +72,7 @@ DeviceSave addDevice(TDM4& db, const DeviceFields& device) {
             }
             outcome = checkNumber(device.ControlNo);
             if (outcome == DeviceSave::Saved)
-                db.append(kTable, columnsOf(device));
+                db.append(kTable, deviceColumns(device));
         });
     } catch (const DuplicateKeyError&) {
         // The unique key caught a name that landed after the check.
@@ -86,7 +86,7 @@ DeviceSave modifyDevice(TDM4& db, const DeviceFields& device) {
         return check;
     DeviceSave outcome = DeviceSave::Saved;
     db.transaction([&] {
-        if (db.update(kTable, kName, device.ControlName, columnsOf(device)) == 0)
+        if (db.update(kTable, kName, device.ControlName, deviceColumns(device)) == 0)
             outcome = DeviceSave::NotFound;
     });
     return outcome;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/tdm4.h"
+
 #include <QString>
 #include <optional>
 
@@ -35,6 +37,10 @@ enum class DeviceSearch { ByBuildingName, ByDeviceNo };
 QString deviceSaveWarning(DeviceSave outcome);
 
 QString suggestDeviceNo(const TDM4& db);
+
+// The row a save stores for the device; a new device of the add window, whose
+// times start at the defaults above, is deviceColumns(DeviceFields{}).
+Row deviceColumns(const DeviceFields& device);
 
 // The device number travels on the cards as one byte and FF there means "no
 // building", so only whole numbers 0..254 are taken.

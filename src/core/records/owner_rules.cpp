@@ -18,8 +18,15 @@ QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// Every column but the building slots. The moment of the save is written in
-// fixed forms so the row reads the same on every desk.
+void writeSlot(Row& row, const Tlsdev& buildings, int slot) {
+    row.insert(QStringLiteral("kzqname%1").arg(slot + 1), buildings.devname[slot]);
+    row.insert(QStringLiteral("lc%1").arg(slot + 1), buildings.devlc[slot]);
+}
+
+} // namespace
+
+// The moment of the save is written in fixed forms so the row reads the same
+// on every desk.
 Row ownerColumns(const OwnerFields& owner) {
     const QDateTime now = Clock::now();
     return {
@@ -43,13 +50,6 @@ Row ownerColumns(const OwnerFields& owner) {
         {QStringLiteral("备注信息"), owner.remark},
     };
 }
-
-void writeSlot(Row& row, const Tlsdev& buildings, int slot) {
-    row.insert(QStringLiteral("kzqname%1").arg(slot + 1), buildings.devname[slot]);
-    row.insert(QStringLiteral("lc%1").arg(slot + 1), buildings.devlc[slot]);
-}
-
-} // namespace
 
 QString suggestOwnerCardNo(const TDM4& db) {
     return suggestNumber(db, kTable, kCardNo, kOwnerCardLimit);

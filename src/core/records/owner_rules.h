@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/building_slots.h"
+#include "core/store/tdm4.h"
 
 #include <QString>
 #include <optional>
@@ -45,6 +46,12 @@ QString suggestOwnerCardNo(const TDM4& db);
 // The tests of "下一步" in their order; the first that fails decides.
 CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo);
 QString cardNoWarning(CardNoCheck check);
+
+// Every column of the owner's row but the building slots, as a save writes
+// them: a limit that is off stores its "off" value, and the moment of the save
+// is now. An owner of the add window with nothing typed and no limit on is
+// ownerColumns(OwnerFields{}).
+Row ownerColumns(const OwnerFields& owner);
 
 // A card number is taken when another owner's is the same number, whatever
 // leading zeros either is written with.

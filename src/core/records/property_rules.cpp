@@ -49,6 +49,15 @@ PropertySaveMessage propertySaveMessage(PropertySave outcome) {
     return {};
 }
 
+Row newPropertyCardColumns(const PropertyFields& card) {
+    Row row = holderColumns(card);
+    row.insert(kCardNo, card.cardNo);
+    // Written rather than left to the column default, which a foreign
+    // database may lack.
+    row.insert(kState, QStringLiteral("0"));
+    return row;
+}
+
 PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
     if (card.cardNo == propertyCardNoPlaceholder())
         return PropertySave::Placeholder;
@@ -60,12 +69,7 @@ PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
             outcome = PropertySave::CardTaken;
             return;
         }
-        Row row = holderColumns(card);
-        row.insert(kCardNo, card.cardNo);
-        // Written rather than left to the column default, which a foreign
-        // database may lack.
-        row.insert(kState, QStringLiteral("0"));
-        db.append(kTable, row);
+        db.append(kTable, newPropertyCardColumns(card));
     });
     return outcome;
 }

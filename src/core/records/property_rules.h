@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/tdm4.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,9 @@ struct PropertySaveMessage {
     QString text;
 };
 PropertySaveMessage propertySaveMessage(PropertySave outcome);
+
+// The row the add window stores for a new card: its fields, in service.
+Row newPropertyCardColumns(const PropertyFields& card);
 
 // Checks the number and appends a card not cancelled, in one transaction, so a
 // number taken meanwhile is refused rather than stored twice; a number is

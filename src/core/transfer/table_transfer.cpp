@@ -3,6 +3,7 @@
 #include "core/records/building_slots.h"
 #include "core/records/device_rules.h"
 #include "core/records/owner_rules.h"
+#include "core/records/property_rules.h"
 #include "core/records/shared_card_numbers.h"
 #include "core/store/bulk_insert.h"
 #include "core/store/clock.h"
@@ -56,16 +57,24 @@ private:
 // reasons it is refused, none when it may be stored.
 using RowCheck = QStringList (*)(const FileRow& file, const CheckContext& context, FileRow& stored);
 
+// What the add window stores for a new row with nothing typed.
+using NewRow = Row (*)();
+
 struct TableShape {
-    TableShape(QString tableName, QString keyColumn, QStringList fileColumns, RowCheck rowCheck)
+    TableShape(QString tableName, QString keyColumn, QStringList fileColumns,
+               QStringList requiredColumns, NewRow newRow, RowCheck rowCheck)
         : table(std::move(tableName)), key(std::move(keyColumn)), columns(std::move(fileColumns)),
-          check(rowCheck) {
+          required(std::move(requiredColumns)), fresh(newRow), check(rowCheck) {
         for (qsizetype i = 0; i < columns.size(); ++i)
             positions.insert(columns[i], i);
     }
     QString table;
     QString key;
     QStringList columns; // the file's, in the file's order
+    // The columns a file must have; any other one may be left out, and its
+    // field then takes what the add window gives a new row.
+    QStringList required;
+    NewRow fresh;
     RowCheck check;
     QHash<QString, qsizetype> positions;
 };
@@ -251,12 +260,21 @@ const TableShape& shapeOf(TransferTable table) {
         kDevices,
         QStringLiteral("ControlName"),
         {"ControlNo", "ControlName", "sxtime", "dxtime", "kzqtime", "fkldtime"},
+        {"ControlNo", "ControlName"},
+        [] { return deviceColumns(DeviceFields{}); },
         checkDevice};
-    static const TableShape owners{kOwners, kCardNo, ownerFileColumns(), checkOwner};
+    static const TableShape owners{kOwners,
+                                   kCardNo,
+                                   ownerFileColumns(),
+                                   {"卡号", "姓名"},
+                                   [] { return ownerColumns(OwnerFields{}); },
+                                   checkOwner};
     static const TableShape property{
         kProperty,
         kCardNo,
         {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"},
+        {"卡号", "持卡人姓名"},
+        [] { return newPropertyCardColumns(PropertyFields{}); },
         checkPropertyCard};
     switch (table) {
     case TransferTable::Devices:
@@ -273,15 +291,17 @@ QString keyLabel(const TableShape& shape) {
     return shape.key == u"ControlName" ? QStringLiteral("楼宇名称") : kCardNo;
 }
 
-QString headerProblem(const QStringList& header, const QStringList& expected) {
+// Names the required columns the header lacks and the columns it has that the
+// table does not know (a misspelt name would otherwise drop its column).
+QString headerProblem(const QStringList& header, const TableShape& shape) {
     QStringList missing;
     QStringList unknown;
     QStringList repeated;
-    for (const QString& column : expected)
+    for (const QString& column : shape.required)
         if (!header.contains(column))
             missing << column;
     for (const QString& column : header) {
-        if (!expected.contains(column) && !unknown.contains(column))
+        if (!shape.columns.contains(column) && !unknown.contains(column))
             unknown << column;
         else if (header.count(column) > 1 && !repeated.contains(column))
             repeated << column;
@@ -290,13 +310,15 @@ QString headerProblem(const QStringList& header, const QStringList& expected) {
     if (!missing.isEmpty())
         parts << QStringLiteral("缺少列 %1").arg(missing.join(QStringLiteral("、")));
     if (!unknown.isEmpty())
-        parts << QStringLiteral("多出列 %1").arg(unknown.join(QStringLiteral("、")));
+        parts << QStringLiteral("不认识的列 %1").arg(unknown.join(QStringLiteral("、")));
     if (!repeated.isEmpty())
         parts << QStringLiteral("重复的列 %1").arg(repeated.join(QStringLiteral("、")));
     if (parts.isEmpty())
         return QString();
-    return QStringLiteral("标题行不对（%1），应为：%2")
-        .arg(parts.join(QStringLiteral("；")), expected.join(u','));
+    QString problem = QStringLiteral("标题行不对（%1）").arg(parts.join(QStringLiteral("；")));
+    if (!unknown.isEmpty())
+        problem += QStringLiteral("，可用的列：%1").arg(shape.columns.join(u','));
+    return problem;
 }
 
 QSet<QString> columnValues(const TDM4& db, const QString& table, const QString& column) {
@@ -406,7 +428,7 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
     if (parsed.records.isEmpty())
         return refuse(1, QStringLiteral("文件是空的，没有标题行"));
     const QStringList header = parsed.records.first().fields;
-    if (const QString problem = headerProblem(header, shape.columns); !problem.isEmpty())
+    if (const QString problem = headerProblem(header, shape); !problem.isEmpty())
         return refuse(parsed.records.first().line, problem);
 
     QList<CsvRecord> records = parsed.records.mid(1);
@@ -438,10 +460,16 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
             for (const QString& stored : existingTexts)
                 existing.insert(sameKey(shape, stored), stored);
 
-            // Where each of the table's columns stands in this file.
+            // Where each of the table's columns stands in this file (-1 for
+            // one the file leaves out), and what a left-out one holds.
             QList<qsizetype> fromHeader;
-            for (const QString& column : shape.columns)
+            QStringList leftOut;
+            const Row fresh = shape.fresh();
+            for (const QString& column : shape.columns) {
                 fromHeader << header.indexOf(column);
+                leftOut << (fromHeader.last() < 0 ? fresh.value(column, QStringLiteral(""))
+                                                  : QString());
+            }
 
             QHash<QString, int> firstLineOfKey;
             QList<FileRow> added;
@@ -458,8 +486,8 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
                 }
                 QStringList values;
                 values.reserve(fromHeader.size());
-                for (const qsizetype at : std::as_const(fromHeader))
-                    values << record.fields[at];
+                for (qsizetype i = 0; i < fromHeader.size(); ++i)
+                    values << (fromHeader[i] < 0 ? leftOut[i] : record.fields[fromHeader[i]]);
                 const FileRow file(shape.positions, values);
                 FileRow stored;
                 QStringList reasons = shape.check(file, context, stored);
@@ -490,12 +518,23 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
             if (!outcome.problems.isEmpty())
                 return;
 
+            // An update changes the columns the file has; what it leaves out
+            // stays as stored. An owner's building slots are one list, though:
+            // a file with any of them gives all of them.
+            const qsizetype firstSlot = shape.columns.indexOf(QStringLiteral("kzqname1"));
+            const bool fileHasSlots =
+                firstSlot >= 0 && std::any_of(fromHeader.cbegin() + firstSlot, fromHeader.cend(),
+                                              [](qsizetype at) { return at >= 0; });
+            QStringList changed;
+            for (qsizetype i = 0; i < shape.columns.size(); ++i)
+                if (shape.columns[i] != shape.key &&
+                    (fromHeader[i] >= 0 || (fileHasSlots && i >= firstSlot)))
+                    changed << shape.columns[i];
             for (const FileRow& row : std::as_const(updated)) {
                 step();
                 Row changes;
-                for (const QString& column : shape.columns)
-                    if (column != shape.key)
-                        changes.insert(column, row.value(column));
+                for (const QString& column : std::as_const(changed))
+                    changes.insert(column, row.value(column));
                 db.update(shape.table, shape.key, row.value(shape.key), changes);
             }
             // The ids continue the table order, so the rows keep the file's order.

@@ -60,11 +60,15 @@ struct ImportOptions {
     std::function<bool(int done, int total)> progress;
 };
 
-// Reads a file in the export's own format. Every row is checked as the add
-// windows check what is typed, against the database and the rest of the file;
-// then either all rows are stored, in one transaction, or none is and the
-// outcome lists each refused line. Throws StoreError on a database failure,
-// which stores nothing either.
+// Reads a file in the export's own format, its columns in any order. Only the
+// columns a record needs must be there (owners 卡号 and 姓名, property cards
+// 卡号 and 持卡人姓名, devices ControlNo and ControlName); a column left out
+// gives a new row what the add window gives it and leaves an updated row's
+// field as stored; a column the table does not know refuses the file. Every
+// row is checked as the add windows check what is typed, against the database
+// and the rest of the file; then either all rows are stored, in one
+// transaction, or none is and the outcome lists each refused line. Throws
+// StoreError on a database failure, which stores nothing either.
 ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes,
                           const ImportOptions& options = {});
 

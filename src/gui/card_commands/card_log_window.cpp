@@ -3,6 +3,7 @@
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
 #include "core/transfer/card_log_export.h"
+#include "gui/card_commands/card_log_shown.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
@@ -33,22 +34,22 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& objectName, const QDate&
     auto* edit = new QDateEdit(date, parent);
     edit->setObjectName(objectName);
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     return edit;
 }
 
 // Each column as wide as the longest text it takes (a time, the copy's read
-// step, the longest card type, a five-digit number), so that nothing is cut;
-// the check, last, takes the rest. Fixed, not measured over the rows: the log
-// may hold many thousands.
+// step, the longest card type, a five-digit number, the longest result), so
+// that nothing is cut; the check, last, takes the rest. Fixed, not measured
+// over the rows: the log may hold many thousands.
 void sizeColumns(ReportList* list) {
-    const QStringList widest{QStringLiteral("2014-07-30 08:05:00"),
+    const QStringList widest{QStringLiteral("2014/07/30 08:05:00"),
                              QStringLiteral("管理员管理员"),
                              QStringLiteral("复制卡（读取源卡）"),
                              QStringLiteral("物业黑名单卡"),
                              QStringLiteral("65534"),
                              QStringLiteral("255"),
-                             QStringLiteral("结果")};
+                             QStringLiteral("串口打开失败")};
     const QFontMetrics metrics = list->fontMetrics();
     const QStringList captions = CardLogCaptions();
     constexpr int kPadding = 16;
@@ -130,11 +131,14 @@ void CardLogWindow::showRows() {
     QList<CardLogEntry> found;
     if (!guardStore(this, [&] { found = LoadCardLog(m_db, filter); }))
         return;
-    m_shown = found;
+    m_shown.clear();
+    m_shown.reserve(found.size());
     QList<QStringList> rows;
     rows.reserve(found.size());
-    for (const CardLogEntry& entry : std::as_const(found))
-        rows << CardLogFields(entry);
+    for (const CardLogEntry& entry : std::as_const(found)) {
+        m_shown << CardLogEntryAsShown(entry);
+        rows << CardLogFields(m_shown.last());
+    }
     m_list->setRows(std::move(rows));
     m_count->setText(QStringLiteral("共%1条记录").arg(found.size()));
 }

@@ -10,11 +10,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace corvanta {
@@ -23,11 +23,14 @@ namespace {
 
 constexpr int kHalf = kFloorCount / 2;
 
-QLineEdit* makeTimeEntry(QWidget* parent, const QString& objectName, const QString& initial) {
-    auto* entry = new QLineEdit(parent);
+const QString kTimeForm = QStringLiteral("HH:mm:ss");
+
+// A time editor rather than a masked text: an hour past 23 or a minute past 59
+// cannot be typed, so no card command meets a time it cannot read.
+QTimeEdit* makeTimeEntry(QWidget* parent, const QString& objectName, const QString& initial) {
+    auto* entry = new QTimeEdit(QTime::fromString(initial, kTimeForm), parent);
     entry->setObjectName(objectName);
-    entry->setInputMask(QStringLiteral("09:00:00;_"));
-    entry->setText(initial);
+    entry->setDisplayFormat(kTimeForm);
     entry->setMaximumWidth(90);
     return entry;
 }
@@ -172,8 +175,8 @@ TimedControlState ElevatorControlTab::timedState() const {
     else if (m_release->isChecked())
         state.mode = TimedControlState::Mode::Release;
     state.weekdays = ticksOf<7>(m_weekdays);
-    state.startTime = m_start->text();
-    state.endTime = m_end->text();
+    state.startTime = m_start->time().toString(kTimeForm);
+    state.endTime = m_end->time().toString(kTimeForm);
     state.floors = ticksOf<kFloorCount>(m_timedFloors);
     return state;
 }

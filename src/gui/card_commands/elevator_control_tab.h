@@ -4,7 +4,7 @@
 
 class QCheckBox;
 class QGroupBox;
-class QLineEdit;
+class QTimeEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -47,8 +47,8 @@ private:
     QCheckBox* m_mainRelay = nullptr;
     QPushButton* m_makeImmediate = nullptr;
     // "定时管控卡"
-    QLineEdit* m_start = nullptr;
-    QLineEdit* m_end = nullptr;
+    QTimeEdit* m_start = nullptr;
+    QTimeEdit* m_end = nullptr;
     QListWidget* m_weekdays = nullptr;
     QRadioButton* m_set = nullptr;
     QRadioButton* m_release = nullptr;

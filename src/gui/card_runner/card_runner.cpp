@@ -9,6 +9,7 @@
 #include "gui/widgets/message_box.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -18,6 +19,14 @@ namespace {
 
 const QString kCardLogFailed = QStringLiteral("卡片操作已完成，但制卡记录未能保存：\n");
 const QString kCardLogAlsoFailed = QStringLiteral("\n制卡记录也未能保存：");
+const QString kWriting = QStringLiteral("正在写卡，请勿移开卡片…");
+const QString kReading = QStringLiteral("正在读卡…");
+const QString kClosingAfterWrite = QStringLiteral("正在写卡，请勿移开卡片…写完后程序将关闭。");
+const QString kClosingAfterRead = QStringLiteral("正在读卡…读完后程序将关闭。");
+
+bool readsTheCard(CardCommand command) {
+    return command == CardCommand::ReadCard || command == CardCommand::CopyCardRead;
+}
 
 TransportFactory serialPort() {
     return [] { return std::make_unique<SerialTransport>(ReaderPortFolder); };
@@ -48,6 +57,19 @@ bool CardRunner::isBusy() const {
     return m_busy;
 }
 
+void CardRunner::setStatusLine(QLabel* line) {
+    m_statusLine = line;
+    // Room for the longest word from the start, so the gauge beside it does
+    // not jump when a card is put to work.
+    constexpr int kMargin = 8;
+    line->setMinimumWidth(line->fontMetrics().horizontalAdvance(kClosingAfterWrite) + kMargin);
+}
+
+void CardRunner::tell(const QString& text) {
+    if (m_statusLine)
+        m_statusLine->setText(text);
+}
+
 bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const WriteDone& done,
                           QWidget* boxParent, const StateOfCard& state) {
     if (m_busy)
@@ -62,6 +84,7 @@ bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const 
     m_state = state;
     m_writeDone = done;
     setBusy(true);
+    tell(kWriting);
     m_job.startWrite(write);
     return true;
 }
@@ -76,6 +99,7 @@ bool CardRunner::readCard(const LineSink& line, const ReadDone& done, CardComman
     m_line = line;
     m_readDone = done;
     setBusy(true);
+    tell(kReading);
     m_job.startRead(config);
     return true;
 }
@@ -114,6 +138,7 @@ void CardRunner::written(int result, WriteCheck check) {
     const StateOfCard state = std::exchange(m_state, {});
     QWidget* parent = m_boxParent ? m_boxParent.data() : m_window;
     setBusy(false);
+    tell(QString());
     const bool failedCheck = FailedItsCheck(result, check);
     const bool good = result == TransferOk && !failedCheck;
     const CardLogEntry entry = CardLogEntryFor(CardCommandLogName(m_command), LoginUserName,
@@ -133,6 +158,7 @@ void CardRunner::read(const TCinfo& info) {
     const ReadDone done = std::exchange(m_readDone, {});
     m_line = {};
     setBusy(false);
+    tell(QString());
     CardImage image;
     std::copy(info.cinfo.begin(), info.cinfo.end(), image.begin());
     keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, image, info.cerror,
@@ -182,6 +208,7 @@ bool CardRunner::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window && event->type() == QEvent::Close && m_busy) {
         event->ignore();
         m_closeWhenIdle = true;
+        tell(readsTheCard(m_command) ? kClosingAfterRead : kClosingAfterWrite);
         return true;
     }
     return QObject::eventFilter(watched, event);

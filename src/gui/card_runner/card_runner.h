@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 
+class QLabel;
 class QProgressBar;
 class QWidget;
 
@@ -19,7 +20,8 @@ class TDM4;
 // Every command of the desk that reads or writes a card goes through the one
 // runner of the main window. The transfer runs off the user-interface thread
 // and drives the gauge `infoGauge1`; meanwhile every card command is disabled,
-// and closing the main window waits for the card to be finished.
+// the status line says that a card is being written or read, and closing the
+// main window waits for the card to be finished.
 class CardRunner : public QObject {
     Q_OBJECT
 
@@ -36,6 +38,9 @@ public:
     // runs, enabled again when it ends.
     void addCardControl(QWidget* control);
     bool isBusy() const;
+    // The status bar's line that tells the operator what the reader is doing;
+    // empty while no card is in the works.
+    void setStatusLine(QLabel* line);
 
     // What a written card stands for in the database: stored only for a card
     // that was written (and, when checked, read back as written), in the same
@@ -80,6 +85,7 @@ private:
     bool beforeThePort(QWidget* boxParent, CardCommand command,
                        const std::function<void()>& prepare);
     void setBusy(bool busy);
+    void tell(const QString& text);
     void written(int result, WriteCheck check);
     void read(const TCinfo& info);
     // Appends the log row, with the state of the card when there is one;
@@ -92,6 +98,7 @@ private:
     QProgressBar* m_gauge;
     CardTransferJob m_job;
     QList<QPointer<QWidget>> m_controls;
+    QPointer<QLabel> m_statusLine;
     bool m_busy = false;
     bool m_closeWhenIdle = false;
     // The command whose transfer runs.

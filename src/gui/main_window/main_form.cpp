@@ -74,9 +74,13 @@ void TMainForm::buildStatusBar() {
     m_gauge->setValue(0);
     m_gauge->setFormat(QStringLiteral("%p%"));
     m_gauge->setTextVisible(true);
+    auto* cardWork = new QLabel(this);
+    cardWork->setObjectName(QStringLiteral("cardWorkLabel"));
+    m_cardRunner->setStatusLine(cardWork);
     statusBar()->addWidget(m_loginUser);
     statusBar()->addWidget(m_comPort);
     statusBar()->addWidget(m_gauge, 1);
+    statusBar()->addWidget(cardWork);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

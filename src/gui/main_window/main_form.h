@@ -21,7 +21,8 @@ class ReportList;
 class TDM4;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
-// who is logged in, the reader port and the progress of a card transfer.
+// who is logged in, the reader port, the progress of a card transfer and what
+// the reader is doing.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/startup/startup_notices.h"
+#include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 namespace corvanta {
 
 int runDesk(const QString& databasePath, const QString& portFolder) {
+    useChineseTexts();
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
     std::optional<TDM4> db;
     {

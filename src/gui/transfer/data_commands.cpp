@@ -18,9 +18,11 @@ namespace corvanta {
 
 namespace {
 
-// At most this many refused lines stand in the box itself; all of them are
-// in its details.
+// At most this many refused lines stand in the box itself, and this many in
+// its details; a file refused on every line of thousands would otherwise
+// fill the screen.
 constexpr int kReportLinesShown = 10;
+constexpr int kReportLinesInDetails = 50;
 
 const QString kCsvFilter = QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)");
 const QString kDatabaseFilter = QStringLiteral("数据库文件 (*.db);;所有文件 (*)");
@@ -65,14 +67,19 @@ ImportOutcome runImport(QWidget* parent, TDM4& db, TransferTable table, const QB
     return importTable(db, table, bytes, options);
 }
 
-QString firstLines(const ImportOutcome& outcome) {
+// The first refused lines of the report, then how many more there are.
+QString firstLines(const ImportOutcome& outcome, int most, const QString& more) {
     QStringList lines = outcome.report().split(u'\n');
-    if (lines.size() > kReportLinesShown) {
-        const qsizetype more = lines.size() - kReportLinesShown;
-        lines = lines.mid(0, kReportLinesShown);
-        lines << QStringLiteral("……另有%1行，见详细信息。").arg(more);
+    if (lines.size() > most) {
+        const qsizetype left = lines.size() - most;
+        lines = lines.mid(0, most);
+        lines << more.arg(left);
     }
     return lines.join(u'\n');
+}
+
+QString boxLines(const ImportOutcome& outcome) {
+    return firstLines(outcome, kReportLinesShown, QStringLiteral("……另有%1行，见详细信息。"));
 }
 
 void tellStored(QWidget* parent, const ImportOutcome& outcome) {
@@ -144,7 +151,7 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
                                  QStringLiteral("文件中有%1行的记录已存在：\n%2\n要用文件中的内容"
                                                 "更新这些记录吗?")
                                      .arg(outcome.problems.size())
-                                     .arg(firstLines(outcome))))
+                                     .arg(boxLines(outcome))))
             return false;
         if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, bytes, true); }))
             return false;
@@ -154,11 +161,12 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
         return false;
     }
     if (!outcome.stored()) {
-        MessageBox::warning(parent,
-                            QStringLiteral("文件中有%1行不能导入，没有保存任何记录：\n%2")
-                                .arg(outcome.problems.size())
-                                .arg(firstLines(outcome)),
-                            outcome.report());
+        MessageBox::warning(
+            parent,
+            QStringLiteral("文件中有%1行不能导入，没有保存任何记录：\n%2")
+                .arg(outcome.problems.size())
+                .arg(boxLines(outcome)),
+            firstLines(outcome, kReportLinesInDetails, QStringLiteral("……另有%1行不能导入。")));
         return false;
     }
     tellStored(parent, outcome);

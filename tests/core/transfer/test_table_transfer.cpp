@@ -293,19 +293,18 @@ private slots:
             << "第5行：卡号“65000”超出最大值64999";
         QTest::newRow("too few fields")
             << owners << ownerFile({"9,王五\r\n"}) << "第3行：有2个字段，应有33个";
-        QTest::newRow("wrong header")
-            << owners << QByteArray("卡号,姓名\r\n1,张三\r\n")
-            << "第1行：标题行不对（缺少列 "
-               "住址、电话、注销、限制类型、有效次数、有效日期、收费标准、"
-               "收费标志、星期限制、起始时间、截止时间、时段标志、创建日期、创建时间、备注信息、"
-               "kzqname1、lc1、kzqname2、lc2、kzqname3、lc3、kzqname4、lc4、kzqname5、lc5、"
-               "kzqname6、lc6、kzqname7、lc7、kzqname8、lc8），应为：" +
-                   transferColumns(TransferTable::Owners).join(',');
+        QTest::newRow("header without a required column")
+            << owners << QByteArray("卡号,电话,kzqname1\r\n1,555,A栋\r\n")
+            << "第1行：标题行不对（缺少列 姓名）";
+        QTest::newRow("required columns, but no building")
+            << owners << QByteArray("卡号,姓名\r\n1,张三\r\n") << "第2行：没有可用楼宇";
         QTest::newRow("header of another table")
             << devices << fileOf(TransferTable::PropertyCards, {})
-            << "第1行：标题行不对（缺少列 ControlNo、ControlName、sxtime、dxtime、kzqtime、"
-               "fkldtime；多出列 卡号、持卡人姓名、持卡人电话、所属部门、注销状态、备注），应为："
+            << "第1行：标题行不对（缺少列 ControlNo、ControlName；不认识的列 "
+               "卡号、持卡人姓名、持卡人电话、所属部门、注销状态、备注），可用的列："
                "ControlNo,ControlName,sxtime,dxtime,kzqtime,fkldtime";
+        QTest::newRow("repeated column") << property << QByteArray("卡号,持卡人姓名,卡号\r\n")
+                                         << "第1行：标题行不对（重复的列 卡号）";
         QTest::newRow("not UTF-8")
             << owners
             << ownerFile({ownerLine("8", {{"姓名", "王五"}})}).replace("王五", "\xCD\xF5\xCE\xE5")
@@ -480,6 +479,28 @@ private slots:
         QCOMPARE(updating.report(), QStringLiteral("第3行：卡号“7”与第2行重复\n"
                                                    "第4行：lc1：楼层0超出1到80的范围"));
         QCOMPARE(m_target.db().count(kOwners), 1);
+    }
+
+    // An update changes what the file has; the columns it leaves out keep
+    // what is stored, except that an owner's building slots go together.
+    void updateKeepsWhatTheFileLeavesOut() {
+        TDM4& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addDevice(QStringLiteral("2"), QStringLiteral("B栋"));
+        Row stored = ownerRow(QStringLiteral("7"), QStringLiteral("旧名"));
+        setSlot(stored, 1, QStringLiteral("A栋"), floorFlags({1}));
+        setSlot(stored, 2, QStringLiteral("B栋"), floorFlags({2}));
+        db.append(kOwners, stored);
+        const QByteArray file = "卡号,姓名,kzqname1,lc1\r\n7,新名,B栋,3\r\n";
+
+        const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
+        QVERIFY2(updated.stored(), qPrintable(updated.report()));
+        QCOMPARE(updated.updated, 1);
+        Row expected = stored;
+        expected.insert("姓名", "新名");
+        setSlot(expected, 1, QStringLiteral("B栋"), floorFlags({3}));
+        setSlot(expected, 2, QString(""), QString(""));
+        QCOMPARE(withoutIds(db.rows(kOwners)), QList<Row>{expected});
     }
 
     void ownerWithoutItsSavingMomentIsSavedNow() {

@@ -16,7 +16,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QLineEdit>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,8 +112,8 @@ const QMap<QString, MakeCommand>& makeCommands() {
               desk.tickBox("settrue");
               desk.tick("Yzweek", 6); // Monday
               desk.tick("Yzweek", 4); // Wednesday
-              desk.child<QLineEdit>("Yzstime")->setText("08:30:00");
-              desk.child<QLineEdit>("Yzetime")->setText("17:00:00");
+              desk.child<QTimeEdit>("Yzstime")->setTime(QTime(8, 30));
+              desk.child<QTimeEdit>("Yzetime")->setTime(QTime(17, 0));
               desk.tick("lc", 1);
               desk.tick("lc", 79);
           },
@@ -264,6 +264,62 @@ private slots:
         QCOMPARE(desk.takeBoxes(), QStringList{"提示 | 清零卡制作成功！"});
         for (const QString& name : cardButtons)
             QVERIFY2(desk.child<QWidget>(name)->isEnabled(), qPrintable(name));
+    }
+
+    // While a card is written or read at the reader's real pace, the status
+    // line tells the operator to leave it there; the result clears the line.
+    void cardWorkIsAnnounced_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("write") << int(TMainForm::ClearCardTabIndex) << "makeClearCardButton"
+                               << "正在写卡，请勿移开卡片…";
+        QTest::newRow("read") << int(TMainForm::CardReadingTabIndex) << "readCardButton"
+                              << "正在读卡…";
+    }
+    void cardWorkIsAnnounced() {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        QFETCH(QString, announced);
+        CardDesk desk;
+        const auto reader = desk.startReader({"--paced"});
+        QVERIFY(reader);
+        desk.showTab(tab);
+        auto* line = desk.child<QLabel>("cardWorkLabel");
+        QCOMPARE(line->text(), QString());
+        QString shownDuringTheWork;
+        bool visibleDuringTheWork = false;
+        QTimer::singleShot(0, desk.form.get(), [&] {
+            shownDuringTheWork = line->text();
+            visibleDuringTheWork = line->isVisible();
+            // Set CORVANTA_SHOTS to a directory to look at the status bar.
+            if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+                desk.form->grab().save(QStringLiteral("%1/card_work_%2.png")
+                                           .arg(qEnvironmentVariable("CORVANTA_SHOTS"), button));
+        });
+        desk.click(button);
+        QVERIFY(desk.runner().isBusy());
+        QVERIFY(QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000));
+        QCOMPARE(shownDuringTheWork, announced);
+        QVERIFY(visibleDuringTheWork);
+        QCOMPARE(line->text(), QString());
+    }
+
+    // A close during a write says that the desk closes once the card is done,
+    // and it does.
+    void closeDuringAWriteIsAnnounced() {
+        CardDesk desk;
+        const auto reader = desk.startReader({"--paced"});
+        QVERIFY(reader);
+        desk.click("makeClearCardButton");
+        QVERIFY(desk.runner().isBusy());
+        QVERIFY(!desk.form->close());
+        QVERIFY(desk.form->isVisible());
+        QCOMPARE(desk.child<QLabel>("cardWorkLabel")->text(),
+                 QStringLiteral("正在写卡，请勿移开卡片…写完后程序将关闭。"));
+        QVERIFY(QTest::qWaitFor([&] { return !desk.form->isVisible(); }, 60000));
+        QCOMPARE(desk.takeBoxes(), QStringList{"提示 | 清零卡制作成功！"});
+        QCOMPARE(desk.child<QLabel>("cardWorkLabel")->text(), QString());
     }
 
     // A timed card needs to know whether it sets or releases its window.

@@ -169,18 +169,19 @@ void writeSampleLog(TDM4& db) {
     }
 }
 
-// The sample rows, by their numbers (1 the oldest), as the window shows them.
+// The sample rows, by their numbers (1 the oldest), as the window shows them:
+// the date written 2014/07/28, the result in words.
 QList<QStringList> sampleRows(const QList<int>& numbers) {
     QList<QStringList> rows;
     for (const int number : numbers) {
         const LogSample& sample = logSamples()[number - 1];
-        rows << QStringList{sample.time,
+        rows << QStringList{QString(sample.time).replace(u'-', u'/'),
                             sample.operatorName,
                             sample.command,
                             sample.cardType,
                             sample.cardNo,
                             sample.device,
-                            "0",
+                            "成功",
                             sample.command == u"读卡" ? "" : "校验通过"};
     }
     return rows;
@@ -461,10 +462,75 @@ private slots:
         QVERIFY(perform(desk, "clear", reader.get()));
         desk.takeBoxes();
         QCOMPARE(openLog(desk), window);
-        QCOMPARE(
-            shownRows(namedChild<ReportList>(window, "cardLogList")),
-            QList<QStringList>{logged({"制作清零卡", "清零卡", "65500", "", "0", "校验通过"})} +
-                sampleRows({3}));
+        const QList<QStringList> expected =
+            QList<QStringList>{{"2014/07/30 08:05:00", kOperator, "制作清零卡", "清零卡", "65500",
+                                "", "成功", "校验通过"}} +
+            sampleRows({3});
+        QCOMPARE(shownRows(namedChild<ReportList>(window, "cardLogList")), expected);
+    }
+
+    // The window says what became of each card in words; the log keeps the
+    // transfer's code and the stored time.
+    void windowShowsResultsInWords_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("written") << "制作业主卡"
+                                 << "0"
+                                 << "校验通过"
+                                 << "成功";
+        QTest::newRow("written unchecked") << "制作业主卡"
+                                           << "0"
+                                           << "未校验"
+                                           << "成功";
+        QTest::newRow("read") << "读卡"
+                              << "0"
+                              << ""
+                              << "成功";
+        QTest::newRow("no port") << "制作业主卡"
+                                 << "1"
+                                 << "未校验"
+                                 << "串口打开失败";
+        QTest::newRow("no card") << "读卡"
+                                 << "2"
+                                 << ""
+                                 << "未检测到IC卡";
+        QTest::newRow("block failed on a write") << "制作业主卡"
+                                                 << "4"
+                                                 << "未校验"
+                                                 << "写卡失败";
+        QTest::newRow("block failed on a read") << "读卡"
+                                                << "4"
+                                                << ""
+                                                << "读卡失败";
+        QTest::newRow("read back other") << "复制卡"
+                                         << "0"
+                                         << "校验失败：读回内容不一致"
+                                         << "校验失败";
+        QTest::newRow("not read back") << "制作业主卡"
+                                       << "0"
+                                       << "校验失败：无法读回"
+                                       << "校验失败";
+        QTest::newRow("unknown code") << "制作业主卡"
+                                      << "9"
+                                      << "未校验"
+                                      << "9";
+    }
+    void windowShowsResultsInWords() {
+        QFETCH(QString, command);
+        QFETCH(QString, result);
+        QFETCH(QString, check);
+        QFETCH(QString, shown);
+        CardDesk desk;
+        const CardLogEntry entry{
+            "2026-11-13 08:05:00", "admin", command, "业主卡", "1234", "", result, check};
+        AppendCardLog(*desk.db, entry);
+        CardLogWindow* window = openLog(desk);
+        const QList<QStringList> expected{
+            {"2026/11/13 08:05:00", "admin", command, "业主卡", "1234", "", shown, check}};
+        QCOMPARE(shownRows(namedChild<ReportList>(window, "cardLogList")), expected);
+        QCOMPARE(logRows(*desk.db), QList<QStringList>{CardLogFields(entry)});
     }
 
     // The rows shown, and only those, go to the file under the captions, as

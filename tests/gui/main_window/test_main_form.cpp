@@ -7,12 +7,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimeEdit>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -367,8 +367,8 @@ private slots:
 
     void timedControlStartsAsDescribed() {
         m_fixture->show();
-        QCOMPARE(m_fixture->child<QLineEdit>("Yzstime")->text(), QStringLiteral("01:00:00"));
-        QCOMPARE(m_fixture->child<QLineEdit>("Yzetime")->text(), QStringLiteral("23:59:00"));
+        QCOMPARE(m_fixture->child<QTimeEdit>("Yzstime")->text(), QStringLiteral("01:00:00"));
+        QCOMPARE(m_fixture->child<QTimeEdit>("Yzetime")->text(), QStringLiteral("23:59:00"));
         QVERIFY(!m_fixture->child<QAbstractButton>("settrue")->isChecked());
         QVERIFY(!m_fixture->child<QAbstractButton>("setfalse")->isChecked());
         QVERIFY(!m_fixture->child<QWidget>("wyDBEdit2")->isVisibleTo(m_fixture->form.get()));

@@ -180,6 +180,136 @@ private slots:
         QCOMPARE(columnTexts(m_fixture->child<QTreeView>("spSkinListViewYZ"), 0), QStringList{"7"});
     }
 
+    // A file of a few hundred refused lines lists the first fifty in the
+    // box's details, then how many more there are.
+    void longReportsStopAfterFiftyLines() {
+        showTab(TMainForm::OwnerTabIndex);
+        QStringList lines;
+        for (int card = 65000; card < 65060; ++card)
+            lines << ownerLine(QString::number(card), "甲");
+        importOwners(lines);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        const QStringList details = shown.first().details.split('\n');
+        QCOMPARE(details.size(), 51);
+        QCOMPARE(details[49], QStringLiteral("第51行：卡号“65049”超出最大值64999"));
+        QCOMPARE(details[50], QStringLiteral("……另有10行不能导入。"));
+    }
+
+    // A sheet with only the columns a record needs is taken; every field it
+    // leaves out holds what the add window stores for a new record.
+    void sheetWithTheRequiredColumnsTakesTheAddWindowsDefaults_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Row>("stored");
+        QTest::newRow("devices") << int(TMainForm::DeviceTabIndex) << "importDevicesButton"
+                                 << "controlinfo"
+                                 << "ControlName"
+                                 << QByteArray("ControlNo,ControlName\r\n3,C栋\r\n")
+                                 << Row{{"ControlNo", "3"}, {"ControlName", "C栋"},
+                                        {"sxtime", "5"},    {"dxtime", "1"},
+                                        {"kzqtime", "5"},   {"fkldtime", "120"}};
+        Row owner{{"卡号", "8"},
+                  {"姓名", "甲"},
+                  {"住址", "1-101"},
+                  {"电话", "555"},
+                  {"注销", "1"},
+                  {"限制类型", "00"},
+                  {"有效次数", "0"},
+                  {"有效日期", "2099/01/01"},
+                  {"收费标准", ""},
+                  {"收费标志", "0"},
+                  {"星期限制", "0000000"},
+                  {"起始时间", "01:00:00"},
+                  {"截止时间", "23:59:59"},
+                  {"时段标志", "0"},
+                  {"创建日期", "2026/03/04"},
+                  {"创建时间", "05:06:07"},
+                  {"备注信息", ""},
+                  {"kzqname1", "A栋"},
+                  {"lc1", floorFlags({1, 2, 3})}};
+        for (int slot = 2; slot <= 8; ++slot)
+            owner.insert(QStringLiteral("kzqname%1").arg(slot), "");
+        for (int slot = 2; slot <= 8; ++slot)
+            owner.insert(QStringLiteral("lc%1").arg(slot), "");
+        QTest::newRow("owners, the sheet of an estate office")
+            << int(TMainForm::OwnerTabIndex) << "importOwnersButton"
+            << "UserIcinfo"
+            << "卡号"
+            << QByteArray("卡号,姓名,住址,电话,kzqname1,lc1\r\n8,甲,1-101,555,A栋,1-3\r\n")
+            << owner;
+        QTest::newRow("property cards")
+            << int(TMainForm::PropertyTabIndex) << "importPropertyButton"
+            << "wuyecard"
+            << "卡号" << QByteArray("卡号,持卡人姓名\r\n65003,甲\r\n")
+            << Row{{"卡号", "65003"}, {"持卡人姓名", "甲"}, {"持卡人电话", ""},
+                   {"所属部门", ""},  {"注销状态", "0"},    {"备注", ""}};
+    }
+    void sheetWithTheRequiredColumnsTakesTheAddWindowsDefaults() {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        QFETCH(QString, table);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, file);
+        QFETCH(Row, stored);
+        showTab(tab);
+        writeFile("sheet.csv", utf8ByteOrderMark() + file);
+        FileDialog::setNextPath(path("sheet.csv"));
+        m_fixture->click(button);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("导入成功：新增1条记录。"));
+        std::optional<Row> row = db().findFirst(table, key, stored.value(key));
+        QVERIFY(row);
+        row->remove("id");
+        QCOMPARE(*row, stored);
+    }
+
+    // A header without a column a record needs names just that column, and a
+    // column the table does not know is named rather than dropped.
+    void headerNamesWhatIsMissingOrUnknown_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("owner without a name")
+            << int(TMainForm::OwnerTabIndex) << "importOwnersButton"
+            << QByteArray("卡号,住址,kzqname1,lc1") << "第1行：标题行不对（缺少列 姓名）";
+        QTest::newRow("property card without its number")
+            << int(TMainForm::PropertyTabIndex) << "importPropertyButton"
+            << QByteArray("持卡人姓名,所属部门") << "第1行：标题行不对（缺少列 卡号）";
+        QTest::newRow("device without either")
+            << int(TMainForm::DeviceTabIndex) << "importDevicesButton" << QByteArray("sxtime")
+            << "第1行：标题行不对（缺少列 ControlNo、ControlName）";
+        QTest::newRow("misspelt column")
+            << int(TMainForm::PropertyTabIndex) << "importPropertyButton"
+            << QByteArray("卡号,持卡人姓名,所属部分")
+            << "第1行：标题行不对（不认识的列 所属部分），可用的列："
+               "卡号,持卡人姓名,持卡人电话,所属部门,注销状态,备注";
+    }
+    void headerNamesWhatIsMissingOrUnknown() {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, header);
+        QFETCH(QString, told);
+        showTab(tab);
+        const int devices = db().count("controlinfo");
+        const int owners = db().count("UserIcinfo");
+        writeFile("sheet.csv", utf8ByteOrderMark() + header + "\r\n");
+        FileDialog::setNextPath(path("sheet.csv"));
+        m_fixture->click(button);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("警告"));
+        QCOMPARE(shown.first().details, told);
+        QCOMPARE(db().count("controlinfo"), devices);
+        QCOMPARE(db().count("UserIcinfo"), owners);
+        QCOMPARE(db().count("wuyecard"), 0);
+    }
+
     void existingRowsAreUpdatedOnlyWhenTheOperatorSaysSo() {
         showTab(TMainForm::OwnerTabIndex);
         MessageBox::setNextAnswer(false);

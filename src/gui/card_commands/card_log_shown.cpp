@@ -1,0 +1,36 @@
+#include "gui/card_commands/card_log_shown.h"
+
+namespace corvanta {
+
+namespace {
+
+// A read has no check; a write that went through may still have failed it.
+QString resultWords(const CardLogEntry& entry) {
+    const bool read = entry.check.isEmpty();
+    if (entry.result == QString::number(TransferOk)) {
+        const bool failedCheck = entry.check == WriteCheckText(WriteCheck::Differs) ||
+                                 entry.check == WriteCheckText(WriteCheck::ReadBackFailed);
+        return failedCheck ? QStringLiteral("校验失败") : QStringLiteral("成功");
+    }
+    if (entry.result == QString::number(PortNotOpened))
+        return QStringLiteral("串口打开失败");
+    if (entry.result == QString::number(NoCard))
+        return QStringLiteral("未检测到IC卡");
+    if (entry.result == QString::number(BlockFailed))
+        return read ? QStringLiteral("读卡失败") : QStringLiteral("写卡失败");
+    // A code this desk does not write is shown as it is stored.
+    return entry.result;
+}
+
+} // namespace
+
+CardLogEntry CardLogEntryAsShown(CardLogEntry entry) {
+    entry.result = resultWords(entry);
+    // The stored time begins yyyy-MM-dd.
+    for (const int at : {4, 7})
+        if (entry.time.size() > at && entry.time[at] == u'-')
+            entry.time[at] = u'/';
+    return entry;
+}
+
+} // namespace corvanta
