@@ -187,7 +187,7 @@ void TDM4::refuseUnusableFile() {
     {
         QSqlQuery check(connection());
         const bool ran = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next();
-        if (!ran && primaryCode(check.lastError()) == kEngineNotADatabase)
+        if (!ran && enginePrimaryCode(check.lastError()) == kEngineNotADatabase)
             throw notCardDatabase(QStringLiteral("不是数据库文件"));
         const QString verdict = ran ? check.value(0).toString() : check.lastError().text();
         if (!ran && !isDamage(check.lastError()))
