@@ -51,7 +51,8 @@ public:
     int count(const QString& table, const QString& column, const QString& value) const;
 
     // Appends at the end of table order; columns left out take their defaults.
-    void append(const QString& table, const Row& values);
+    // Returns the new row's id.
+    QString append(const QString& table, const Row& values);
     // Changes the given columns of every row whose column equals value.
     int update(const QString& table, const QString& column, const QString& value,
                const Row& values);
