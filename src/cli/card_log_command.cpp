@@ -18,17 +18,41 @@ QString toolOperator() {
     return QStringLiteral("%1（命令行）").arg(user);
 }
 
-} // namespace
-
-void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
-                    const TCinfo& image, int result, const QString& check) {
+CardImage cardImageOf(const TCinfo& image) {
     CardImage cardImage;
     std::copy(image.cinfo.begin(), image.cinfo.end(), cardImage.begin());
+    return cardImage;
+}
+
+// Runs store, telling a log that cannot be written.
+template <typename Store> void storeOrTell(const CliContext& context, Store&& store) {
     try {
-        AppendCardLog(db, CardLogEntryFor(command, toolOperator(), cardImage, result, check));
+        store();
     } catch (const StoreError& error) {
         context.err << "corvanta-card: 制卡记录未能保存：" << error.message() << Qt::endl;
     }
+}
+
+} // namespace
+
+void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
+                    const TCinfo& image, int result, const QString& check, const QString& serial,
+                    const QString& startedRow) {
+    storeOrTell(context, [&] {
+        EndCardLog(
+            db, startedRow,
+            CardLogEntryFor(command, toolOperator(), cardImageOf(image), result, check, serial));
+    });
+}
+
+QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& command,
+                        const TCinfo& image, const QString& serial) {
+    QString row;
+    storeOrTell(context, [&] {
+        row = AppendCardLog(db,
+                            WriteStartedEntry(command, toolOperator(), cardImageOf(image), serial));
+    });
+    return row;
 }
 
 int RunLogCommand(const CliContext& context, const QStringList& arguments) {

@@ -59,9 +59,16 @@ int RunImportCommand(const CliContext& context, const QStringList& arguments);
 int RunBackupCommand(const CliContext& context, const QStringList& arguments);
 int RunLogCommand(const CliContext& context, const QStringList& arguments);
 
-// Appends the command's row to the card log; a log that cannot be written is
-// told on standard error and changes nothing else, since the card is done.
+// Logs how the command ended, with the serial number of the card that
+// answered: completes the row its write began (startedRow), else appends one.
+// A log that cannot be written is told on standard error and changes nothing
+// else, since the card is done.
 void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
-                    const TCinfo& image, int result, const QString& check);
+                    const TCinfo& image, int result, const QString& check, const QString& serial,
+                    const QString& startedRow = QString());
+// Appends the row of a write that has found its card, before its first block,
+// and returns its id; empty, and told like LogCardCommand, when it cannot be.
+QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& command,
+                        const TCinfo& image, const QString& serial);
 
 } // namespace corvanta

@@ -36,7 +36,8 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
     const TDM4 db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image.cinfo))
         context.out << line << Qt::endl;
-    for (const QString& line : ReadCardCheckLines(db, config, image.cinfo))
+    // An image from a file names no card on a reader: no serial number.
+    for (const QString& line : ReadCardCheckLines(db, config, image.cinfo, QString()))
         context.out << line << Qt::endl;
     return 0;
 }

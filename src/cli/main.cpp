@@ -16,8 +16,10 @@ namespace {
 const QList<CliCommand>& commands() {
     static const QList<CliCommand> all{
         {QStringLiteral("write"),
-         QStringLiteral("write FILE [--verify]  write the image in FILE to the card on the\n"
-                        "              reader; --verify reads the card back and compares"),
+         QStringLiteral("write FILE [--no-verify]  write the image in FILE to the card on the\n"
+                        "              reader, then read the card back and compare (exit 8 for a\n"
+                        "              card that does not hold what was written); --no-verify\n"
+                        "              skips the check"),
          RunWriteCommand},
         {QStringLiteral("read"),
          QStringLiteral("read        read the card on the reader and print its image"),

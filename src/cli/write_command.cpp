@@ -13,7 +13,10 @@ namespace corvanta {
 
 int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     QStringList files = arguments;
-    const bool verify = files.removeAll(QStringLiteral("--verify")) > 0;
+    // Checked as the desk checks, unless asked not to; --verify, which once
+    // asked for the check, is still taken.
+    const bool verify = files.removeAll(QStringLiteral("--no-verify")) == 0;
+    files.removeAll(QStringLiteral("--verify"));
     if (files.size() != 1)
         throw CliFailure{QStringLiteral("write takes one image file"), kExitUsage};
     QFile file(files.first());
@@ -24,15 +27,20 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     Tiniinfo config;
     LoadConfig(*db, config);
     SerialTransport port(context.portFolder);
-    // A plain write keeps the pace scripts were made for: no read-back.
+    const QString command = QStringLiteral("命令行写卡");
     WriteCheck check = WriteCheck::NotChecked;
-    const int result = WriteCardImage(port, config, image, {}, verify ? &check : nullptr);
+    QString serial;
+    QString startedRow;
+    const int result = WriteCardImage(
+        port, config, image, {}, verify ? &check : nullptr, [&](const QString& found) {
+            serial = found;
+            startedRow = LogWriteStarted(context, *db, command, image, serial);
+        });
     const bool unlike = FailedItsCheck(result, check);
     context.out << (unlike ? kWriteCheckFailedMessage
                            : MessageFor(CardCommand::CopyCardWrite, result))
                 << Qt::endl;
-    LogCardCommand(context, *db, QStringLiteral("命令行写卡"), image, result,
-                   WriteCheckText(check));
+    LogCardCommand(context, *db, command, image, result, WriteCheckText(check), serial, startedRow);
     return unlike ? kExitCheckFailed : result;
 }
 

@@ -29,6 +29,45 @@ class TestCardCli : public QObject {
         return file.fileName();
     }
 
+    const QString kUnfinishedWrite =
+        QStringLiteral("注意：该卡上次写卡未完成，卡片数据可能不完整，请重新制卡");
+
+    // The owner card of owner 4321 with the given number of uses.
+    CardToolRun encodeOwner(const QString& uses) {
+        {
+            TDM4 db(path("CardDbase.db"));
+            db.remove("UserIcinfo", "卡号", "4321");
+            db.append("UserIcinfo", {{"卡号", "4321"},
+                                     {"注销", "1"},
+                                     {"限制类型", "11"},
+                                     {"有效次数", uses},
+                                     {"有效日期", "2031/05/20"},
+                                     {"时段标志", "0"}});
+        }
+        return runCard({"encode", "owner", "4321"});
+    }
+
+    // Writes that owner card onto the card of the dump file, the reader
+    // failing as told; true when the tool ends with the exit status given.
+    bool writeOwnerCard(const QString& card, const QString& uses, const QStringList& faults,
+                        int exitCode) {
+        const CardToolRun encode = encodeOwner(uses);
+        ReaderSimProcess sim(path("ports"), 2, card, faults);
+        return encode.exitCode == 0 && sim.isReady() &&
+               runCard({"write", writeImageFile(encode.lines())}).exitCode == exitCode;
+    }
+
+    QStringList readOf(const QString& card) {
+        ReaderSimProcess sim(path("ports"), 2, card);
+        return sim.isReady() ? runCard({"read"}).lines() : QStringList{};
+    }
+
+    // The rows of writes that found their card.
+    int begunWrites() {
+        const TDM4 db(path("CardDbase.db"));
+        return db.count("cardlog", "校验", "写卡未完成");
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -62,35 +101,91 @@ private slots:
         QCOMPARE(read.lines(), expected);
     }
 
-    // A plain write keeps to what the reader acknowledged; --verify reads the
-    // card back and tells a card that does not hold what was written.
-    void writeVerifiesOnlyWhenAsked_data() {
+    // A write reads the card back and tells a card that does not hold what
+    // was written, as the desk does; --no-verify keeps to what the reader
+    // acknowledged, and --verify, which once asked for the check, still does.
+    void writeIsCheckedUnlessAskedNot_data() {
         QTest::addColumn<QStringList>("simArguments");
-        QTest::addColumn<bool>("verify");
+        QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("line");
         const QStringList flipped{"--flip-on-write", "13"};
-        QTest::newRow("verified") << QStringList{} << true << 0 << "复制卡信息成功！";
-        QTest::newRow("flipped bit, verified")
-            << flipped << true << 8 << "写卡校验失败，请重新制卡！";
+        const QString failed = "写卡校验失败，请重新制卡！";
+        QTest::newRow("verified") << QStringList{} << QStringList{"--verify"} << 0
+                                  << "复制卡信息成功！";
+        QTest::newRow("flipped bit, verified") << flipped << QStringList{"--verify"} << 8 << failed;
         QTest::newRow("read-back refused")
-            << QStringList{"--no-reply", "read"} << true << 8 << "写卡校验失败，请重新制卡！";
-        QTest::newRow("flipped bit, plain write") << flipped << false << 0 << "复制卡信息成功！";
+            << QStringList{"--no-reply", "read"} << QStringList{"--verify"} << 8 << failed;
+        QTest::newRow("plain write") << QStringList{} << QStringList{} << 0 << "复制卡信息成功！";
+        QTest::newRow("flipped bit, plain write") << flipped << QStringList{} << 8 << failed;
+        QTest::newRow("read-back refused, plain write")
+            << QStringList{"--no-reply", "read"} << QStringList{} << 8 << failed;
+        QTest::newRow("flipped bit, not verified")
+            << flipped << QStringList{"--no-verify"} << 0 << "复制卡信息成功！";
     }
-    void writeVerifiesOnlyWhenAsked() {
+    void writeIsCheckedUnlessAskedNot() {
         QFETCH(QStringList, simArguments);
-        QFETCH(bool, verify);
+        QFETCH(QStringList, options);
         QFETCH(int, exitCode);
         QFETCH(QString, line);
         ReaderSimProcess sim(path("ports"), 2, path("card.mfd"), simArguments);
         QVERIFY(sim.isReady());
         QStringList blocks(12, QString(32, u'A'));
-        QStringList arguments{"write", writeImageFile(blocks)};
-        if (verify)
-            arguments << "--verify";
-        const CardToolRun write = runCard(arguments);
+        const CardToolRun write = runCard(QStringList{"write", writeImageFile(blocks)} + options);
         QCOMPARE(write.exitCode, exitCode);
         QCOMPARE(write.lines(), QStringList{line});
+    }
+
+    // A write that did not end well is told by the next read of that card,
+    // whatever its blocks hold: cut short by a failing block or by taking the
+    // card away, or acknowledged yet not holding what was written. The next
+    // write that ends well puts it right.
+    void unfinishedWriteIsToldOnTheNextRead_data() {
+        QTest::addColumn<QStringList>("writeFaults");
+        QTest::addColumn<int>("writeExit");
+        QTest::newRow("block 9 fails") << QStringList{"--fail-block", "9"} << 4;
+        QTest::newRow("card taken after 5 block commands")
+            << QStringList{"--remove-after", "5"} << 4;
+        QTest::newRow("block 13 stored wrongly") << QStringList{"--flip-on-write", "13"} << 8;
+    }
+    void unfinishedWriteIsToldOnTheNextRead() {
+        QFETCH(QStringList, writeFaults);
+        QFETCH(int, writeExit);
+        const QString card = path(QStringLiteral("torn-%1.mfd").arg(QTest::currentDataTag()));
+        QFile::remove(card);
+        QVERIFY(writeOwnerCard(card, "30", {}, 0));
+        QVERIFY(writeOwnerCard(card, "31", writeFaults, writeExit));
+        QVERIFY(readOf(card).contains(kUnfinishedWrite));
+        QVERIFY(writeOwnerCard(card, "31", {}, 0));
+        const QStringList read = readOf(card);
+        QVERIFY(!read.contains(kUnfinishedWrite));
+        QVERIFY(read.contains(QStringLiteral("档案核对：卡片内容与业主当前档案一致")));
+    }
+
+    // A card tool killed while it writes leaves the write begun and never
+    // ended: the next read of the card tells it.
+    void killedWriteIsToldOnTheNextRead() {
+        const QString card = path(QStringLiteral("killed.mfd"));
+        QFile::remove(card);
+        QVERIFY(writeOwnerCard(card, "30", {}, 0));
+        QVERIFY(!readOf(card).contains(kUnfinishedWrite));
+        const CardToolRun encode = encodeOwner("31");
+        {
+            // A slow card, so that the tool is killed among the blocks.
+            ReaderSimProcess sim(path("ports"), 2, card, {"--card-delay", "150"});
+            QVERIFY(sim.isReady());
+            const int begunBefore = begunWrites();
+            QProcess tool;
+            tool.start(
+                QStringLiteral(CORVANTA_CARD_PATH),
+                {"--database", path("CardDbase.db"), "write", writeImageFile(encode.lines())});
+            QVERIFY(tool.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(begunWrites() > begunBefore, 30000);
+            tool.kill();
+            QVERIFY(tool.waitForFinished());
+            QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+        }
+        QVERIFY(readOf(card).contains(kUnfinishedWrite));
     }
 
     // A reader that answers the card-serial command a little late: the read

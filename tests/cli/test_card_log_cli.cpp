@@ -130,7 +130,10 @@ private slots:
         const QStringList write{"write", "IMAGE"};
         const QStringList verified{"write", "IMAGE", "--verify"};
         QTest::newRow("write") << write << QStringList() << 0
-                               << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "未校验"};
+                               << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "校验通过"};
+        QTest::newRow("write, not verified")
+            << QStringList{"write", "IMAGE", "--no-verify"} << QStringList() << 0
+            << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "未校验"};
         QTest::newRow("write, verified")
             << verified << QStringList() << 0
             << QStringList{"命令行写卡", "物业卡", "65001", "", "0", "校验通过"};
@@ -190,6 +193,9 @@ private slots:
         QVERIFY2(time >= started && time <= ended, qPrintable(entry.time));
         QCOMPARE(entry.operatorName, kToolOperator);
         QCOMPARE(CardLogFields(entry).mid(2), row);
+        // The card that answered is named by its serial number.
+        const bool cardAnswered = row[4] != u"1" && row[4] != u"2";
+        QCOMPARE(entry.serial, cardAnswered ? QStringLiteral("1A2B3C4D") : QString());
     }
 };
 

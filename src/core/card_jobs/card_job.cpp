@@ -4,6 +4,7 @@
 #include "core/store/load_config.h"
 
 #include <QCoreApplication>
+#include <QMutexLocker>
 #include <QThread>
 #include <algorithm>
 #include <utility>
@@ -30,22 +31,28 @@ CardTransferJob::CardTransferJob(TransportFactory transport, QObject* parent)
 
 CardTransferJob::~CardTransferJob() {
     if (m_thread) {
-        m_thread->wait();
+        waitServing();
         delete m_thread;
     }
 }
 
-bool CardTransferJob::startWrite(const PreparedWrite& write) {
-    return start([this, write](ReaderTransport& port) -> std::function<void()> {
+bool CardTransferJob::startWrite(const PreparedWrite& write, CardFoundSink cardFound) {
+    return start([this, write, cardFound](ReaderTransport& port) -> std::function<void()> {
         WriteCheck check = WriteCheck::NotChecked;
+        QString serial;
         const int result = WriteCardImage(
             port, write.config, write.image,
             [this](int percent) {
                 QMetaObject::invokeMethod(
                     this, [this, percent] { emit progressChanged(percent); }, Qt::QueuedConnection);
             },
-            write.config.verifyAfterWrite ? &check : nullptr);
-        return [this, result, check] { emit writeFinished(result, check); };
+            write.config.verifyAfterWrite ? &check : nullptr,
+            [&](const QString& found) {
+                serial = found;
+                if (cardFound)
+                    runOnJobThread([&] { cardFound(found); });
+            });
+        return [this, result, check, serial] { emit writeFinished(result, check, serial); };
     });
 }
 
@@ -63,10 +70,16 @@ bool CardTransferJob::startRead(const Tiniinfo& config) {
 bool CardTransferJob::start(Work work) {
     if (m_thread)
         return false;
+    m_transferEnded = false;
     m_thread = QThread::create([this, work = std::move(work)] {
         std::unique_ptr<ReaderTransport> port = m_transport();
         std::function<void()> announce = work(*port);
         port.reset(); // the port is closed before anyone hears the result
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_transferEnded = true;
+            m_changed.wakeAll();
+        }
         QMetaObject::invokeMethod(
             this,
             [this, announce = std::move(announce)] {
@@ -78,6 +91,40 @@ bool CardTransferJob::start(Work work) {
     emit started();
     m_thread->start();
     return true;
+}
+
+void CardTransferJob::runOnJobThread(const std::function<void()>& work) {
+    QMutexLocker lock(&m_mutex);
+    m_request = &work;
+    m_changed.wakeAll();
+    QMetaObject::invokeMethod(this, &CardTransferJob::serveTransfer, Qt::QueuedConnection);
+    while (m_request)
+        m_changed.wait(&m_mutex);
+}
+
+void CardTransferJob::serveRequestLocked() {
+    (*m_request)();
+    m_request = nullptr;
+    m_changed.wakeAll();
+}
+
+void CardTransferJob::serveTransfer() {
+    const QMutexLocker lock(&m_mutex);
+    if (m_request)
+        serveRequestLocked();
+}
+
+// A plain wait would never end while the transfer waits for this thread.
+void CardTransferJob::waitServing() {
+    QMutexLocker lock(&m_mutex);
+    while (!m_transferEnded) {
+        if (m_request)
+            serveRequestLocked();
+        else
+            m_changed.wait(&m_mutex);
+    }
+    lock.unlock();
+    m_thread->wait();
 }
 
 void CardTransferJob::finish() {
@@ -94,7 +141,7 @@ void CardTransferJob::finish() {
 void CardTransferJob::waitForFinished() {
     if (!m_thread)
         return;
-    m_thread->wait();
+    waitServing();
     // The thread has queued its progress and its result; hand them out now, in
     // their order, so the waiter sees the same end as everyone else.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

@@ -7,7 +7,9 @@
 #include "core/store/tiniinfo.h"
 
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
+#include <QWaitCondition>
 #include <functional>
 #include <memory>
 
@@ -55,7 +57,9 @@ public:
     // Start the transfer and return at once; false (and nothing started) while
     // another transfer runs, since two transfers must never share the port.
     // The configuration is one PrepareCardWrite or PrepareCardRead gave.
-    bool startWrite(const PreparedWrite& write);
+    // cardFound runs on the job's thread once the write has found its card;
+    // no block is written before it has returned.
+    bool startWrite(const PreparedWrite& write, CardFoundSink cardFound = {});
     bool startRead(const Tiniinfo& config);
 
     // Blocks until the running transfer has ended and its finishing signal has
@@ -67,19 +71,33 @@ signals:
     void progressChanged(int percent);
     void lineAdded(const QString& line);
     // check tells what reading the card back showed, when the configuration
-    // asks for it (verifyAfterWrite).
-    void writeFinished(int result, corvanta::WriteCheck check);
-    // The slots read and cerror; slots of blocks that failed are empty.
+    // asks for it (verifyAfterWrite); serial names the card the write found,
+    // empty when none answered.
+    void writeFinished(int result, corvanta::WriteCheck check, const QString& serial);
+    // The slots read, cerror and the serial number; slots of blocks that
+    // failed are empty.
     void readFinished(const corvanta::TCinfo& info);
 
 private:
     using Work = std::function<std::function<void()>(ReaderTransport&)>;
     bool start(Work work);
     void finish();
+    // From the transfer's thread: runs work on the job's thread and waits.
+    void runOnJobThread(const std::function<void()>& work);
+    // On the job's thread: runs the work the transfer waits for, if any.
+    void serveTransfer();
+    // The same with m_mutex held and a request waiting.
+    void serveRequestLocked();
+    // Waits for the transfer's thread to end, serving it meanwhile.
+    void waitServing();
 
     TransportFactory m_transport;
     QThread* m_thread = nullptr;
     std::function<void()> m_announce;
+    QMutex m_mutex;
+    QWaitCondition m_changed;
+    const std::function<void()>* m_request = nullptr;
+    bool m_transferEnded = false;
 };
 
 } // namespace corvanta

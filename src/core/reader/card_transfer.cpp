@@ -2,8 +2,10 @@
 
 #include "core/reader/codecs.h"
 #include "core/reader/reader_commands.h"
+#include "core/reader/serial_check.h"
 #include "core/reader/transfer_range.h"
 
+#include <QList>
 #include <algorithm>
 
 namespace corvanta {
@@ -14,6 +16,9 @@ constexpr int kPauseBeforeWriteMs = 1000;
 constexpr int kPauseAfterOpenForReadMs = 200;
 constexpr int kBlocksPerSector = 4;
 constexpr int kDataBlocksPerSector = 3;
+// How long the line must stay silent before blocks whose replies may have been
+// a late one are read again: longer than any reader that answers at all.
+constexpr int kQuietBeforeRereadMs = 2000;
 
 // Byte i is the value of digits 2i and 2i+1; a pair cut short counts the digit
 // present, a pair beyond the end is 0.
@@ -34,15 +39,6 @@ QString textFromBlock(const BlockBytes& bytes) {
 // The controllers read the first two bytes of a card low byte first.
 QString exchangeFirstBytes(const QString& text) {
     return text.mid(2, 2) + text.left(2) + text.mid(4);
-}
-
-// Three bytes that tie a card's fifth sector to its serial number.
-QString serialCheckBlock(const CardSerial& s) {
-    const int a = (s[0] & 0x07) + (s[1] & 0x07) + (s[2] & 0x07) + (s[3] & 0x07);
-    const int b = (s[0] & 0x18) + (s[1] & 0x18) + (s[2] & 0x18) + (s[3] & 0x18);
-    const int c = (s[0] & 0xC0) | (s[1] & 0x30) | (s[2] & 0x0C) | (s[3] & 0x03);
-    return ByteToHex(quint8(a)) + ByteToHex(quint8(b)) + ByteToHex(quint8(c)) +
-           QString(26, QLatin1Char('F'));
 }
 
 quint8 blockNumber(int sector, int j) {
@@ -73,7 +69,8 @@ WriteCheck readBack(ReaderTransport& port, const TransferRange& range, const TCi
 }
 
 int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
-                TCinfo& image, const ProgressSink& report, WriteCheck* check) {
+                TCinfo& image, const ProgressSink& report, WriteCheck* check,
+                const CardFoundSink& cardFound) {
     if (port.OpenPort(range.port) != PortOpened)
         return PortNotOpened;
     report(50);
@@ -87,8 +84,11 @@ int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRan
     image.cinfo[0] = exchangeFirstBytes(image.cinfo[0]);
     image.cinfo[12] = QString(32, QLatin1Char('F'));
     image.cinfo[13] = QString(32, QLatin1Char('F'));
-    image.cinfo[14] = serialCheckBlock(serial);
+    const QString serialText = SerialText(serial);
+    image.cinfo[14] = SerialCheckBlock(serialText);
 
+    if (cardFound)
+        cardFound(serialText);
     LoadKey(port, config.pwss);
     bool failed = false;
     for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
@@ -113,6 +113,38 @@ int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRan
     return TransferOk;
 }
 
+// A reply that never came, or came short, may still come, late.
+bool mayComeLate(int status) {
+    return status == NoReply || status == ShortReply;
+}
+
+struct SlotBlock {
+    int slot;
+    quint8 block;
+};
+
+// Reads the blocks into their slots. Once a reply has not come in time, a
+// later reply may be that late one: such a block is not stored but returned,
+// to be read again.
+QList<SlotBlock> readBlocks(ReaderTransport& port, const QList<SlotBlock>& blocks, TCinfo& info,
+                            bool& failed) {
+    QList<SlotBlock> unsure;
+    bool replyMayBeLate = false;
+    for (const SlotBlock& wanted : blocks) {
+        BlockBytes data{};
+        const int status = ReadBlock(port, wanted.block, data);
+        if (status != 0) {
+            failed = true;
+            replyMayBeLate = replyMayBeLate || mayComeLate(status);
+        } else if (replyMayBeLate) {
+            unsure.append(wanted);
+        } else {
+            info.cinfo[wanted.slot] = textFromBlock(data);
+        }
+    }
+    return unsure;
+}
+
 int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
                TCinfo& info, const LineSink& say) {
     if (port.OpenPort(range.port) != PortOpened) {
@@ -125,17 +157,20 @@ int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRang
     CardSerial serial{};
     if (askCardSerial(port, serial) == SerialOutcome::Failed)
         return NoCard;
+    info.serial = SerialText(serial);
 
+    QList<SlotBlock> blocks;
+    for (int sector = range.firstSector; sector <= range.lastSector; ++sector)
+        for (int j = 0; j < kDataBlocksPerSector; ++j)
+            blocks.append(
+                {kDataBlocksPerSector * (sector - range.firstSector) + j, blockNumber(sector, j)});
     bool failed = false;
-    for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
-        const int k = sector - range.firstSector;
-        for (int j = 0; j < kDataBlocksPerSector; ++j) {
-            BlockBytes data{};
-            if (ReadBlock(port, blockNumber(sector, j), data) == 0)
-                info.cinfo[kDataBlocksPerSector * k + j] = textFromBlock(data);
-            else
-                failed = true;
-        }
+    const QList<SlotBlock> unsure = readBlocks(port, blocks, info, failed);
+    if (!unsure.isEmpty()) {
+        port.AwaitQuietLine(kQuietBeforeRereadMs);
+        // Once more only: a block still unsure stays unread, and the read
+        // has failed already.
+        readBlocks(port, unsure, info, failed);
     }
     if (failed)
         return BlockFailed;
@@ -146,14 +181,15 @@ int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRang
 } // namespace
 
 int WriteCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo image,
-                   const ProgressSink& progress, WriteCheck* check) {
+                   const ProgressSink& progress, WriteCheck* check,
+                   const CardFoundSink& cardFound) {
     const TransferRange range = TransferRangeOf(config);
     const ProgressSink report = progress ? progress : [](int) {};
     if (check)
         *check = WriteCheck::NotChecked;
     report(0);
     port.WaitMs(kPauseBeforeWriteMs);
-    const int result = writeOnPort(port, config, range, image, report, check);
+    const int result = writeOnPort(port, config, range, image, report, check, cardFound);
     port.ClosePort();
     return result;
 }
@@ -162,6 +198,7 @@ void ReadCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo& info,
                    const LineSink& lines) {
     const TransferRange range = TransferRangeOf(config);
     const LineSink say = lines ? lines : [](const QString&) {};
+    info.serial.clear();
     info.cerror = readOnPort(port, config, range, info, say);
     port.ClosePort();
 }

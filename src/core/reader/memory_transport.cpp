@@ -30,12 +30,14 @@ void MemoryTransport::SendFrame(const QByteArray& frame) {
         ++m_drains;
     }
     m_input += std::exchange(m_lateInput, {});
+    m_input += std::exchange(m_afterDrainInput, {});
     m_sent.append(frame);
     if (!m_open)
         return;
     const MemoryReply reply = m_device(frame);
     m_input += reply.onTime;
     m_lateInput += reply.late;
+    m_afterDrainInput += reply.afterDrain;
 }
 
 int MemoryTransport::PollReply(int min, int tries, PollKind kind) {
@@ -56,6 +58,14 @@ QByteArray MemoryTransport::ReadReply(int count) {
 
 void MemoryTransport::PurgePort() {
     m_input.clear();
+}
+
+void MemoryTransport::AwaitQuietLine(int quietMs) {
+    m_quietWaits.append(quietMs);
+    m_replyOwed = false;
+    m_input.clear();
+    m_lateInput.clear();
+    m_afterDrainInput.clear();
 }
 
 } // namespace corvanta

@@ -46,6 +46,9 @@ public:
     virtual QByteArray ReadReply(int count) = 0;
     // Discards what waits in the input queue, then what waits in the output queue.
     virtual void PurgePort() = 0;
+    // Discards input until nothing has arrived for quietMs: what any earlier
+    // command's reply still brought is gone before the next frame.
+    virtual void AwaitQuietLine(int quietMs) = 0;
 };
 
 } // namespace corvanta

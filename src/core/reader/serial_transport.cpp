@@ -71,7 +71,7 @@ void SerialTransport::WaitMs(int ms) {
 
 void SerialTransport::SendFrame(const QByteArray& frame) {
     if (std::exchange(m_replyOwed, false))
-        drainLateReply();
+        drainUntilQuiet(kDrainQuietMs, kDrainLimitMs);
     m_port.write(frame);
     m_port.waitForBytesWritten(kWriteTimeoutMs);
     // The driver has the frame; the reader has it only when its last bit is out.
@@ -137,18 +137,24 @@ int SerialTransport::PollReply(int min, int tries, PollKind kind) {
     return waiting();
 }
 
-void SerialTransport::drainLateReply() {
+void SerialTransport::drainUntilQuiet(int quietMs, int limitMs) {
     if (!m_port.isOpen())
         return;
-    const QDeadlineTimer giveUp(kDrainLimitMs);
+    const QDeadlineTimer giveUp(limitMs);
     m_port.clear(QSerialPort::Input);
     while (!m_quietUntil.hasExpired() && !giveUp.hasExpired()) {
         if (waitForInput(m_quietUntil)) {
             m_port.clear(QSerialPort::Input);
-            m_quietUntil = QDeadlineTimer(kDrainQuietMs);
+            m_quietUntil = QDeadlineTimer(quietMs);
         }
     }
     m_port.clear(QSerialPort::Input);
+}
+
+void SerialTransport::AwaitQuietLine(int quietMs) {
+    m_replyOwed = false;
+    m_quietUntil = QDeadlineTimer(quietMs);
+    drainUntilQuiet(quietMs, quietMs + kDrainLimitMs);
 }
 
 QByteArray SerialTransport::ReadReply(int count) {

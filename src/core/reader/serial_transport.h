@@ -32,12 +32,14 @@ public:
     int PollReply(int min, int tries, PollKind kind) override;
     QByteArray ReadReply(int count) override;
     void PurgePort() override;
+    void AwaitQuietLine(int quietMs) override;
 
 private:
     // Waits for more input until the deadline; false when none came.
     bool waitForInput(const QDeadlineTimer& deadline);
-    // Discards input until the line has been quiet until m_quietUntil.
-    void drainLateReply();
+    // Discards input until the line has been quiet until m_quietUntil; each
+    // arrival puts that quietMs off again, up to limitMs in all.
+    void drainUntilQuiet(int quietMs, int limitMs);
 
     QString m_portFolder;
     QSerialPort m_port;

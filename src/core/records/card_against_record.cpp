@@ -6,6 +6,7 @@
 #include "core/cards/owner_card.h"
 #include "core/cards/owner_record.h"
 #include "core/reader/codecs.h"
+#include "core/records/card_log.h"
 #include "core/records/owner_rules.h"
 
 namespace corvanta {
@@ -118,8 +119,13 @@ QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
     return {};
 }
 
-QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage) {
-    return CheckCardIntegrity(readImage, config) + CompareCardWithRecord(db, config, readImage);
+QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage,
+                               const QString& serial) {
+    QStringList lines;
+    if (LastWriteUnfinished(db, serial))
+        lines << kUnfinishedWriteWarning;
+    return lines + CheckCardIntegrity(readImage, config, serial) +
+           CompareCardWithRecord(db, config, readImage);
 }
 
 } // namespace corvanta

@@ -40,9 +40,16 @@ inline const QString kPropertyUnknown = QStringLiteral("档案核对：数据库
 QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
                                   const CardImage& readImage);
 
+inline const QString kUnfinishedWriteWarning =
+    QStringLiteral("注意：该卡上次写卡未完成，卡片数据可能不完整，请重新制卡");
+
 // What the card-reading tab and the card tool show under a read card's
-// description: the damaged-card warning when the card is not whole
-// (CheckCardIntegrity), then the lines of CompareCardWithRecord.
-QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage);
+// description: the unfinished-write warning when the last write logged for
+// the card's serial number did not end in success (LastWriteUnfinished),
+// whatever its blocks hold; the damaged-card warning when the card is not
+// whole (CheckCardIntegrity, with the serial number); then the lines of
+// CompareCardWithRecord.
+QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage,
+                               const QString& serial);
 
 } // namespace corvanta

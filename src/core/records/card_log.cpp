@@ -14,6 +14,8 @@ namespace {
 
 const QString kTable = QStringLiteral("cardlog");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kSerialColumn = QStringLiteral("卡片序列号");
+const QString kWriteUnfinished = QStringLiteral("写卡未完成");
 
 QString cardTypeName(const QString& typeCode) {
     static const QMap<QString, QString> names{
@@ -32,7 +34,9 @@ CardLogEntry entryFromRecord(const QSqlRecord& record) {
     QStringList fields;
     for (const QString& caption : CardLogCaptions())
         fields << record.value(caption).toString();
-    return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
+    return {fields[0], fields[1], fields[2],
+            fields[3], fields[4], fields[5],
+            fields[6], fields[7], record.value(kSerialColumn).toString()};
 }
 
 } // namespace
@@ -78,7 +82,8 @@ QString WriteCheckText(WriteCheck check) {
 }
 
 CardLogEntry CardLogEntryFor(const QString& command, const QString& operatorName,
-                             const CardImage& image, int result, const QString& check) {
+                             const CardImage& image, int result, const QString& check,
+                             const QString& serial) {
     CardLogEntry entry;
     entry.time = Clock::now().toString(kTimeFormat);
     entry.operatorName = operatorName;
@@ -94,16 +99,48 @@ CardLogEntry CardLogEntryFor(const QString& command, const QString& operatorName
     }
     entry.result = QString::number(result);
     entry.check = check;
+    entry.serial = serial;
     return entry;
 }
 
-void AppendCardLog(TDM4& db, const CardLogEntry& entry) {
+CardLogEntry WriteStartedEntry(const QString& command, const QString& operatorName,
+                               const CardImage& image, const QString& serial) {
+    CardLogEntry entry =
+        CardLogEntryFor(command, operatorName, image, TransferOk, kWriteUnfinished, serial);
+    entry.result.clear();
+    return entry;
+}
+
+bool LastWriteUnfinished(const TDM4& db, const QString& serial) {
+    if (serial.isEmpty())
+        return false;
+    // A write's row says what reading the card back showed; a read's says nothing.
+    const QSqlQuery last = db.exec(QStringLiteral("SELECT \"结果\", \"校验\" FROM \"cardlog\" "
+                                                  "WHERE \"卡片序列号\" = ? AND \"校验\" <> '' "
+                                                  "ORDER BY \"id\" DESC LIMIT 1"),
+                                   {serial});
+    if (!last.isValid())
+        return false;
+    const QString check = last.value(1).toString();
+    const bool good = check == WriteCheckText(WriteCheck::NotChecked) ||
+                      check == WriteCheckText(WriteCheck::Matched);
+    return last.value(0).toString() != QString::number(TransferOk) || !good;
+}
+
+QString AppendCardLog(TDM4& db, const CardLogEntry& entry) {
     const QStringList fields = CardLogFields(entry);
     Row row;
     const QStringList captions = CardLogCaptions();
     for (int i = 0; i < captions.size(); ++i)
         row.insert(captions[i], fields[i]);
-    db.append(kTable, row);
+    row.insert(kSerialColumn, entry.serial);
+    return db.append(kTable, row);
+}
+
+void EndCardLog(TDM4& db, const QString& startedRow, const CardLogEntry& entry) {
+    const Row end{{QStringLiteral("结果"), entry.result}, {QStringLiteral("校验"), entry.check}};
+    if (startedRow.isEmpty() || db.update(kTable, QStringLiteral("id"), startedRow, end) == 0)
+        AppendCardLog(db, entry);
 }
 
 QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {

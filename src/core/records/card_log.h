@@ -19,9 +19,10 @@ struct CardLogEntry {
     QString command;
     QString cardType;
     QString cardNo;
-    QString device; // the device number of a setting or owner blacklist card
-    QString result; // the transfer's result code
-    QString check;  // what reading the card back showed; empty for a read
+    QString device;      // the device number of a setting or owner blacklist card
+    QString result;      // the transfer's result code; empty while a write runs
+    QString check;       // what reading the card back showed; empty for a read
+    QString serial = {}; // the serial number of the card that answered (SerialText)
 };
 
 // The name of a desk command in the log.
@@ -32,10 +33,29 @@ QString WriteCheckText(WriteCheck check);
 // The row for a command on a card image: the type, number and device as the
 // image carries them (first two bytes in either order), the time from the clock.
 CardLogEntry CardLogEntryFor(const QString& command, const QString& operatorName,
-                             const CardImage& image, int result, const QString& check);
+                             const CardImage& image, int result, const QString& check,
+                             const QString& serial = QString());
 
-// Adds the row at the end of the log; the log is never changed otherwise.
-void AppendCardLog(TDM4& db, const CardLogEntry& entry);
+// The row a write adds when it has found its card, before the first block,
+// for EndCardLog to complete: a write that never ends stays on record as
+// begun and unfinished.
+CardLogEntry WriteStartedEntry(const QString& command, const QString& operatorName,
+                               const CardImage& image, const QString& serial);
+
+// True when the last write logged for the card of this serial number did not
+// end in success: it never ended, it failed, or the card did not read back as
+// written. False for a card no write has been logged for.
+bool LastWriteUnfinished(const TDM4& db, const QString& serial);
+
+// Adds the row at the end of the log and returns its id. A row is never
+// changed afterwards, but for the row a write began, which EndCardLog
+// completes once.
+QString AppendCardLog(TDM4& db, const CardLogEntry& entry);
+
+// Logs how a card command ended: completes the row its write began (the id
+// AppendCardLog gave for its WriteStartedEntry) with the result and the
+// check, or adds the row when none was begun or it is not there.
+void EndCardLog(TDM4& db, const QString& startedRow, const CardLogEntry& entry);
 
 // Which rows to show: a field left empty (an invalid date) does not filter.
 struct CardLogFilter {

@@ -53,12 +53,14 @@ const std::vector<TableSchema>& cardDatabaseTables() {
         {"wuyecard", {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"}, "卡号"},
         {"hmd", {"卡号", "备注"}, {}},
         {"charge", {"卡号", "收费日期", "收费金额", "备注"}, {}},
-        // One row per card command that reached the reader, only ever appended.
+        // One row per card command that reached the reader, only ever appended,
+        // but that a write's row, added when it finds the card, is completed
+        // once when it ends. 卡片序列号: the serial number of the card that answered.
         {"cardlog",
-         {"时间", "操作员", "命令", "卡片类型", "卡号", "设备", "结果", "校验"},
+         {"时间", "操作员", "命令", "卡片类型", "卡号", "设备", "结果", "校验", "卡片序列号"},
          {},
          3,
-         {},
+         {{"卡片序列号", 4}},
          true},
     };
     return tables;

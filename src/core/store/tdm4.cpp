@@ -57,9 +57,10 @@ bool isDamage(const QSqlError& error) {
            enginePrimaryCode(error) == kEngineNotADatabase;
 }
 
-// The schema versions that brought the unique keys and the card log.
+// The schema versions that brought the unique keys and, after the card log,
+// the card serial numbers in it.
 constexpr int kFirstVersionWithUniqueKeys = 2;
-constexpr int kFirstVersionWithCardLog = 3;
+constexpr int kFirstVersionWithCardSerials = 4;
 
 // Every stored value is text: a value never set (a null string) is stored as
 // empty text, so an equality with "" finds it.
@@ -289,8 +290,12 @@ void TDM4::migrate() {
                             .arg(schema.name, quotedTable(schema),
                                  quotedColumn(schema, schema.uniqueColumn)));
         }
-        if (version < kFirstVersionWithCardLog)
+        if (version < kFirstVersionWithCardSerials) {
             addMissingSchema();
+            // A read looks up the last write to its card in a log that only grows.
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"cardlog_serial\" ON \"cardlog\" "
+                                "(\"卡片序列号\")"));
+        }
         exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
     });
 }
@@ -432,7 +437,7 @@ QList<QList<Row>> TDM4::rowsSharingNumber(const QString& table, const QString& c
     return groups;
 }
 
-void TDM4::append(const QString& table, const Row& values) {
+QString TDM4::append(const QString& table, const Row& values) {
     const TableSchema& schema = requireTable(table);
     QStringList columns{QStringLiteral("\"id\"")};
     QStringList placeholders{QStringLiteral("COALESCE(MAX(\"id\"), 0) + 1")};
@@ -446,10 +451,12 @@ void TDM4::append(const QString& table, const Row& values) {
     }
     // One statement takes the next id under the write lock, so two desks
     // appending at once cannot take the same place in table order.
-    exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1")
-             .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
-                  placeholders.join(QStringLiteral(", "))),
-         bound);
+    return exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1")
+                    .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
+                         placeholders.join(QStringLiteral(", "))),
+                bound)
+        .lastInsertId()
+        .toString();
 }
 
 int TDM4::update(const QString& table, const QString& column, const QString& value,

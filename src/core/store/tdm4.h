@@ -62,7 +62,8 @@ public:
     QList<QList<Row>> rowsSharingNumber(const QString& table, const QString& column) const;
 
     // Appends at the end of table order; columns left out take their defaults.
-    void append(const QString& table, const Row& values);
+    // Returns the new row's id.
+    QString append(const QString& table, const Row& values);
     // Changes the given columns of every row whose column equals value.
     int update(const QString& table, const QString& column, const QString& value,
                const Row& values);

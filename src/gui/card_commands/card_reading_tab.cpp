@@ -97,7 +97,7 @@ void CardReadingTab::describe(const TCinfo& info) {
                 appendLine(line);
             Tiniinfo config;
             LoadConfig(m_db, config);
-            for (const QString& line : ReadCardCheckLines(m_db, config, image))
+            for (const QString& line : ReadCardCheckLines(m_db, config, image, info.serial))
                 appendLine(line);
         } catch (const ConversionError& error) {
             MessageBox::error(this, error.message());

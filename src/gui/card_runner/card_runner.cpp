@@ -83,9 +83,19 @@ bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const 
     std::copy(write.image.cinfo.begin(), write.image.cinfo.end(), m_image.begin());
     m_state = state;
     m_writeDone = done;
+    m_startedRow = std::make_shared<QString>();
     setBusy(true);
     tell(kWriting);
-    m_job.startWrite(write);
+    // Owns what it needs: the runner may be going away while a write ends. A
+    // row that cannot be stored now is added at the end, or its loss told.
+    m_job.startWrite(write, [&db = m_db, name = CardCommandLogName(command),
+                             operatorName = LoginUserName, image = m_image,
+                             started = m_startedRow](const QString& serial) {
+        try {
+            *started = AppendCardLog(db, WriteStartedEntry(name, operatorName, image, serial));
+        } catch (const StoreError&) {
+        }
+    });
     return true;
 }
 
@@ -133,7 +143,7 @@ void CardRunner::setBusy(bool busy) {
     emit busyChanged(busy);
 }
 
-void CardRunner::written(int result, WriteCheck check) {
+void CardRunner::written(int result, WriteCheck check, const QString& serial) {
     const WriteDone done = std::exchange(m_writeDone, {});
     const StateOfCard state = std::exchange(m_state, {});
     QWidget* parent = m_boxParent ? m_boxParent.data() : m_window;
@@ -142,8 +152,8 @@ void CardRunner::written(int result, WriteCheck check) {
     const bool failedCheck = FailedItsCheck(result, check);
     const bool good = result == TransferOk && !failedCheck;
     const CardLogEntry entry = CardLogEntryFor(CardCommandLogName(m_command), LoginUserName,
-                                               m_image, result, WriteCheckText(check));
-    if (keepRecords(entry, good ? state : StateOfCard{}, parent)) {
+                                               m_image, result, WriteCheckText(check), serial);
+    if (keepRecords(entry, *m_startedRow, good ? state : StateOfCard{}, parent)) {
         const CardMessages& messages = MessagesOf(m_command);
         MessageBox::captioned(parent, messages.caption,
                               failedCheck ? kWriteCheckFailedMessage
@@ -162,17 +172,18 @@ void CardRunner::read(const TCinfo& info) {
     CardImage image;
     std::copy(info.cinfo.begin(), info.cinfo.end(), image.begin());
     keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, image, info.cerror,
-                                QString()),
-                {}, m_window);
+                                QString(), info.serial),
+                QString(), {}, m_window);
     if (done)
         done(info);
     closeIfAsked();
 }
 
-bool CardRunner::keepRecords(const CardLogEntry& entry, const StateOfCard& state, QWidget* parent) {
+bool CardRunner::keepRecords(const CardLogEntry& entry, const QString& startedRow,
+                             const StateOfCard& state, QWidget* parent) {
     try {
         m_db.transaction([&] {
-            AppendCardLog(m_db, entry);
+            EndCardLog(m_db, startedRow, entry);
             if (state.store)
                 state.store();
         });
@@ -186,7 +197,7 @@ bool CardRunner::keepRecords(const CardLogEntry& entry, const StateOfCard& state
         // kept even when its state cannot be.
         QString text = state.failureText + error.message();
         try {
-            AppendCardLog(m_db, entry);
+            EndCardLog(m_db, startedRow, entry);
         } catch (const StoreError& logError) {
             text += kCardLogAlsoFailed + logError.message();
         }

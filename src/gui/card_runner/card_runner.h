@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
@@ -86,11 +87,13 @@ private:
                        const std::function<void()>& prepare);
     void setBusy(bool busy);
     void tell(const QString& text);
-    void written(int result, WriteCheck check);
+    void written(int result, WriteCheck check, const QString& serial);
     void read(const TCinfo& info);
-    // Appends the log row, with the state of the card when there is one;
-    // shows what could not be stored. False when the state was not stored.
-    bool keepRecords(const CardLogEntry& entry, const StateOfCard& state, QWidget* parent);
+    // Logs the command's end (completing the row its write began, if any),
+    // with the state of the card when there is one; shows what could not be
+    // stored. False when the state was not stored.
+    bool keepRecords(const CardLogEntry& entry, const QString& startedRow, const StateOfCard& state,
+                     QWidget* parent);
     void closeIfAsked();
 
     TDM4& m_db;
@@ -107,6 +110,9 @@ private:
     CardImage m_image;
     StateOfCard m_state;
     WriteDone m_writeDone;
+    // The log row the running write began once it found the card; empty
+    // until then, and when it could not be stored.
+    std::shared_ptr<QString> m_startedRow = std::make_shared<QString>();
     ReadDone m_readDone;
     LineSink m_line;
 };

@@ -99,6 +99,38 @@ private slots:
                  numberedImage()[1]);
     }
 
+    // The card a write finds is told on the job's thread before any block is
+    // written, the transfer waiting for it; also while the job's thread waits
+    // for the transfer to end, and with the serial number in the result.
+    void foundCardIsToldBeforeTheFirstBlock_data() {
+        QTest::addColumn<bool>("waitForIt");
+        QTest::newRow("event loop") << false;
+        QTest::newRow("waiting for the end") << true;
+    }
+    void foundCardIsToldBeforeTheFirstBlock() {
+        QFETCH(bool, waitForIt);
+        CardTransferJob job(factory());
+        QString found;
+        QThread* toldOn = nullptr;
+        bool blockWrittenBefore = true;
+        QString resultSerial;
+        connect(&job, &CardTransferJob::writeFinished, this,
+                [&](int, WriteCheck, const QString& serial) { resultSerial = serial; });
+        QVERIFY(job.startWrite(prepared(numberedImage()), [&](const QString& serial) {
+            found = serial;
+            toldOn = QThread::currentThread();
+            blockWrittenBefore = m_model.card()->block(5) != QByteArray(16, '\0');
+        }));
+        if (waitForIt)
+            job.waitForFinished();
+        QTRY_COMPARE_WITH_TIMEOUT(resultSerial, QStringLiteral("1A2B3C4D"), 20000);
+        QCOMPARE(found, QStringLiteral("1A2B3C4D"));
+        QCOMPARE(toldOn, QThread::currentThread());
+        QVERIFY(!blockWrittenBefore);
+        QCOMPARE(QString::fromLatin1(m_model.card()->block(5).toHex().toUpper()),
+                 numberedImage()[1]);
+    }
+
     void readReportsItsPortLineBeforeItsImage() {
         CardTransferJob job(factory());
         QStringList heard;

@@ -463,6 +463,41 @@ private slots:
         QCOMPARE(CheckCardIntegrity(foreign, 4), QStringList{});
     }
 
+    // With the serial number the read got, the fifth sector's check bytes must
+    // be that card's own: a byte that any card could carry, or another card's
+    // bytes, make the card damaged; a range of four sectors has none to judge.
+    void fifthSectorBelongsToItsCard_data() {
+        QTest::addColumn<CardImage>("card");
+        QTest::addColumn<int>("sectors");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("whole");
+        const CardImage owner = EncodedCards().first().second;
+        const CardImage property = BuildPropertyImage(Community(), "65001");
+        for (const quint32 serial : {0x00000000u, 0xFFFFFFFFu, 0x9C3A51E7u, 0x1A2B3C4Du}) {
+            const QString text = QStringLiteral("%1").arg(serial, 8, 16, QChar('0')).toUpper();
+            QTest::addRow("owner, its own card %s", qPrintable(text))
+                << ReadOf(owner, 5, serial) << 5 << text << true;
+            QTest::addRow("property, its own card %s", qPrintable(text))
+                << ReadOf(property, 5, serial) << 5 << text.toLower() << true;
+        }
+        QTest::newRow("another card's bytes")
+            << ReadOf(owner, 5, 0x9C3A51E7) << 5 << "1A2B3C4D" << false;
+        const CardImage ofCard = ReadOf(owner, 5, 0x1A2B3C4D);
+        for (const int byte : {0, 1, 2})
+            QTest::addRow("check byte %c one off", char('A' + byte))
+                << WithByte(ofCard, 14, byte, (ByteOf(ofCard, 14, byte) + 1) & 0xFF) << 5
+                << "1A2B3C4D" << false;
+        QTest::newRow("four sectors, no fifth to judge")
+            << ReadOf(owner, 4, 0x9C3A51E7) << 4 << "1A2B3C4D" << true;
+    }
+    void fifthSectorBelongsToItsCard() {
+        QFETCH(CardImage, card);
+        QFETCH(int, sectors);
+        QFETCH(QString, serial);
+        QFETCH(bool, whole);
+        QCOMPARE(CheckCardIntegrity(card, sectors, serial), whole ? QStringList{} : kWarning);
+    }
+
     // The range comes from the configuration; one it cannot mean is judged as
     // the four sectors the formats are laid out for.
     void rangeOfTheConfiguration_data() {

@@ -1,5 +1,6 @@
 #include "core/reader/card_transfer.h"
 #include "core/reader/codecs.h"
+#include "core/reader/reader_frames.h"
 #include "model_device.h"
 
 #include <QTest>
@@ -323,6 +324,74 @@ private slots:
                     : blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3);
             QCOMPARE(read.cinfo[slot], expected);
         }
+    }
+
+    // A block reply later than the drain before the next frame lands after
+    // that frame's purge. Every block read after the one that timed out is
+    // then read again once the line is quiet: no slot shows another block.
+    void replyLaterThanTheDrainIsNeverShownAsData_data() {
+        QTest::addColumn<int>("lateSlot");
+        QTest::newRow("first block") << 0;
+        QTest::newRow("a middle block") << 5;
+        QTest::newRow("last but one block") << 10;
+    }
+    void replyLaterThanTheDrainIsNeverShownAsData() {
+        QFETCH(int, lateSlot);
+        MemoryTransport writer(deviceOf(m_model));
+        QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
+        const quint8 lateBlock = quint8(4 * (1 + lateSlot / 3) + lateSlot % 3);
+        bool lateSent = false;
+        const MemoryDevice device = deviceOf(m_model);
+        MemoryTransport port([&](const QByteArray& frame) {
+            MemoryReply reply = device(frame);
+            if (!lateSent && quint8(frame.at(2)) == kReadBlockCommand &&
+                quint8(frame.at(3)) == lateBlock) {
+                lateSent = true;
+                return MemoryReply{{}, {}, reply.onTime};
+            }
+            return reply;
+        });
+        TCinfo read;
+        for (QString& slot : read.cinfo)
+            slot = QStringLiteral("old");
+        ReadCardImage(port, configFor("1", "4"), read);
+        QCOMPARE(read.cerror, int(BlockFailed));
+        for (int slot = 0; slot < 12; ++slot) {
+            const QString expected =
+                slot == lateSlot ? QStringLiteral("old")
+                                 : blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3);
+            QCOMPARE(read.cinfo[slot], expected);
+        }
+        QCOMPARE(port.quietWaits().size(), 1);
+    }
+
+    // The read names the card that answered; the write names it before it
+    // writes the first block.
+    void transferNamesTheCardBySerialNumber() {
+        MemoryTransport writer(deviceOf(m_model));
+        QString found;
+        qsizetype framesBefore = -1;
+        QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage(), {}, nullptr,
+                                [&](const QString& serial) {
+                                    found = serial;
+                                    framesBefore = m_model.frames().size();
+                                }),
+                 TransferOk);
+        QCOMPARE(found, QStringLiteral("1A2B3C4D"));
+        QVERIFY(!writtenBlocks(m_model).isEmpty());
+        for (qsizetype i = 0; i < framesBefore; ++i)
+            QVERIFY(quint8(m_model.frames()[i].at(2)) != kWriteBlockCommand);
+
+        TCinfo read;
+        read.serial = QStringLiteral("stale");
+        MemoryTransport reader(deviceOf(m_model));
+        ReadCardImage(reader, configFor("1", "4"), read);
+        QCOMPARE(read.serial, QStringLiteral("1A2B3C4D"));
+
+        m_model.removeCard();
+        ReadCardImage(reader, configFor("1", "4"), read);
+        QCOMPARE(read.cerror, int(NoCard));
+        QCOMPARE(read.serial, QString());
     }
 
     // A card-serial reply that comes late is not taken for the retry's, nor

@@ -132,6 +132,12 @@ private slots:
         QTest::newRow("first block read 1 s late, 9600 baud")
             << QStringList{"--paced", "--late-reply", "read:1", "--late-ms", "1000"}
             << int(TransferOk) << int(BlockFailed) << QList<int>{0};
+        // Later than the line is drained before the next frame: it lands
+        // among the later blocks, which are read again once the line is quiet.
+        for (const char* ms : {"1900", "2000"})
+            QTest::addRow("first block read %s ms late, 9600 baud", ms)
+                << QStringList{"--paced", "--late-reply", "read:1", "--late-ms", ms}
+                << int(TransferOk) << int(BlockFailed) << QList<int>{0};
         QTest::newRow("first block read never answered")
             << QStringList{"--no-reply", "read:1"} << int(TransferOk) << int(BlockFailed)
             << QList<int>{0};

@@ -184,7 +184,8 @@ private slots:
         CardImage card = MadeCard();
         card[0] = card[0].left(4) + "ZZZZ" + card[0].mid(8);
         QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{});
-        QCOMPARE(ReadCardCheckLines(db(), m_config, card), QStringList{kDamagedCardWarning});
+        QCOMPARE(ReadCardCheckLines(db(), m_config, card, QString()),
+                 QStringList{kDamagedCardWarning});
     }
 
     // A read image saved in lower case is the same card.
@@ -219,9 +220,9 @@ private slots:
         CardImage card = MadeCard();
         m_config.sSec = "1";
         m_config.eSec = "4";
-        QCOMPARE(ReadCardCheckLines(db(), m_config, card), QStringList{kMatches});
+        QCOMPARE(ReadCardCheckLines(db(), m_config, card, QString()), QStringList{kMatches});
         card[8] = QString(32, u'0');
-        QCOMPARE(ReadCardCheckLines(db(), m_config, card),
+        QCOMPARE(ReadCardCheckLines(db(), m_config, card, QString()),
                  (QStringList{"注意：卡片数据不完整或已损坏，请重新制卡", kDiffers + "楼层"}));
     }
 

@@ -178,6 +178,86 @@ private slots:
         QCOMPARE(CardLogFields(log.first()), CardLogFields(odd));
         QCOMPARE(LoadCardLog(db()).size(), sampleLog().size() + 1);
     }
+
+    // The last write to the card decides: one that began and never ended,
+    // failed, or did not read back as written leaves it unfinished. Reads
+    // change nothing, nor writes to other cards.
+    void lastWriteToTheCardDecides_data() {
+        QTest::addColumn<QStringList>("commands"); // serial:what, oldest first
+        QTest::addColumn<bool>("unfinished");
+        QTest::newRow("no write logged") << QStringList{} << false;
+        QTest::newRow("begun, never ended") << QStringList{"A:begun"} << true;
+        QTest::newRow("written") << QStringList{"A:0/未校验"} << false;
+        QTest::newRow("written and checked") << QStringList{"A:0/校验通过"} << false;
+        QTest::newRow("a block failed") << QStringList{"A:4/未校验"} << true;
+        QTest::newRow("did not read back as written")
+            << QStringList{"A:0/校验失败：读回内容不一致"} << true;
+        QTest::newRow("could not be read back") << QStringList{"A:0/校验失败：无法读回"} << true;
+        QTest::newRow("written, then begun again")
+            << QStringList{"A:0/校验通过", "A:begun"} << true;
+        QTest::newRow("begun, then read") << QStringList{"A:begun", "A:read", "A:read"} << true;
+        QTest::newRow("failed, then written") << QStringList{"A:4/未校验", "A:0/未校验"} << false;
+        QTest::newRow("another card begun") << QStringList{"A:0/未校验", "B:begun"} << false;
+    }
+    void lastWriteToTheCardDecides() {
+        QFETCH(QStringList, commands);
+        QFETCH(bool, unfinished);
+        const CardImage image = BuildClearImage(community258(), {true, true, true, true, true});
+        const QString command = CardCommandLogName(CardCommand::ClearCard);
+        for (const QString& done : commands) {
+            const QString serial = done.section(':', 0, 0) == u"A" ? "1A2B3C4D" : "99887766";
+            const QString what = done.section(':', 1);
+            if (what == u"read") {
+                AppendCardLog(db(), CardLogEntryFor(CardCommandLogName(CardCommand::ReadCard),
+                                                    "admin", image, 0, "", serial));
+                continue;
+            }
+            const QString row =
+                AppendCardLog(db(), WriteStartedEntry(command, "admin", image, serial));
+            if (what != u"begun")
+                EndCardLog(db(), row,
+                           CardLogEntryFor(command, "admin", image, what.section('/', 0, 0).toInt(),
+                                           what.section('/', 1), serial));
+        }
+        QCOMPARE(LastWriteUnfinished(db(), "1A2B3C4D"), unfinished);
+        // A read that got no serial number names no card.
+        QVERIFY(!LastWriteUnfinished(db(), ""));
+    }
+
+    // A write's row is there, unfinished, from when it found the card; its
+    // end completes that same row. An end whose row was never stored, or is
+    // gone, is added.
+    void writeRowIsCompletedWhenItEnds_data() {
+        QTest::addColumn<bool>("begun");
+        QTest::addColumn<QString>("rowId"); // empty: the id the begun row got
+        QTest::newRow("begun") << true << "";
+        QTest::newRow("never stored") << false << "";
+        QTest::newRow("row gone") << false << "999";
+    }
+    void writeRowIsCompletedWhenItEnds() {
+        QFETCH(bool, begun);
+        QFETCH(QString, rowId);
+        Clock::setFixed(QDateTime(QDate(2014, 8, 2), QTime(9, 0, 0)));
+        const CardImage image = BuildClearImage(community258(), {true, true, true, true, true});
+        const int before = LoadCardLog(db()).size();
+        if (begun) {
+            rowId =
+                AppendCardLog(db(), WriteStartedEntry("制作清零卡", "admin", image, "0A0B0C0D"));
+            const CardLogEntry started = LoadCardLog(db()).first();
+            QCOMPARE(CardLogFields(started).mid(2),
+                     (QStringList{"制作清零卡", "清零卡", "65500", "", "", "写卡未完成"}));
+            QCOMPARE(started.serial, QStringLiteral("0A0B0C0D"));
+        }
+        Clock::setFixed(QDateTime(QDate(2014, 8, 2), QTime(9, 0, 3)));
+        EndCardLog(db(), rowId,
+                   CardLogEntryFor("制作清零卡", "admin", image, 4, "未校验", "0A0B0C0D"));
+        const QList<CardLogEntry> log = LoadCardLog(db());
+        QCOMPARE(log.size(), before + 1);
+        QCOMPARE(CardLogFields(log.first()),
+                 (QStringList{begun ? "2014-08-02 09:00:00" : "2014-08-02 09:00:03", "admin",
+                              "制作清零卡", "清零卡", "65500", "", "4", "未校验"}));
+        QCOMPARE(log.first().serial, QStringLiteral("0A0B0C0D"));
+    }
 };
 
 QTEST_MAIN(TestCardLog)

@@ -168,6 +168,40 @@ private slots:
         QCOMPARE(again.count(QStringLiteral("cardlog")), 1);
     }
 
+    // A file of the third version keeps every row of its card log, and its
+    // log gets the card serial numbers: none for the rows it had.
+    void thirdVersionFileGetsTheCardSerials() {
+        QVERIFY(makeThirdVersionDatabase(m_path));
+        QVERIFY(runOnFile(m_path, {"INSERT INTO cardlog (id, 时间, 命令, 卡号, 结果, 校验) VALUES "
+                                   "(1, '2014-07-28 10:00:00', '制作业主卡', '12', '0', '未校验')",
+                                   "INSERT INTO cardlog (id, 时间, 命令, 卡号, 结果) VALUES "
+                                   "(2, '2014-07-28 10:01:00', '读卡', '12', '4')",
+                                   "INSERT INTO UserIcinfo (id, 卡号) VALUES (1, '12')"}));
+        {
+            TDM4 db(m_path);
+            QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+            const QList<Row> log = db.rows(QStringLiteral("cardlog"));
+            QCOMPARE(log.size(), 2);
+            QCOMPARE(log[0].value("命令"), QStringLiteral("制作业主卡"));
+            QCOMPARE(log[0].value("校验"), QStringLiteral("未校验"));
+            QCOMPARE(log[1].value("结果"), QStringLiteral("4"));
+            QCOMPARE(log[0].value("卡片序列号"), QString(""));
+            QCOMPARE(log[1].value("卡片序列号"), QString(""));
+            QCOMPARE(db.count(QStringLiteral("UserIcinfo")), 1);
+            db.append(QStringLiteral("cardlog"), {{"卡号", "12"}, {"卡片序列号", "1A2B3C4D"}});
+        }
+        QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
+        TDM4 again(m_path);
+        QCOMPARE(again.count(QStringLiteral("cardlog"), QStringLiteral("卡片序列号"), "1A2B3C4D"),
+                 1);
+        QCOMPARE(again
+                     .exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                          "'index' AND name = 'cardlog_serial'"))
+                     .value(0)
+                     .toInt(),
+                 1);
+    }
+
     void unreachableFileReportsInsteadOfThrowing() {
         TDM4 db(m_dir.filePath(QStringLiteral("missing/folder/CardDbase.db")));
         QVERIFY(!db.isOpen());

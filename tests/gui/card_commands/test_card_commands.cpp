@@ -457,6 +457,72 @@ private slots:
         QVERIFY(!lines.mid(0, lines.size() - lastLines.size()).contains(kDamagedCardWarning));
     }
 
+    // Over five sectors the check bytes of the fifth must be the card's own:
+    // the blocks of a card copied onto another one are not a whole card.
+    void readHoldsTheFifthSectorAgainstTheSerial_data() {
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("the card written") << "1A2B3C4D" << false;
+        QTest::newRow("another card, blocks copied") << "9C3A51E7" << true;
+    }
+    void readHoldsTheFifthSectorAgainstTheSerial() {
+        QFETCH(QString, serial);
+        QFETCH(bool, damaged);
+        CardDesk desk("1", "5");
+        QVERIFY(writeCardDump(
+            desk.cardPath(),
+            BuildOwnerImage(*desk.db, community258(), LoadOwnerRecord(*desk.db, "1234")), 5));
+        std::optional<readersim::MifareCard> card = readersim::MifareCard::load(desk.cardPath());
+        QVERIFY(card);
+        card->setBlock(0, QByteArray::fromHex(serial.toLatin1()) + card->block(0).mid(4));
+        QVERIFY(card->save(desk.cardPath()));
+        const auto reader = desk.startReader();
+        QVERIFY(reader);
+        QVERIFY(desk.run("readCardButton"));
+        const QStringList lines = desk.child<QTextEdit>("iccontent")->toPlainText().split('\n');
+        QCOMPARE(lines.contains(kDamagedCardWarning), damaged);
+        QCOMPARE(lines.last(), record_check_text::kOwnerMatches);
+    }
+
+    // A write cut short leaves old and new blocks that each look right: the
+    // next read of that card says its last write did not end, above the
+    // rest, until a write of it ends well.
+    void readTellsAWriteCutShort() {
+        CardDesk desk;
+        const MakeCommand& owner = makeCommands()["owner"];
+        {
+            const auto reader = desk.startReader();
+            QVERIFY(reader);
+            owner.arrange(desk);
+            QVERIFY(desk.run(owner.button));
+        }
+        desk.db->update("UserIcinfo", "卡号", "1234", {{"lc2", "1111"}});
+        {
+            // Block 10 holds the floors of the owner's second building.
+            const auto reader = desk.startReader({"--fail-block", "10"});
+            QVERIFY(reader);
+            owner.arrange(desk);
+            QVERIFY(desk.run(owner.button));
+        }
+        QCOMPARE(desk.takeBoxes(), (QStringList{owner.messages[4] + " | " + owner.messages[0],
+                                                owner.messages[4] + " | " + owner.messages[3]}));
+        const auto reader = desk.startReader();
+        QVERIFY(reader);
+        auto* content = desk.child<QTextEdit>("iccontent");
+        QVERIFY(desk.run("readCardButton"));
+        QStringList lines = content->toPlainText().split('\n');
+        QVERIFY(lines.contains(kUnfinishedWriteWarning));
+        QVERIFY(!lines.contains(kDamagedCardWarning));
+        QCOMPARE(lines.last(), record_check_text::kOwnerDiffers + record_check_text::kFloors);
+        owner.arrange(desk);
+        QVERIFY(desk.run(owner.button));
+        desk.click("clearContentButton");
+        QVERIFY(desk.run("readCardButton"));
+        lines = content->toPlainText().split('\n');
+        QVERIFY(!lines.contains(kUnfinishedWriteWarning));
+        QCOMPARE(lines.last(), record_check_text::kOwnerMatches);
+    }
+
     // What a read shows for cards that say nothing, and for reads that fail.
     void readShowsItsResultLine_data() {
         QTest::addColumn<QStringList>("reader");
