@@ -7,6 +7,10 @@ namespace {
 // A read has no check; a write that went through may still have failed it.
 QString resultWords(const CardLogEntry& entry) {
     const bool read = entry.check.isEmpty();
+    // A write logs its row before the first block and its result when it
+    // ends; a row without one is a write that never ended.
+    if (entry.result.isEmpty())
+        return QStringLiteral("未完成");
     if (entry.result == QString::number(TransferOk)) {
         const bool failedCheck = entry.check == WriteCheckText(WriteCheck::Differs) ||
                                  entry.check == WriteCheckText(WriteCheck::ReadBackFailed);

@@ -512,6 +512,10 @@ private slots:
                                        << "0"
                                        << "校验失败：无法读回"
                                        << "校验失败";
+        QTest::newRow("write never ended") << "制作业主卡"
+                                           << ""
+                                           << "写卡未完成"
+                                           << "未完成";
         QTest::newRow("unknown code") << "制作业主卡"
                                       << "9"
                                       << "未校验"
