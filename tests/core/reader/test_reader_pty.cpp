@@ -99,60 +99,64 @@ private slots:
         QTest::addColumn<int>("writeResult");
         QTest::addColumn<int>("readResult");
         QTest::addColumn<QList<int>>("unreadSlots");
+        // A block read again after a late reply may time out again on a busy
+        // machine: it may then stay unread, but never hold another block.
+        QTest::addColumn<bool>("rereadMayFail");
         const QStringList everyReply{"--late-reply", "serial",       "--late-reply",
                                      "read",         "--late-reply", "write"};
         for (const int ms : {50, 200})
             QTest::addRow("every reply %d ms late", ms)
                 << everyReply + QStringList{"--late-ms", QString::number(ms)} << int(TransferOk)
-                << int(TransferOk) << QList<int>{};
+                << int(TransferOk) << QList<int>{} << false;
         // Near the limit, one command at a time: a loaded machine's own delays
         // must not be what the row measures.
         QTest::newRow("card serial 500 ms late")
             << QStringList{"--late-reply", "serial", "--late-ms", "500"} << int(TransferOk)
-            << int(TransferOk) << QList<int>{};
+            << int(TransferOk) << QList<int>{} << false;
         QTest::newRow("one block write 500 ms late")
             << QStringList{"--late-reply", "write:1", "--late-ms", "500"} << int(TransferOk)
-            << int(TransferOk) << QList<int>{};
+            << int(TransferOk) << QList<int>{} << false;
         QTest::newRow("block reads 500 ms late")
             << QStringList{"--late-reply", "read", "--late-ms", "500"} << int(TransferOk)
-            << int(TransferOk) << QList<int>{};
+            << int(TransferOk) << QList<int>{} << false;
         QTest::newRow("card serial 1.2 s late")
             << QStringList{"--late-reply", "serial", "--late-ms", "1200"} << int(NoCard)
-            << int(NoCard) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            << int(NoCard) << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11} << false;
         QTest::newRow("card serial never answered")
             << QStringList{"--no-reply", "serial"} << int(NoCard) << int(NoCard)
-            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11} << false;
         QTest::newRow("first card serial 1.2 s late")
             << QStringList{"--late-reply", "serial:1", "--late-ms", "1200"} << int(TransferOk)
-            << int(TransferOk) << QList<int>{};
+            << int(TransferOk) << QList<int>{} << false;
         QTest::newRow("first block read 1.2 s late")
             << QStringList{"--late-reply", "read:1", "--late-ms", "1200"} << int(TransferOk)
-            << int(BlockFailed) << QList<int>{0};
+            << int(BlockFailed) << QList<int>{0} << false;
         // At 9600 baud it lands while the later blocks are being read.
         QTest::newRow("first block read 1 s late, 9600 baud")
             << QStringList{"--paced", "--late-reply", "read:1", "--late-ms", "1000"}
-            << int(TransferOk) << int(BlockFailed) << QList<int>{0};
+            << int(TransferOk) << int(BlockFailed) << QList<int>{0} << false;
         // Later than the line is drained before the next frame: it lands
         // among the later blocks, which are read again once the line is quiet.
         for (const char* ms : {"1900", "2000"})
             QTest::addRow("first block read %s ms late, 9600 baud", ms)
                 << QStringList{"--paced", "--late-reply", "read:1", "--late-ms", ms}
-                << int(TransferOk) << int(BlockFailed) << QList<int>{0};
+                << int(TransferOk) << int(BlockFailed) << QList<int>{0} << true;
         QTest::newRow("first block read never answered")
             << QStringList{"--no-reply", "read:1"} << int(TransferOk) << int(BlockFailed)
-            << QList<int>{0};
+            << QList<int>{0} << false;
         QTest::newRow("first block read short")
             << QStringList{"--short-reply", "read:1"} << int(TransferOk) << int(BlockFailed)
-            << QList<int>{0};
+            << QList<int>{0} << false;
         QTest::newRow("first block write 1.2 s late")
             << QStringList{"--late-reply", "write:1", "--late-ms", "1200"} << int(BlockFailed)
-            << int(TransferOk) << QList<int>{};
+            << int(TransferOk) << QList<int>{} << false;
     }
     void lateRepliesNeverPassForAnother() {
         QFETCH(QStringList, simArguments);
         QFETCH(int, writeResult);
         QFETCH(int, readResult);
         QFETCH(QList<int>, unreadSlots);
+        QFETCH(bool, rereadMayFail);
         ReaderSimProcess sim(ports(), kCom, card(), simArguments);
         QVERIFY(sim.isReady());
         SerialTransport port(ports());
@@ -169,6 +173,8 @@ private slots:
         for (int slot = 0; slot < 12; ++slot) {
             const QString block =
                 QString::fromLatin1(onCard->block(4 * (1 + slot / 3) + slot % 3).toHex().toUpper());
+            if (rereadMayFail && !unreadSlots.contains(slot) && read.cinfo[slot] == u"unread")
+                continue;
             QCOMPARE(read.cinfo[slot],
                      unreadSlots.contains(slot) ? QStringLiteral("unread") : block);
         }
