@@ -9,6 +9,7 @@
 #include "core/cards/timed_control_card.h"
 #include "core/reader/image_text.h"
 #include "core/records/shared_card_numbers.h"
+#include "core/store/record_limits.h"
 
 #include <QDate>
 
@@ -32,15 +33,11 @@ struct CardKind {
     CardImage (*build)(const EncodeInput& input);
 };
 
-// Owner cards are numbered below the property cards and the service cards.
-constexpr int kLastOwnerCardNo = 64999;
-constexpr int kFirstPropertyCardNo = 65001;
-constexpr int kLastPropertyCardNo = 65300;
 constexpr int kLastByte = 255;
 constexpr int kLastUseCount = 65535;
 
 void checkOwnerCardNo(const QString& cardNo) {
-    FieldNumber(cardNo, 0, kLastOwnerCardNo, QStringLiteral("owner card number"));
+    FieldNumber(cardNo, kFirstOwnerCardNo, kLastOwnerCardNo, QStringLiteral("owner card number"));
 }
 
 void checkPropertyCardNo(const QString& cardNo) {
@@ -48,8 +45,10 @@ void checkPropertyCardNo(const QString& cardNo) {
                 QStringLiteral("property card number"));
 }
 
+// FF on a card means "no building", so the tool takes the desk's device numbers only.
 void checkDeviceNo(const QString& deviceNo, const QString& building) {
-    FieldNumber(deviceNo, 0, kLastByte, QStringLiteral("device number of %1").arg(building));
+    FieldNumber(deviceNo, kFirstDeviceNo, kLastDeviceNo,
+                QStringLiteral("device number of %1").arg(building));
 }
 
 // What the owner's row puts on the card must fit there as well.
@@ -136,7 +135,7 @@ CardImage timed(const EncodeInput& in) {
 
 CardImage ownerBlacklist(const EncodeInput& in) {
     const QStringList& words = in.arguments.positional;
-    FieldNumber(words.first(), 0, kLastByte, QStringLiteral("device number"));
+    FieldNumber(words.first(), kFirstDeviceNo, kLastDeviceNo, QStringLiteral("device number"));
     for (const QString& cardNo : words.mid(1))
         checkOwnerCardNo(cardNo);
     return BuildOwnerBlacklistImage(in.config, words.first(), words.mid(1));

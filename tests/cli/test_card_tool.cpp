@@ -72,6 +72,19 @@ private slots:
                                  {"限制类型", "01"},
                                  {"有效日期", "2150/01/01"},
                                  {"时段标志", "0"}});
+        // A device number that fits the byte but is the card's "no building".
+        db.append("controlinfo", {{"ControlNo", "255"},
+                                  {"ControlName", "D栋"},
+                                  {"sxtime", "5"},
+                                  {"dxtime", "1"},
+                                  {"kzqtime", "5"},
+                                  {"fkldtime", "120"}});
+        db.append("UserIcinfo", {{"卡号", "6789"},
+                                 {"姓名", "钱七"},
+                                 {"限制类型", "00"},
+                                 {"时段标志", "0"},
+                                 {"kzqname1", "D栋"},
+                                 {"lc1", "1"}});
     }
 
     void encodes_data() {
@@ -105,6 +118,9 @@ private slots:
         QTest::newRow("owner blacklist")
             << QStringList{"encode", "owner-blacklist", "12", "5", "300", "64999"}
             << "0102FFA4060C" + Fs(20) << "0005012CFDE7" + Fs(20);
+        QTest::newRow("owner blacklist of the last device")
+            << QStringList{"encode", "owner-blacklist", "254", "5"} << "0102FFA406FE" + Fs(20)
+            << "0005" + Fs(28);
         QTest::newRow("empty property blacklist")
             << QStringList{"encode", "property-blacklist"} << "0102FFA507" + Fs(22) << Fs(32);
     }
@@ -250,6 +266,13 @@ private slots:
             << QStringList{"encode", "owner-blacklist", "12", "5", "65001"} << none;
         QTest::newRow("owner blacklist device 256")
             << QStringList{"encode", "owner-blacklist", "256", "5"} << none;
+        // FF on a card means "no building": the desk takes devices 0..254 only.
+        QTest::newRow("owner blacklist device 255")
+            << QStringList{"encode", "owner-blacklist", "255", "5"} << none;
+        QTest::newRow("setting card of device 255")
+            << QStringList{"encode", "setting", "D栋"} << none;
+        QTest::newRow("owner in a building of device 255")
+            << QStringList{"encode", "owner", "6789"} << none;
         QTest::newRow("owner blacklist device negative")
             << QStringList{"encode", "owner-blacklist", "-1", "5"} << none;
         QTest::newRow("property blacklist with an owner card")

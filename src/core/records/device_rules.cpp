@@ -1,9 +1,8 @@
 #include "core/records/device_rules.h"
 
 #include "core/records/suggested_number.h"
+#include "core/records/whole_numbers.h"
 #include "core/store/tdm4.h"
-
-#include <QRegularExpression>
 
 namespace corvanta {
 
@@ -39,7 +38,9 @@ QString deviceSaveWarning(DeviceSave outcome) {
     case DeviceSave::NumberEmpty:
         return QStringLiteral("设备编号不能为空值，请添加!");
     case DeviceSave::NumberInvalid:
-        return QStringLiteral("设备编号只能是0到254之间的整数，请修改!");
+        return QStringLiteral("设备编号只能是%1到%2之间的整数，请修改!")
+            .arg(kFirstDeviceNo)
+            .arg(kLastDeviceNo);
     case DeviceSave::NameTaken:
         return QStringLiteral("楼宇名称不能重名，请修改!");
     case DeviceSave::Saved:
@@ -50,13 +51,16 @@ QString deviceSaveWarning(DeviceSave outcome) {
 }
 
 QString suggestDeviceNo(const TDM4& db) {
-    return suggestNumber(db, kTable, kNumber, kDeviceNumberLimit);
+    return suggestNumber(db, kTable, kNumber, kDeviceSuggestionLimit);
 }
 
-bool isDeviceNumber(const QString& text) {
-    static const QRegularExpression digits(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
-    return digits.match(text).hasMatch() && text.toInt() <= 254;
+bool isDeviceNumber(QStringView text) {
+    return isDigits(text, 1, kDeviceNoDigits) && text.toInt() >= kFirstDeviceNo &&
+           text.toInt() <= kLastDeviceNo;
+}
+
+bool isDeviceSeconds(QStringView text, int last) {
+    return isDigits(text, 1, 3) && text.toInt() >= kFirstDeviceSeconds && text.toInt() <= last;
 }
 
 DeviceSave addDevice(TDM4& db, const DeviceFields& device) {

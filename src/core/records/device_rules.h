@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/record_limits.h"
 #include "core/store/tdm4.h"
 
 #include <QString>
@@ -8,8 +9,6 @@
 namespace corvanta {
 
 class TDM4;
-
-inline constexpr int kDeviceNumberLimit = 1000;
 
 // One row of `controlinfo` as the device windows edit it.
 struct DeviceFields {
@@ -25,7 +24,7 @@ enum class DeviceSave {
     Saved,
     NameEmpty,     // "楼宇名称不能为空，请添加!"
     NumberEmpty,   // "设备编号不能为空值，请添加!"
-    NumberInvalid, // not a whole number 0..254
+    NumberInvalid, // not a whole number kFirstDeviceNo..kLastDeviceNo
     NameTaken,     // "楼宇名称不能重名，请修改!"
     NotFound,      // modify: no device of that name
 };
@@ -42,9 +41,10 @@ QString suggestDeviceNo(const TDM4& db);
 // times start at the defaults above, is deviceColumns(DeviceFields{}).
 Row deviceColumns(const DeviceFields& device);
 
-// The device number travels on the cards as one byte and FF there means "no
-// building", so only whole numbers 0..254 are taken.
-bool isDeviceNumber(const QString& text);
+// A whole number kFirstDeviceNo..kLastDeviceNo of at most kDeviceNoDigits digits.
+bool isDeviceNumber(QStringView text);
+// A response time of the device, whole seconds kFirstDeviceSeconds..last.
+bool isDeviceSeconds(QStringView text, int last);
 
 // Checks and appends in one transaction, so a name taken meanwhile is refused
 // rather than stored twice. Throws StoreError on a database failure.

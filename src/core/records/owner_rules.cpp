@@ -2,10 +2,9 @@
 
 #include "core/records/shared_card_numbers.h"
 #include "core/records/suggested_number.h"
+#include "core/records/whole_numbers.h"
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
-
-#include <QRegularExpression>
 
 namespace corvanta {
 
@@ -52,7 +51,7 @@ Row ownerColumns(const OwnerFields& owner) {
 }
 
 QString suggestOwnerCardNo(const TDM4& db) {
-    return suggestNumber(db, kTable, kCardNo, kOwnerCardLimit);
+    return suggestNumber(db, kTable, kCardNo, kOwnerSuggestionLimit);
 }
 
 CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
@@ -60,12 +59,17 @@ CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
         return CardNoCheck::Empty;
     if (cardNumberTaken(db, kTable, cardNo))
         return CardNoCheck::Taken;
-    // The placeholder, or anything else that is not a whole number.
-    static const QRegularExpression digits(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
-    if (cardNo == cardNoPlaceholder() || !digits.match(cardNo).hasMatch())
+    return checkCardNoForm(cardNo);
+}
+
+CardNoCheck checkCardNoForm(const QString& cardNo) {
+    if (cardNo.isEmpty())
+        return CardNoCheck::Empty;
+    // The hint, or anything else that is not a whole number; the count of
+    // digits also keeps a long number from wrapping round to a small one.
+    if (!isDigits(cardNo, 1, kOwnerCardNoDigits))
         return CardNoCheck::Placeholder;
-    if (cardNo.toInt() >= 65000)
+    if (cardNo.toInt() > kLastOwnerCardNo)
         return CardNoCheck::TooLarge;
     return CardNoCheck::Ok;
 }

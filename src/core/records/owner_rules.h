@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/building_slots.h"
+#include "core/store/record_limits.h"
 #include "core/store/tdm4.h"
 
 #include <QString>
@@ -9,11 +10,6 @@
 namespace corvanta {
 
 class TDM4;
-
-inline constexpr int kOwnerCardLimit = 20000;
-// The most digits an owner's card number is typed and stored with; leading
-// zeros are kept as typed.
-inline constexpr int kOwnerCardNoDigits = 5;
 
 // An owner as the add and modify windows edit it. Limits that are off keep
 // whatever the fields hold; saving writes the "off" values instead.
@@ -45,6 +41,10 @@ inline QString cardNoPlaceholder() {
 QString suggestOwnerCardNo(const TDM4& db);
 // The tests of "下一步" in their order; the first that fails decides.
 CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo);
+// The tests of the number alone, without the table: empty, not a whole
+// number of at most kOwnerCardNoDigits digits (the hint included), above
+// kLastOwnerCardNo. The import checks a file's numbers with it too.
+CardNoCheck checkCardNoForm(const QString& cardNo);
 QString cardNoWarning(CardNoCheck check);
 
 // Every column of the owner's row but the building slots, as a save writes

@@ -2,9 +2,8 @@
 
 #include "core/records/list_entries.h"
 #include "core/records/shared_card_numbers.h"
+#include "core/records/whole_numbers.h"
 #include "core/store/tdm4.h"
-
-#include <QRegularExpression>
 
 namespace corvanta {
 
@@ -14,14 +13,6 @@ const QString kTable = QStringLiteral("wuyecard");
 const QString kCardNo = QStringLiteral("卡号");
 const QString kState = QStringLiteral("注销状态");
 
-bool inRange(const QString& cardNo) {
-    static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
-    if (!fiveDigits.match(cardNo).hasMatch())
-        return false;
-    const int number = cardNo.toInt();
-    return number >= kFirstPropertyCardNo && number <= kLastPropertyCardNo;
-}
-
 Row holderColumns(const PropertyFields& card) {
     return {{QStringLiteral("持卡人姓名"), card.name},
             {QStringLiteral("持卡人电话"), card.tel},
@@ -30,6 +21,11 @@ Row holderColumns(const PropertyFields& card) {
 }
 
 } // namespace
+
+bool isPropertyCardNo(QStringView cardNo) {
+    return isDigits(cardNo, kPropertyCardNoDigits, kPropertyCardNoDigits) &&
+           cardNo.toInt() >= kFirstPropertyCardNo && cardNo.toInt() <= kLastPropertyCardNo;
+}
 
 PropertySaveMessage propertySaveMessage(PropertySave outcome) {
     switch (outcome) {
@@ -61,7 +57,7 @@ Row newPropertyCardColumns(const PropertyFields& card) {
 PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
     if (card.cardNo == propertyCardNoPlaceholder())
         return PropertySave::Placeholder;
-    if (!inRange(card.cardNo))
+    if (!isPropertyCardNo(card.cardNo))
         return PropertySave::OutOfRange;
     PropertySave outcome = PropertySave::Saved;
     db.transaction([&] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/record_limits.h"
 #include "core/store/tdm4.h"
 
 #include <QList>
@@ -10,10 +11,6 @@
 namespace corvanta {
 
 class TDM4;
-
-// Property cards are numbered above every owner card.
-inline constexpr int kFirstPropertyCardNo = 65001;
-inline constexpr int kLastPropertyCardNo = 65300;
 
 // One row of `wuyecard` as the add and modify windows edit it.
 struct PropertyFields {
@@ -33,15 +30,19 @@ struct PropertyRow {
 enum class PropertySave {
     Saved,
     Placeholder, // the card number still shows its hint
-    OutOfRange,  // not a whole number 65001..65300
+    OutOfRange,  // not a whole number kFirstPropertyCardNo..kLastPropertyCardNo
     CardTaken,
     NotFound, // modify: the row has gone or carries another card number
 };
 
 // The hint the add window's card-number field shows while it is empty.
 inline QString propertyCardNoPlaceholder() {
-    return QStringLiteral("65001-65300");
+    return QStringLiteral("%1-%2").arg(kFirstPropertyCardNo).arg(kLastPropertyCardNo);
 }
+
+// A whole number kFirstPropertyCardNo..kLastPropertyCardNo written with
+// kPropertyCardNoDigits digits.
+bool isPropertyCardNo(QStringView cardNo);
 
 // The caption ("提示" or "警告") and text a window shows for a refused save;
 // empty for Saved.

@@ -1,5 +1,6 @@
 #include "gui/devices/device_form.h"
 
+#include "core/store/record_limits.h"
 #include "gui/devices/device_times_panel.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -20,10 +21,10 @@ DeviceForm::DeviceForm(TDM4& db, const Labels& labels, QWidget* parent)
 
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("devNo"));
-    m_number->setMaxLength(20);
+    m_number->setMaxLength(kDeviceNoFieldLength);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("devname"));
-    m_name->setMaxLength(40);
+    m_name->setMaxLength(kBuildingNameLength);
     auto* identity = new QFormLayout;
     identity->addRow(labels.number, m_number);
     identity->addRow(labels.name, m_name);

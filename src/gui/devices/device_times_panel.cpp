@@ -1,6 +1,7 @@
 #include "gui/devices/device_times_panel.h"
 
 #include "core/records/device_rules.h"
+#include "core/store/record_limits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -15,7 +16,7 @@ QSpinBox* addTimeRow(QGridLayout* layout, const QString& objectName, const QStri
     QWidget* parent = layout->parentWidget();
     auto* spin = new QSpinBox(parent);
     spin->setObjectName(objectName);
-    spin->setRange(1, maximum);
+    spin->setRange(kFirstDeviceSeconds, maximum);
     spin->setSingleStep(1);
     spin->setValue(value);
     const int row = layout->rowCount();
@@ -32,13 +33,14 @@ DeviceTimesPanel::DeviceTimesPanel(const QString& title, QWidget* parent)
     const DeviceFields defaults;
     auto* layout = new QGridLayout(this);
     m_sxtime = addTimeRow(layout, QStringLiteral("sxtime"), QStringLiteral("手动选层响应时间："),
-                          250, defaults.sxtime);
+                          kLastResponseSeconds, defaults.sxtime);
     m_dxtime = addTimeRow(layout, QStringLiteral("dxtime"), QStringLiteral("自动选层响应时间："),
-                          250, defaults.dxtime);
+                          kLastResponseSeconds, defaults.dxtime);
     m_kzqtime = addTimeRow(layout, QStringLiteral("kzqtime"), QStringLiteral("设备动作响应时间："),
-                           250, defaults.kzqtime);
-    m_fkldtime = addTimeRow(layout, QStringLiteral("fkldtime"),
-                            QStringLiteral("访客联动等待时间："), 240, defaults.fkldtime);
+                           kLastResponseSeconds, defaults.kzqtime);
+    m_fkldtime =
+        addTimeRow(layout, QStringLiteral("fkldtime"), QStringLiteral("访客联动等待时间："),
+                   kLastVisitorWaitSeconds, defaults.fkldtime);
 }
 
 void DeviceTimesPanel::showTimes(const DeviceFields& device) {

@@ -2,6 +2,7 @@
 
 #include "core/records/owner_rules.h"
 #include "core/store/clock.h"
+#include "core/store/record_limits.h"
 #include "gui/widgets/hint_line_edit.h"
 
 #include <QDateEdit>
@@ -55,13 +56,13 @@ QTimeEdit* makeTime(QWidget* parent, const QString& objectName, const QTime& tim
 
 OwnerInfoPage::OwnerInfoPage(const Labels& labels, QWidget* parent) : QWidget(parent) {
     auto* basic = new QGroupBox(labels.basicTitle, this);
-    // Five digits at most; the longer hint is put in by the box, not typed.
+    // kOwnerCardNoDigits at most; the longer hint is put in by the box, not typed.
     m_cardNo = new HintLineEdit(labels.cardNoHint, basic);
     m_cardNo->setObjectName(QStringLiteral("Yzicno"));
     acceptDigitsOnly(m_cardNo, kOwnerCardNoDigits);
-    m_name = makeField(basic, QStringLiteral("YzName"), 30);
-    m_tel = makeField(basic, QStringLiteral("YzTel"), 12);
-    m_address = makeField(basic, QStringLiteral("YzAddress"), 14);
+    m_name = makeField(basic, QStringLiteral("YzName"), kPersonNameLength);
+    m_tel = makeField(basic, QStringLiteral("YzTel"), kTelLength);
+    m_address = makeField(basic, QStringLiteral("YzAddress"), kAddressLength);
     auto* basicLayout = new QFormLayout(basic);
     basicLayout->addRow(labels.cardNo, m_cardNo);
     basicLayout->addRow(QStringLiteral("业主姓名："), m_name);
@@ -69,8 +70,8 @@ OwnerInfoPage::OwnerInfoPage(const Labels& labels, QWidget* parent) : QWidget(pa
     basicLayout->addRow(QStringLiteral("业主地址："), m_address);
 
     m_useCountGroup = makeLimitGroup(this, QStringLiteral("csxz"), QStringLiteral("次数限制"));
-    m_useCount = makeField(m_useCountGroup, QStringLiteral("yxcount"), 4);
-    acceptDigitsOnly(m_useCount, 4);
+    m_useCount = makeField(m_useCountGroup, QStringLiteral("yxcount"), kUseCountDigits);
+    acceptDigitsOnly(m_useCount, kUseCountDigits);
     (new QFormLayout(m_useCountGroup))->addRow(QStringLiteral("有效次数："), m_useCount);
 
     m_expiryGroup = makeLimitGroup(this, QStringLiteral("yxqxz"), QStringLiteral("有效期限制"));

@@ -1,5 +1,6 @@
 #include "gui/property_cards/add_property_form.h"
 
+#include "core/store/record_limits.h"
 #include "gui/widgets/hint_line_edit.h"
 
 #include <QRegularExpressionValidator>
@@ -9,11 +10,12 @@ namespace corvanta {
 
 namespace {
 
-// Digits only, five at most; the longer hint is put in by the window, not typed.
+// Digits only, as many as a card number has; the longer hint is put in by the
+// window, not typed.
 HintLineEdit* makeCardNoField() {
     auto* field = new HintLineEdit(propertyCardNoPlaceholder());
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,5}")), field));
+    field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kPropertyCardNoDigits)), field));
     return field;
 }
 

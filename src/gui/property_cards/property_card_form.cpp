@@ -1,5 +1,6 @@
 #include "gui/property_cards/property_card_form.h"
 
+#include "core/store/record_limits.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -32,9 +33,9 @@ PropertyCardForm::PropertyCardForm(TDM4& db, const QString& className, const QSt
 
     m_cardNo->setParent(this);
     m_cardNo->setObjectName(QStringLiteral("wyicno"));
-    m_name = makeField(this, QStringLiteral("wyName"), 30);
-    m_tel = makeField(this, QStringLiteral("wyTel"), 12);
-    m_department = makeField(this, QStringLiteral("wyAddress"), 14);
+    m_name = makeField(this, QStringLiteral("wyName"), kPersonNameLength);
+    m_tel = makeField(this, QStringLiteral("wyTel"), kTelLength);
+    m_department = makeField(this, QStringLiteral("wyAddress"), kDepartmentLength);
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName(QStringLiteral("wybzinfo"));
     // A remark is typed on its own; Tab goes on to the next control.

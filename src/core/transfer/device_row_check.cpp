@@ -1,0 +1,52 @@
+#include "core/records/device_rules.h"
+#include "core/store/record_limits.h"
+#include "core/transfer/field_checks.h"
+#include "core/transfer/row_checks.h"
+
+namespace corvanta {
+
+namespace {
+
+// The four response times: whole seconds, stored as plain decimal text.
+void checkSeconds(QStringList& reasons, const FileRow& file, FileRow& stored, const QString& column,
+                  const QString& label, int most) {
+    const QString value = file.value(column);
+    if (!isDeviceSeconds(value, most)) {
+        reasons << QStringLiteral("%1（%2）“%3”不是%4到%5之间的整数")
+                       .arg(label, column, value)
+                       .arg(kFirstDeviceSeconds)
+                       .arg(most);
+        return;
+    }
+    stored.insert(column, QString::number(value.toInt()));
+}
+
+} // namespace
+
+QStringList checkDeviceRow(const FileRow& file, const CheckContext&, FileRow& stored) {
+    QStringList reasons;
+    stored = file;
+    const QString name = file.value(QStringLiteral("ControlName"));
+    if (name.isEmpty())
+        reasons << QStringLiteral("楼宇名称不能为空");
+    checkLength(reasons, file, QStringLiteral("ControlName"), kBuildingNameLength);
+    const QString number = file.value(QStringLiteral("ControlNo"));
+    if (number.isEmpty())
+        reasons << QStringLiteral("设备编号不能为空");
+    else if (!isDeviceNumber(number))
+        reasons << QStringLiteral("设备编号“%1”不是%2到%3之间的整数")
+                       .arg(number)
+                       .arg(kFirstDeviceNo)
+                       .arg(kLastDeviceNo);
+    checkSeconds(reasons, file, stored, QStringLiteral("sxtime"),
+                 QStringLiteral("手动选层响应时间"), kLastResponseSeconds);
+    checkSeconds(reasons, file, stored, QStringLiteral("dxtime"),
+                 QStringLiteral("自动选层响应时间"), kLastResponseSeconds);
+    checkSeconds(reasons, file, stored, QStringLiteral("kzqtime"),
+                 QStringLiteral("设备动作响应时间"), kLastResponseSeconds);
+    checkSeconds(reasons, file, stored, QStringLiteral("fkldtime"),
+                 QStringLiteral("访客联动等待时间"), kLastVisitorWaitSeconds);
+    return reasons;
+}
+
+} // namespace corvanta

@@ -1,0 +1,289 @@
+#include "core/store/bulk_insert.h"
+#include "core/store/clock.h"
+#include "core/transfer/csv.h"
+#include "core/transfer/table_shape.h"
+#include "core/transfer/table_transfer.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace corvanta {
+
+namespace {
+
+struct ImportCancelled {};
+
+// Counts the rows checked and stored, and tells the caller now and then; an
+// answer of false cancels the import.
+class ImportProgress {
+public:
+    ImportProgress(const ImportOptions& options, int total) : m_options(options), m_total(total) {}
+    void step() {
+        ++m_done;
+        if (m_options.progress && (m_done % 200 == 0 || m_done == m_total) &&
+            !m_options.progress(m_done, m_total))
+            throw ImportCancelled{};
+    }
+
+private:
+    const ImportOptions& m_options;
+    int m_total;
+    int m_done = 0;
+};
+
+// The file's header and records, or the one problem that refuses it whole.
+struct FileRecords {
+    QStringList header;
+    QList<CsvRecord> records;
+    std::optional<ImportProblem> refusal;
+};
+
+// Names the required columns the header lacks and the columns it has that the
+// table does not know (a misspelt name would otherwise drop its column).
+QString headerProblem(const QStringList& header, const TableShape& shape) {
+    QStringList missing;
+    QStringList unknown;
+    QStringList repeated;
+    for (const QString& column : shape.required)
+        if (!header.contains(column))
+            missing << column;
+    for (const QString& column : header) {
+        if (!shape.columns.contains(column) && !unknown.contains(column))
+            unknown << column;
+        else if (header.count(column) > 1 && !repeated.contains(column))
+            repeated << column;
+    }
+    QStringList parts;
+    if (!missing.isEmpty())
+        parts << QStringLiteral("缺少列 %1").arg(missing.join(QStringLiteral("、")));
+    if (!unknown.isEmpty())
+        parts << QStringLiteral("不认识的列 %1").arg(unknown.join(QStringLiteral("、")));
+    if (!repeated.isEmpty())
+        parts << QStringLiteral("重复的列 %1").arg(repeated.join(QStringLiteral("、")));
+    if (parts.isEmpty())
+        return QString();
+    QString problem = QStringLiteral("标题行不对（%1）").arg(parts.join(QStringLiteral("；")));
+    if (!unknown.isEmpty())
+        problem += QStringLiteral("，可用的列：%1").arg(shape.columns.join(u','));
+    return problem;
+}
+
+FileRecords readFile(const QByteArray& bytes, const TableShape& shape) {
+    const auto refuse = [](int line, const QString& reason) {
+        return FileRecords{{}, {}, ImportProblem{line, {reason}, false}};
+    };
+    const DecodedText decoded = decodeUtf8(bytes);
+    if (decoded.badLine > 0)
+        return refuse(decoded.badLine, QStringLiteral("文件不是UTF-8编码的文字"));
+    const CsvParse parsed = parseCsv(decoded.text);
+    if (!parsed.error.isEmpty())
+        return refuse(parsed.errorLine, parsed.error);
+    if (parsed.records.isEmpty())
+        return refuse(1, QStringLiteral("文件是空的，没有标题行"));
+    const QStringList header = parsed.records.first().fields;
+    if (const QString problem = headerProblem(header, shape); !problem.isEmpty())
+        return refuse(parsed.records.first().line, problem);
+
+    QList<CsvRecord> records = parsed.records.mid(1);
+    // An empty line, often the last of a file saved by hand, holds no row.
+    records.removeIf([](const CsvRecord& record) {
+        return record.fields.size() == 1 && record.fields.first().isEmpty();
+    });
+    return {header, records, std::nullopt};
+}
+
+QSet<QString> columnValues(const TDM4& db, const QString& table, const QString& column) {
+    QSet<QString> values;
+    for (QSqlQuery query =
+             db.exec(QStringLiteral("SELECT %1 FROM %2").arg(quoted(column), quoted(table)));
+         query.isValid(); query.next())
+        values.insert(query.value(0).toString());
+    return values;
+}
+
+CheckContext checkContext(const TDM4& db, TransferTable table) {
+    CheckContext context;
+    if (table == TransferTable::Owners)
+        context.buildings =
+            columnValues(db, shapeOf(TransferTable::Devices).table, QStringLiteral("ControlName"));
+    const QDateTime now = Clock::now();
+    context.today = now.toString(QStringLiteral("yyyy/MM/dd"));
+    context.now = now.toString(QStringLiteral("HH:mm:ss"));
+    return context;
+}
+
+// Each key of the table under what makes keys one, with its stored text: an
+// existing row is updated under the key it has.
+struct ExistingKeys {
+    QSet<QString> texts;
+    QHash<QString, QString> byKey;
+};
+
+ExistingKeys existingKeys(const TDM4& db, const TableShape& shape) {
+    ExistingKeys existing{columnValues(db, shape.table, shape.key), {}};
+    for (const QString& stored : std::as_const(existing.texts))
+        existing.byKey.insert(sameKey(shape, stored), stored);
+    return existing;
+}
+
+// Where each of the table's columns stands in this file (-1 for one the file
+// leaves out), and what a left-out one holds.
+struct FileLayout {
+    QList<qsizetype> fromHeader;
+    QStringList leftOut;
+};
+
+FileLayout layoutOf(const QStringList& header, const TableShape& shape) {
+    FileLayout layout;
+    const Row fresh = shape.fresh();
+    for (const QString& column : shape.columns) {
+        layout.fromHeader << header.indexOf(column);
+        layout.leftOut << (layout.fromHeader.last() < 0 ? fresh.value(column, QStringLiteral(""))
+                                                        : QString());
+    }
+    return layout;
+}
+
+struct CheckedRows {
+    QList<FileRow> added;
+    QList<FileRow> updated;
+};
+
+// Checks each record by the table's rules, against the rows the database
+// holds and the records before it; the rows that may be stored are sorted
+// into new and existing ones, and each refused line is a problem.
+class RecordChecks {
+public:
+    RecordChecks(TDM4& db, TransferTable table, const FileRecords& file,
+                 const ImportOptions& options)
+        : m_shape(shapeOf(table)), m_header(file.header), m_layout(layoutOf(file.header, m_shape)),
+          m_context(checkContext(db, table)), m_existing(existingKeys(db, m_shape)),
+          m_updateExisting(options.updateExisting) {}
+
+    const FileLayout& layout() const { return m_layout; }
+
+    void check(const CsvRecord& record, CheckedRows& rows, QList<ImportProblem>& problems) {
+        if (record.fields.size() != m_header.size()) {
+            problems << ImportProblem{record.line,
+                                      {QStringLiteral("有%1个字段，应有%2个")
+                                           .arg(record.fields.size())
+                                           .arg(m_header.size())},
+                                      false};
+            return;
+        }
+        QStringList values;
+        values.reserve(m_layout.fromHeader.size());
+        for (qsizetype i = 0; i < m_layout.fromHeader.size(); ++i)
+            values << (m_layout.fromHeader[i] < 0 ? m_layout.leftOut[i]
+                                                  : record.fields[m_layout.fromHeader[i]]);
+        const FileRow file(m_shape.positions, values);
+        FileRow stored;
+        QStringList reasons = m_shape.check(file, m_context, stored);
+        const bool exists = checkKey(file.value(m_shape.key), record.line, stored, reasons);
+        if (!reasons.isEmpty()) {
+            problems << ImportProblem{record.line, reasons,
+                                      exists && !m_updateExisting && reasons.size() == 1};
+            return;
+        }
+        (exists ? rows.updated : rows.added) << stored;
+    }
+
+private:
+    // Refuses a key an earlier line has, or one the table has unless rows
+    // are to be updated; an existing row keeps the key as it is stored.
+    bool checkKey(const QString& key, int line, FileRow& stored, QStringList& reasons) {
+        if (key.isEmpty())
+            return false;
+        const QString same = sameKey(m_shape, key);
+        if (const auto first = m_firstLineOfKey.constFind(same); first != m_firstLineOfKey.cend())
+            reasons << QStringLiteral("%1“%2”与第%3行重复").arg(keyLabel(m_shape), key).arg(*first);
+        else
+            m_firstLineOfKey.insert(same, line);
+        const bool exists = m_existing.byKey.contains(same);
+        if (exists && !m_existing.texts.contains(key))
+            stored.insert(m_shape.key, m_existing.byKey.value(same));
+        if (exists && !m_updateExisting)
+            reasons << QStringLiteral("%1“%2”已存在").arg(keyLabel(m_shape), key);
+        return exists;
+    }
+
+    const TableShape& m_shape;
+    QStringList m_header;
+    FileLayout m_layout;
+    CheckContext m_context;
+    ExistingKeys m_existing;
+    bool m_updateExisting;
+    QHash<QString, int> m_firstLineOfKey;
+};
+
+// An update changes the columns the file has; what it leaves out stays as
+// stored. An owner's building slots are one list, though: a file with any of
+// them gives all of them.
+QStringList changedColumns(const TableShape& shape, const FileLayout& layout) {
+    const qsizetype firstSlot = shape.columns.indexOf(QStringLiteral("kzqname1"));
+    const bool fileHasSlots = firstSlot >= 0 && std::any_of(layout.fromHeader.cbegin() + firstSlot,
+                                                            layout.fromHeader.cend(),
+                                                            [](qsizetype at) { return at >= 0; });
+    QStringList changed;
+    for (qsizetype i = 0; i < shape.columns.size(); ++i)
+        if (shape.columns[i] != shape.key &&
+            (layout.fromHeader[i] >= 0 || (fileHasSlots && i >= firstSlot)))
+            changed << shape.columns[i];
+    return changed;
+}
+
+void storeRows(TDM4& db, const TableShape& shape, const QStringList& changed,
+               const CheckedRows& rows, ImportProgress& progress) {
+    for (const FileRow& row : rows.updated) {
+        progress.step();
+        Row changes;
+        for (const QString& column : changed)
+            changes.insert(column, row.value(column));
+        db.update(shape.table, shape.key, row.value(shape.key), changes);
+    }
+    // The ids continue the table order, so the rows keep the file's order.
+    const qint64 firstId = lastId(db, shape.table) + 1;
+    insertRows(db, shape.table, QStringList{QStringLiteral("id")} + shape.columns,
+               rows.added.size(), [&](qsizetype row, QVariantList& values) {
+                   progress.step();
+                   values[0] = firstId + row;
+                   const QStringList& texts = rows.added[row].values();
+                   for (qsizetype i = 0; i < texts.size(); ++i)
+                       values[i + 1] = texts[i];
+               });
+}
+
+} // namespace
+
+ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes,
+                          const ImportOptions& options) {
+    const TableShape& shape = shapeOf(table);
+    ImportOutcome outcome;
+    const FileRecords file = readFile(bytes, shape);
+    if (file.refusal) {
+        outcome.problems << *file.refusal;
+        return outcome;
+    }
+    ImportProgress progress(options, int(file.records.size()) * 2);
+    try {
+        db.transaction([&] {
+            RecordChecks checks(db, table, file, options);
+            CheckedRows rows;
+            for (const CsvRecord& record : file.records) {
+                progress.step();
+                checks.check(record, rows, outcome.problems);
+            }
+            if (!outcome.problems.isEmpty())
+                return;
+            storeRows(db, shape, changedColumns(shape, checks.layout()), rows, progress);
+            outcome.added = int(rows.added.size());
+            outcome.updated = int(rows.updated.size());
+        });
+    } catch (const ImportCancelled&) {
+        outcome = ImportOutcome{};
+        outcome.cancelled = true;
+    }
+    return outcome;
+}
+
+} // namespace corvanta
