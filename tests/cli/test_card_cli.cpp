@@ -2,6 +2,7 @@
 #include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/reader_sim_process.h"
+#include "support/table_rows.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,12 +38,12 @@ class TestCardCli : public QObject {
         {
             TDM4 db(path("CardDbase.db"));
             db.remove("UserIcinfo", "卡号", "4321");
-            db.append("UserIcinfo", {{"卡号", "4321"},
-                                     {"注销", "1"},
-                                     {"限制类型", "11"},
-                                     {"有效次数", uses},
-                                     {"有效日期", "2031/05/20"},
-                                     {"时段标志", "0"}});
+            addOwner(db, "4321",
+                     {{"注销", "1"},
+                      {"限制类型", "11"},
+                      {"有效次数", uses},
+                      {"有效日期", "2031/05/20"},
+                      {"时段标志", "0"}});
         }
         return runCard({"encode", "owner", "4321"});
     }
@@ -220,7 +221,7 @@ private slots:
     void readCardIsDescribedBeforeItsImage() {
         {
             TDM4 db(path("CardDbase.db"));
-            db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "王五"}});
+            addPropertyCard(db, "65001", {{"持卡人姓名", "王五"}});
         }
         const CardToolRun encode = runCard({"encode", "property", "65001"});
         QCOMPARE(encode.exitCode, 0);
@@ -269,12 +270,12 @@ private slots:
         {
             TDM4 db(path("CardDbase.db"));
             db.remove("UserIcinfo", "卡号", "4321");
-            db.append("UserIcinfo", {{"卡号", "4321"},
-                                     {"注销", "1"},
-                                     {"限制类型", "11"},
-                                     {"有效次数", "30"},
-                                     {"有效日期", "2031/05/20"},
-                                     {"时段标志", "0"}});
+            addOwner(db, "4321",
+                     {{"注销", "1"},
+                      {"限制类型", "11"},
+                      {"有效次数", "30"},
+                      {"有效日期", "2031/05/20"},
+                      {"时段标志", "0"}});
             db.update("config", "id", "1", {{"eSec", lastSector}});
         }
         const CardToolRun encode = runCard({"encode", "owner", "4321"});

@@ -34,57 +34,37 @@ private slots:
         m_database = m_dir.filePath("CardDbase.db");
         TDM4 db(m_database);
         db.update("config", "id", "1", {{"xqno", "258"}});
-        db.append("controlinfo", {{"ControlNo", "12"},
-                                  {"ControlName", "B栋"},
-                                  {"sxtime", "5"},
-                                  {"dxtime", "1"},
-                                  {"kzqtime", "5"},
-                                  {"fkldtime", "120"}});
-        db.append("UserIcinfo", {{"卡号", "1234"},
-                                 {"姓名", "张三"},
-                                 {"限制类型", "11"},
-                                 {"有效次数", "100"},
-                                 {"有效日期", "2024/03/15"},
-                                 {"时段标志", "0"},
-                                 {"kzqname2", "B栋"},
-                                 {"lc2", "1"}});
+        addDevice(db, addedDeviceRow("12", "B栋"));
+        addOwner(db, "1234",
+                 {{"姓名", "张三"},
+                  {"限制类型", "11"},
+                  {"有效次数", "100"},
+                  {"有效日期", "2024/03/15"},
+                  {"时段标志", "0"},
+                  {"kzqname2", "B栋"},
+                  {"lc2", "1"}});
         // Rows whose numbers do not fit a card: a device number above one
         // byte, a use count above two bytes, an expiry year after 2099.
-        db.append("controlinfo", {{"ControlNo", "300"},
-                                  {"ControlName", "C栋"},
-                                  {"sxtime", "5"},
-                                  {"dxtime", "1"},
-                                  {"kzqtime", "5"},
-                                  {"fkldtime", "120"}});
-        db.append("UserIcinfo", {{"卡号", "2345"},
-                                 {"姓名", "李四"},
-                                 {"限制类型", "00"},
-                                 {"时段标志", "0"},
-                                 {"kzqname1", "C栋"},
-                                 {"lc1", "1"}});
-        db.append("UserIcinfo", {{"卡号", "3456"},
-                                 {"姓名", "王五"},
-                                 {"限制类型", "10"},
-                                 {"有效次数", "70000"},
-                                 {"时段标志", "0"}});
-        db.append("UserIcinfo", {{"卡号", "4567"},
-                                 {"姓名", "赵六"},
-                                 {"限制类型", "01"},
-                                 {"有效日期", "2150/01/01"},
-                                 {"时段标志", "0"}});
+        addDevice(db, addedDeviceRow("300", "C栋"));
+        addOwner(db, "2345",
+                 {{"姓名", "李四"},
+                  {"限制类型", "00"},
+                  {"时段标志", "0"},
+                  {"kzqname1", "C栋"},
+                  {"lc1", "1"}});
+        addOwner(db, "3456",
+                 {{"姓名", "王五"}, {"限制类型", "10"}, {"有效次数", "70000"}, {"时段标志", "0"}});
+        addOwner(
+            db, "4567",
+            {{"姓名", "赵六"}, {"限制类型", "01"}, {"有效日期", "2150/01/01"}, {"时段标志", "0"}});
         // A device number that fits the byte but is the card's "no building".
-        db.append("controlinfo", {{"ControlNo", "255"},
-                                  {"ControlName", "D栋"},
-                                  {"sxtime", "5"},
-                                  {"dxtime", "1"},
-                                  {"kzqtime", "5"},
-                                  {"fkldtime", "120"}});
-        db.append("UserIcinfo", {{"卡号", "6789"},
-                                 {"姓名", "钱七"},
-                                 {"限制类型", "00"},
-                                 {"时段标志", "0"},
-                                 {"kzqname1", "D栋"},
-                                 {"lc1", "1"}});
+        addDevice(db, addedDeviceRow("255", "D栋"));
+        addOwner(db, "6789",
+                 {{"姓名", "钱七"},
+                  {"限制类型", "00"},
+                  {"时段标志", "0"},
+                  {"kzqname1", "D栋"},
+                  {"lc1", "1"}});
     }
 
     void encodes_data() {
@@ -219,13 +199,13 @@ private slots:
         {
             TDM4 db(m_database);
             db.remove("UserIcinfo", "卡号", "5678");
-            db.append("UserIcinfo", {{"卡号", "5678"},
-                                     {"注销", "1"},
-                                     {"限制类型", "10"},
-                                     {"有效次数", "20"},
-                                     {"时段标志", "0"},
-                                     {"kzqname1", "B栋"},
-                                     {"lc1", "1"}});
+            addOwner(db, "5678",
+                     {{"注销", "1"},
+                      {"限制类型", "10"},
+                      {"有效次数", "20"},
+                      {"时段标志", "0"},
+                      {"kzqname1", "B栋"},
+                      {"lc1", "1"}});
         }
         QStringList encoded = Run(arguments).lines();
         QCOMPARE(encoded.size(), kEncodedSlots);
@@ -337,14 +317,14 @@ private slots:
         const QString shared = m_dir.filePath("shared.db");
         {
             TDM4 db(shared);
-            db.append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
+            addDevice(db, "12", "B栋");
             for (const char* cardNo : {"12", "012"})
-                db.append("UserIcinfo", {{"卡号", cardNo},
-                                         {"姓名", "张三"},
-                                         {"限制类型", "00"},
-                                         {"时段标志", "0"},
-                                         {"kzqname1", "B栋"},
-                                         {"lc1", "1"}});
+                addOwner(db, cardNo,
+                         {{"姓名", "张三"},
+                          {"限制类型", "00"},
+                          {"时段标志", "0"},
+                          {"kzqname1", "B栋"},
+                          {"lc1", "1"}});
         }
         const CardToolRun run = runCardTool(shared, {"encode", "owner", "012"});
         QCOMPARE(run.exitCode, 65);

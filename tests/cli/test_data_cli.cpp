@@ -1,6 +1,7 @@
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/file_mode.h"
+#include "support/table_rows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,33 +51,12 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_source = path("CardDbase.db");
         TDM4 db(m_source);
-        db.append("controlinfo", {{"ControlNo", "3"},
-                                  {"ControlName", "A栋"},
-                                  {"sxtime", "5"},
-                                  {"dxtime", "1"},
-                                  {"kzqtime", "5"},
-                                  {"fkldtime", "120"}});
-        Row owner{{"卡号", "12"},
-                  {"姓名", "O'Brien, \"小王\""},
-                  {"住址", "1-101"},
-                  {"电话", "555"},
-                  {"注销", "1"},
-                  {"限制类型", "00"},
-                  {"有效次数", "0"},
-                  {"有效日期", "2099/01/01"},
-                  {"收费标准", ""},
-                  {"收费标志", "0"},
-                  {"星期限制", "0000000"},
-                  {"起始时间", "01:00:00"},
-                  {"截止时间", "23:59:59"},
-                  {"时段标志", "0"},
-                  {"创建日期", "2026/01/02"},
-                  {"创建时间", "03:04:05"},
-                  {"备注信息", "一\n二"},
-                  {"kzqname2", "A栋"},
-                  {"lc2", QString(40, u'1') + QString(40, u'0')}};
-        db.append("UserIcinfo", owner);
-        db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "保安"}, {"注销状态", "1"}});
+        addDevice(db, addedDeviceRow("3", "A栋"));
+        addOwner(db, fullOwnerRow("12", {{"姓名", "O'Brien, \"小王\""},
+                                         {"备注信息", "一\n二"},
+                                         {"kzqname2", "A栋"},
+                                         {"lc2", QString(40, u'1') + QString(40, u'0')}}));
+        addPropertyCard(db, "65001", {{"持卡人姓名", "保安"}, {"注销状态", "1"}});
     }
 
     void exportWritesTheSameToAFileOrStandardOutput() {

@@ -1,27 +1,19 @@
 #pragma once
 
 #include "core/cards/card_image.h"
-#include "core/store/tdm4.h"
+#include "support/database_fixture.h"
 
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
 
 namespace corvanta::test {
 
 // A fresh card database with the given community number in its config row.
-class CardDatabase {
+class CardDatabase : public DatabaseFixture {
 public:
-    explicit CardDatabase(const QString& community = QStringLiteral("258"))
-        : m_db(std::make_unique<TDM4>(m_dir.filePath(QStringLiteral("CardDbase.db")))) {
-        m_db->update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
-                     {{"xqno", community}});
+    explicit CardDatabase(const QString& community = QStringLiteral("258")) {
+        open().update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                      {{"xqno", community}});
     }
-    TDM4& db() { return *m_db; }
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<TDM4> m_db;
 };
 
 // What a read of four sectors gives back for an encoder's image: each slot

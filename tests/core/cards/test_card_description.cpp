@@ -32,25 +32,20 @@ class TestCardDescription : public QObject {
 private slots:
     void initTestCase() {
         TDM4& db = m_store.db();
-        db.append("controlinfo", {{"ControlNo", "12"},
-                                  {"ControlName", "B栋"},
-                                  {"sxtime", "5"},
-                                  {"dxtime", "1"},
-                                  {"kzqtime", "5"},
-                                  {"fkldtime", "120"}});
+        addDevice(db, addedDeviceRow("12", "B栋"));
         QString floors(80, u'0');
         floors[1] = u'1';
-        db.append("UserIcinfo", {{"卡号", "64999"},
-                                 {"姓名", "李四"},
-                                 {"限制类型", "11"},
-                                 {"有效次数", "9999"},
-                                 {"有效日期", "2099/12/31"},
-                                 {"时段标志", "1"},
-                                 {"星期限制", "1100000"},
-                                 {"起始时间", "08:30:00"},
-                                 {"截止时间", "17:00:00"},
-                                 {"kzqname3", "B栋"},
-                                 {"lc3", floors}});
+        addOwner(db, "64999",
+                 {{"姓名", "李四"},
+                  {"限制类型", "11"},
+                  {"有效次数", "9999"},
+                  {"有效日期", "2099/12/31"},
+                  {"时段标志", "1"},
+                  {"星期限制", "1100000"},
+                  {"起始时间", "08:30:00"},
+                  {"截止时间", "17:00:00"},
+                  {"kzqname3", "B栋"},
+                  {"lc3", floors}});
         LoadConfig(db, m_info);
     }
 

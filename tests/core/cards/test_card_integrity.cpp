@@ -61,47 +61,44 @@ QList<OwnerCase> OwnerCases() {
                         {"kzqname5", "B栋"},
                         {"lc5", floorFlags({70})}};
     Row all;
-    for (int slot = 1; slot <= 8; ++slot) {
-        all.insert(QStringLiteral("kzqname%1").arg(slot), slot % 2 ? "A栋" : "C栋");
-        all.insert(QStringLiteral("lc%1").arg(slot), QString(80, u'1'));
-    }
-    const auto with = [](Row row, const Row& more) {
-        for (auto it = more.begin(); it != more.end(); ++it)
-            row.insert(it.key(), it.value());
-        return row;
-    };
+    for (int slot = 1; slot <= 8; ++slot)
+        setSlot(all, slot, slot % 2 ? QStringLiteral("A栋") : QStringLiteral("C栋"),
+                QString(80, u'1'));
     return {
-        {"owner, no limits", with(buildings, {{"限制类型", "00"}})},
+        {"owner, no limits", withChanges(buildings, {{"限制类型", "00"}})},
         {"owner, 100 uses until 2024/03/15",
-         with(buildings, {{"限制类型", "11"}, {"有效次数", "100"}, {"有效日期", "2024/03/15"}})},
-        {"owner, 9999 uses, no date", with(buildings, {{"限制类型", "10"}, {"有效次数", "9999"}})},
-        {"owner, 0 uses", with(buildings, {{"限制类型", "10"}, {"有效次数", "0"}})},
-        {"owner, 65535 uses", with(buildings, {{"限制类型", "10"}, {"有效次数", "65535"}})},
+         withChanges(buildings,
+                     {{"限制类型", "11"}, {"有效次数", "100"}, {"有效日期", "2024/03/15"}})},
+        {"owner, 9999 uses, no date",
+         withChanges(buildings, {{"限制类型", "10"}, {"有效次数", "9999"}})},
+        {"owner, 0 uses", withChanges(buildings, {{"限制类型", "10"}, {"有效次数", "0"}})},
+        {"owner, 65535 uses", withChanges(buildings, {{"限制类型", "10"}, {"有效次数", "65535"}})},
         {"owner, uses that read FB FB",
-         with(buildings, {{"限制类型", "10"}, {"有效次数", "64507"}})},
+         withChanges(buildings, {{"限制类型", "10"}, {"有效次数", "64507"}})},
         {"owner, until 2099/12/31",
-         with(buildings, {{"限制类型", "01"}, {"有效日期", "2099/12/31"}})},
+         withChanges(buildings, {{"限制类型", "01"}, {"有效日期", "2099/12/31"}})},
         {"owner, until leap day 2024/02/29",
-         with(buildings, {{"限制类型", "01"}, {"有效日期", "2024/02/29"}})},
+         withChanges(buildings, {{"限制类型", "01"}, {"有效日期", "2024/02/29"}})},
         {"owner, until 2100/02/28",
-         with(buildings, {{"限制类型", "01"}, {"有效日期", "2100/02/28"}})},
-        {"owner, Monday to Friday 08:30-17:00", with(buildings, {{"时段标志", "1"},
-                                                                 {"星期限制", "0011111"},
-                                                                 {"起始时间", "08:30:00"},
-                                                                 {"截止时间", "17:00:00"}})},
-        {"owner, window on with no day and 00:00", with(buildings, {{"时段标志", "1"},
-                                                                    {"星期限制", ""},
-                                                                    {"起始时间", "00:00:00"},
-                                                                    {"截止时间", "00:00:00"}})},
-        {"owner, every day to 23:59", with(buildings, {{"限制类型", "11"},
-                                                       {"有效次数", "1"},
-                                                       {"有效日期", "2030/1/1"},
-                                                       {"时段标志", "1"},
-                                                       {"星期限制", "1111111"},
-                                                       {"起始时间", "0:00:00"},
-                                                       {"截止时间", "23:59:59"}})},
+         withChanges(buildings, {{"限制类型", "01"}, {"有效日期", "2100/02/28"}})},
+        {"owner, Monday to Friday 08:30-17:00", withChanges(buildings, {{"时段标志", "1"},
+                                                                        {"星期限制", "0011111"},
+                                                                        {"起始时间", "08:30:00"},
+                                                                        {"截止时间", "17:00:00"}})},
+        {"owner, window on with no day and 00:00",
+         withChanges(buildings, {{"时段标志", "1"},
+                                 {"星期限制", ""},
+                                 {"起始时间", "00:00:00"},
+                                 {"截止时间", "00:00:00"}})},
+        {"owner, every day to 23:59", withChanges(buildings, {{"限制类型", "11"},
+                                                              {"有效次数", "1"},
+                                                              {"有效日期", "2030/1/1"},
+                                                              {"时段标志", "1"},
+                                                              {"星期限制", "1111111"},
+                                                              {"起始时间", "0:00:00"},
+                                                              {"截止时间", "23:59:59"}})},
         {"owner, no building", Row{{"限制类型", "00"}}},
-        {"owner, eight buildings with every floor", with(all, {{"限制类型", "00"}})},
+        {"owner, eight buildings with every floor", withChanges(all, {{"限制类型", "00"}})},
         {"owner, unknown building and device 300",
          Row{{"kzqname1", "Z栋"}, {"lc1", floorFlags({3})}, {"kzqname8", "C栋"}}},
         {"owner, card number 0", Row{{"卡号", "0"}}},
@@ -159,7 +156,7 @@ class TestCardIntegrity : public QObject {
         if (!full.contains("卡号"))
             full.insert("卡号", "1234");
         db.remove("UserIcinfo", "卡号", full.value("卡号"));
-        db.append("UserIcinfo", full);
+        addOwner(db, full);
         return BuildOwnerImage(db, Community(), LoadOwnerRecord(db, full.value("卡号")));
     }
 
@@ -277,9 +274,9 @@ private slots:
     void initTestCase() {
         m_store = std::make_unique<CardDatabase>();
         TDM4& db = m_store->db();
-        db.append("controlinfo", {{"ControlNo", "10"}, {"ControlName", "A栋"}});
-        db.append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
-        db.append("controlinfo", {{"ControlNo", "300"}, {"ControlName", "C栋"}});
+        addDevice(db, "10", "A栋");
+        addDevice(db, "12", "B栋");
+        addDevice(db, "300", "C栋");
     }
 
     void everyWrittenCardIsWhole_data() {

@@ -38,12 +38,6 @@ const Row kLimits{{"限制类型", "11"}, {"有效次数", "100"}, {"有效日�
 const Row kWindow{
     {"时段标志", "1"}, {"星期限制", "0011111"}, {"起始时间", "08:30:00"}, {"截止时间", "17:00:00"}};
 
-Row Merged(Row row, const Row& overrides) {
-    for (auto it = overrides.begin(); it != overrides.end(); ++it)
-        row.insert(it.key(), it.value());
-    return row;
-}
-
 const QString kNoLimitsSlot0 = "010204D202FF0AFFFF0CFFFFFFFFFF4A";
 const QString kNoLimitsSlot3 = "FBFBFB0000000000FFFFFFFFFFFF04F3";
 
@@ -56,7 +50,7 @@ class TestOwnerCard : public QObject {
 
     CardImage Build(const Row& overrides) {
         TDM4& db = m_store->db();
-        db.append("UserIcinfo", Merged(BaseOwner(), overrides));
+        addOwner(db, withChanges(BaseOwner(), overrides));
         Tiniinfo info;
         LoadConfig(db, info);
         return BuildOwnerImage(db, info, LoadOwnerRecord(db, "1234"));
@@ -66,11 +60,11 @@ private slots:
     void init() {
         m_store = std::make_unique<CardDatabase>();
         TDM4& db = m_store->db();
-        db.append("controlinfo", {{"ControlNo", "10"}, {"ControlName", "A栋"}});
-        db.append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
-        db.append("controlinfo", {{"ControlNo", "300"}, {"ControlName", "C栋"}});
-        db.append("controlinfo", {{"ControlNo", ""}, {"ControlName", "D栋"}});
-        db.append("controlinfo", {{"ControlNo", "1x"}, {"ControlName", "E栋"}});
+        addDevice(db, "10", "A栋");
+        addDevice(db, "12", "B栋");
+        addDevice(db, "300", "C栋");
+        addDevice(db, "", "D栋");
+        addDevice(db, "1x", "E栋");
     }
 
     void image_data() {
@@ -195,8 +189,8 @@ private slots:
     }
 
     void loadsOwnerByTrimmedNumberAndOnlyUsedSlots() {
-        m_store->db().append("UserIcinfo",
-                             Merged(BaseOwner(), {{"lc3", floorFlags({1})}, {"有效次数", "7"}}));
+        addOwner(m_store->db(),
+                 withChanges(BaseOwner(), {{"lc3", floorFlags({1})}, {"有效次数", "7"}}));
         const Tuserinfo owner = LoadOwnerRecord(m_store->db(), " 1234 ");
         QCOMPARE(owner.CardNo, QStringLiteral("1234"));
         QCOMPARE(owner.cishu, QStringLiteral("7"));

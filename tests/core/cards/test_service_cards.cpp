@@ -264,12 +264,7 @@ private slots:
 
     void settingCardFromDeviceRow() {
         CardDatabase store;
-        store.db().append("controlinfo", {{"ControlNo", "7"},
-                                          {"ControlName", "A栋"},
-                                          {"sxtime", "5"},
-                                          {"dxtime", "1"},
-                                          {"kzqtime", "5"},
-                                          {"fkldtime", "120"}});
+        addDevice(store.db(), addedDeviceRow("7", "A栋"));
         const TDeviceinfo device = LoadDeviceRecord(store.db(), "A栋");
         QCOMPARE(BuildSettingImage(Community258(), device, std::nullopt)[0],
                  "0102FFFE010705010578" + Fs(12));

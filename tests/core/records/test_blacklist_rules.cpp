@@ -1,5 +1,5 @@
 #include "core/records/blacklist_rules.h"
-#include "support/records_fixture.h"
+#include "support/database_fixture.h"
 
 #include <QTest>
 
@@ -57,7 +57,7 @@ private slots:
     }
 
 private:
-    RecordsFixture m_fixture;
+    DatabaseFixture m_fixture;
 };
 
 QTEST_GUILESS_MAIN(TestBlacklistRules)

@@ -45,10 +45,10 @@ class TestCardAgainstRecord : public QObject {
 private slots:
     void init() {
         m_store = std::make_unique<CardDatabase>();
-        db().append("controlinfo", {{"ControlNo", "10"}, {"ControlName", "A栋"}});
-        db().append("controlinfo", {{"ControlNo", "12"}, {"ControlName", "B栋"}});
-        db().append("controlinfo", {{"ControlNo", "14"}, {"ControlName", "C栋"}});
-        db().append("UserIcinfo", Owner());
+        addDevice(db(), "10", "A栋");
+        addDevice(db(), "12", "B栋");
+        addDevice(db(), "14", "C栋");
+        addOwner(db(), Owner());
         m_config = {};
         LoadConfig(db(), m_config);
     }
@@ -172,7 +172,7 @@ private slots:
         Row zeros = Owner();
         zeros.insert("卡号", "007");
         zeros.insert("有效次数", "5");
-        db().append("UserIcinfo", zeros);
+        addOwner(db(), zeros);
         QCOMPARE(CompareCardWithRecord(db(), m_config, MadeCard("7")), QStringList{kMatches});
         QCOMPARE(CompareCardWithRecord(db(), m_config, MadeCard("007")),
                  QStringList{kDiffers + "有效次数"});
@@ -208,8 +208,8 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QStringList, lines);
         if (!state.isEmpty())
-            db().append("wuyecard", {{"卡号", "65001"}, {"注销状态", state}});
-        db().append("wuyecard", {{"卡号", "65002"}, {"注销状态", "1"}});
+            addPropertyCard(db(), "65001", {{"注销状态", state}});
+        addPropertyCard(db(), "65002", {{"注销状态", "1"}});
         const CardImage card = AsReadBack(BuildPropertyImage(m_config, "65001"));
         QCOMPARE(CompareCardWithRecord(db(), m_config, card), lines);
     }

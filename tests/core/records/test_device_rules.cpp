@@ -1,5 +1,5 @@
 #include "core/records/device_rules.h"
-#include "support/records_fixture.h"
+#include "support/database_fixture.h"
 
 #include <QTest>
 
@@ -138,7 +138,7 @@ private slots:
     }
 
 private:
-    RecordsFixture m_fixture;
+    DatabaseFixture m_fixture;
 };
 
 QTEST_GUILESS_MAIN(TestDeviceRules)

@@ -2,8 +2,8 @@
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
 #include "core/store/clock.h"
+#include "support/database_fixture.h"
 #include "support/floor_flags.h"
-#include "support/records_fixture.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -262,7 +262,7 @@ private slots:
     }
 
 private:
-    RecordsFixture m_fixture;
+    DatabaseFixture m_fixture;
 };
 
 QTEST_GUILESS_MAIN(TestOwnerRules)

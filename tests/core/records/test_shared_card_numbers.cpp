@@ -2,8 +2,8 @@
 #include "core/records/owner_rules.h"
 #include "core/records/property_rules.h"
 #include "core/records/shared_card_numbers.h"
+#include "support/database_fixture.h"
 #include "support/floor_flags.h"
-#include "support/records_fixture.h"
 
 #include <QTest>
 
@@ -151,7 +151,7 @@ private slots:
     }
 
 private:
-    RecordsFixture m_fixture;
+    DatabaseFixture m_fixture;
 };
 
 QTEST_GUILESS_MAIN(TestSharedCardNumbers)

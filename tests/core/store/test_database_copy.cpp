@@ -3,6 +3,7 @@
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
 #include "support/database_files.h"
+#include "support/table_rows.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -93,7 +94,7 @@ class TestDatabaseCopy : public QObject {
         const QString file = path(name);
         TDM4 db(file);
         addOwners(db, 1, owners);
-        db.append(QStringLiteral("controlinfo"), {{"ControlNo", "1"}, {"ControlName", name}});
+        addDevice(db, "1", name);
         return file;
     }
 
@@ -295,13 +296,13 @@ private slots:
             addOwners(source, 500, 4);
             source.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                           {{"xqno", "777"}});
-            source.append(QStringLiteral("wuyecard"), {{"卡号", "65010"}});
+            addPropertyCard(source, "65010");
         }
         const QByteArray candidateBytes = bytesOf(candidate);
 
         TDM4 db(m_path);
         addOwners(db, 1, 3);
-        db.append(QStringLiteral("controlinfo"), {{"ControlNo", "1"}, {"ControlName", "A栋"}});
+        addDevice(db, "1", "A栋");
         TDM4 otherDesk(m_path);
 
         const QString kept = restoreDatabase(db, candidate);

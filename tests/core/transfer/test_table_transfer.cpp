@@ -1,8 +1,9 @@
 #include "core/store/clock.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/table_transfer.h"
+#include "support/database_fixture.h"
 #include "support/floor_flags.h"
-#include "support/records_fixture.h"
+#include "support/table_rows.h"
 
 #include <QTest>
 
@@ -20,60 +21,29 @@ QList<Row> withoutIds(QList<Row> rows) {
     return rows;
 }
 
-// An owner row as the windows store it, every column set.
-Row ownerRow(const QString& cardNo, const QString& text) {
-    Row row{{"卡号", cardNo},
-            {"姓名", text},
-            {"住址", text.left(14)},
-            {"电话", text.left(12)},
-            {"注销", "1"},
-            {"限制类型", "11"},
-            {"有效次数", "55"},
-            {"有效日期", "2030/05/06"},
-            {"收费标准", ""},
-            {"收费标志", "0"},
-            {"星期限制", "1000001"},
-            {"起始时间", "08:00:00"},
-            {"截止时间", "18:30:00"},
-            {"时段标志", "1"},
-            {"创建日期", "2026/03/04"},
-            {"创建时间", "05:06:07"},
-            {"备注信息", text}};
-    for (int slot = 1; slot <= 8; ++slot) {
-        row.insert(QStringLiteral("kzqname%1").arg(slot), QString(""));
-        row.insert(QStringLiteral("lc%1").arg(slot), QString(""));
-    }
-    return row;
+// An owner row as the windows store it, every column set and none at its
+// default, the texts from one given text.
+Row ownerWithText(const QString& cardNo, const QString& text) {
+    return withEmptySlots(fullOwnerRow(cardNo, {{"姓名", text},
+                                                {"住址", text.left(14)},
+                                                {"电话", text.left(12)},
+                                                {"限制类型", "11"},
+                                                {"有效次数", "55"},
+                                                {"有效日期", "2030/05/06"},
+                                                {"星期限制", "1000001"},
+                                                {"起始时间", "08:00:00"},
+                                                {"截止时间", "18:30:00"},
+                                                {"时段标志", "1"},
+                                                {"创建日期", "2026/03/04"},
+                                                {"创建时间", "05:06:07"},
+                                                {"备注信息", text}}));
 }
 
-void setSlot(Row& row, int slot, const QString& building, const QString& flags) {
-    row.insert(QStringLiteral("kzqname%1").arg(slot), building);
-    row.insert(QStringLiteral("lc%1").arg(slot), flags);
-}
-
-// One line of an owner file: the good owner below, with some columns changed.
+// One line of an owner file: a good owner in building A栋, with some columns
+// changed.
 QString ownerLine(const QString& cardNo, const Row& changes = {}) {
-    Row row{{"卡号", cardNo},
-            {"姓名", "李四"},
-            {"住址", "1-101"},
-            {"电话", "555"},
-            {"注销", "1"},
-            {"限制类型", "00"},
-            {"有效次数", "0"},
-            {"有效日期", "2099/01/01"},
-            {"收费标准", ""},
-            {"收费标志", "0"},
-            {"星期限制", "0000000"},
-            {"起始时间", "01:00:00"},
-            {"截止时间", "23:59:59"},
-            {"时段标志", "0"},
-            {"创建日期", "2026/01/02"},
-            {"创建时间", "03:04:05"},
-            {"备注信息", ""},
-            {"kzqname1", "A栋"},
-            {"lc1", "1-3"}};
-    for (auto it = changes.begin(); it != changes.end(); ++it)
-        row.insert(it.key(), it.value());
+    const Row row =
+        fullOwnerRow(cardNo, withChanges({{"kzqname1", "A栋"}, {"lc1", "1-3"}}, changes));
     QStringList fields;
     for (const QString& column : transferColumns(TransferTable::Owners))
         fields << row.value(column, QStringLiteral(""));
@@ -89,8 +59,8 @@ QByteArray fileOf(TransferTable table, const QStringList& lines) {
 class TestTableTransfer : public QObject {
     Q_OBJECT
 
-    RecordsFixture m_source;
-    RecordsFixture m_target;
+    DatabaseFixture m_source;
+    DatabaseFixture m_target;
 
 private slots:
     void init() {
@@ -106,11 +76,11 @@ private slots:
 
     void exportIsUtf8WithMarkHeaderAndFloorLists() {
         m_source.addDevice(QStringLiteral("3"), QStringLiteral("A栋"));
-        Row owner = ownerRow(QStringLiteral("12"), QStringLiteral("张三"));
+        Row owner = ownerWithText(QStringLiteral("12"), QStringLiteral("张三"));
         setSlot(owner, 2, QStringLiteral("A栋"), floorFlags({1, 2, 3, 4, 5, 8, 80}));
         // A free slot has no floors, whatever its floor column holds.
         owner.insert(QStringLiteral("lc5"), floorFlags({9}));
-        m_source.db().append(kOwners, owner);
+        addOwner(m_source.db(), owner);
 
         const TableExport exported = exportTable(m_source.db(), TransferTable::Owners);
         QCOMPARE(exported.rows, 1);
@@ -151,26 +121,17 @@ private slots:
     void roundTripGivesTheSameRows() {
         QFETCH(QString, text);
         TDM4& source = m_source.db();
-        source.append(kDevices, {{"ControlNo", "0"},
-                                 {"ControlName", QStringLiteral("楼") + text},
-                                 {"sxtime", "250"},
-                                 {"dxtime", "1"},
-                                 {"kzqtime", "5"},
-                                 {"fkldtime", "240"}});
-        source.append(kDevices, {{"ControlNo", "254"},
-                                 {"ControlName", "B栋"},
-                                 {"sxtime", "5"},
-                                 {"dxtime", "1"},
-                                 {"kzqtime", "5"},
-                                 {"fkldtime", "120"}});
+        addDevice(source, withChanges(addedDeviceRow("0", QStringLiteral("楼") + text),
+                                      {{"sxtime", "250"}, {"fkldtime", "240"}}));
+        addDevice(source, addedDeviceRow("254", "B栋"));
 
         // Every slot and every floor form: runs, singles, all, none, and
         // free slots between used ones.
-        Row first = ownerRow(QStringLiteral("0"), text);
+        Row first = ownerWithText(QStringLiteral("0"), text);
         setSlot(first, 1, QStringLiteral("楼") + text, floorFlags({1, 2, 3, 4, 5, 8, 80}));
         setSlot(first, 3, QStringLiteral("B栋"), QString(80, u'1'));
         first.insert(QStringLiteral("注销"), QStringLiteral("0"));
-        Row second = ownerRow(QStringLiteral("64999"), text);
+        Row second = ownerWithText(QStringLiteral("64999"), text);
         second.insert(QStringLiteral("限制类型"), QStringLiteral("00"));
         second.insert(QStringLiteral("有效次数"), QStringLiteral("0"));
         second.insert(QStringLiteral("有效日期"), QStringLiteral("2099/01/01"));
@@ -178,8 +139,8 @@ private slots:
         second.insert(QStringLiteral("星期限制"), QStringLiteral("0000000"));
         setSlot(second, 8, QStringLiteral("B栋"), QString(80, u'0'));
         setSlot(second, 5, QStringLiteral("楼") + text, floorFlags({80}));
-        source.append(kOwners, first);
-        source.append(kOwners, second);
+        addOwner(source, first);
+        addOwner(source, second);
         // All eight slots at once, each with a floor form of its own.
         const QList<QString> forms{QString(80, u'1'),
                                    QString(80, u'0'),
@@ -189,26 +150,21 @@ private slots:
                                    QString(40, u'1') + QString(40, u'0'),
                                    QString(40, u'0') + QString(40, u'1'),
                                    floorFlags({2, 3, 79})};
-        Row third = ownerRow(QStringLiteral("65"), text);
+        Row third = ownerWithText(QStringLiteral("65"), text);
         for (int slot = 1; slot <= 8; ++slot) {
             const QString building = QStringLiteral("%1号楼").arg(slot) + text;
-            source.append(kDevices, {{"ControlNo", QString::number(slot + 10)},
-                                     {"ControlName", building},
-                                     {"sxtime", "5"},
-                                     {"dxtime", "1"},
-                                     {"kzqtime", "5"},
-                                     {"fkldtime", "120"}});
+            addDevice(source, addedDeviceRow(QString::number(slot + 10), building));
             setSlot(third, slot, building, forms[slot - 1]);
         }
-        source.append(kOwners, third);
+        addOwner(source, third);
 
         for (const QString& cardNo : {QStringLiteral("65001"), QStringLiteral("65300")})
-            source.append(kProperty, {{"卡号", cardNo},
-                                      {"持卡人姓名", text},
-                                      {"持卡人电话", text.left(12)},
-                                      {"所属部门", text.left(14)},
-                                      {"注销状态", cardNo == u"65001" ? "1" : "0"},
-                                      {"备注", text}});
+            addPropertyCard(source, cardNo,
+                            {{"持卡人姓名", text},
+                             {"持卡人电话", text.left(12)},
+                             {"所属部门", text.left(14)},
+                             {"注销状态", cardNo == u"65001" ? "1" : "0"},
+                             {"备注", text}});
 
         for (const TransferTable table :
              {TransferTable::Devices, TransferTable::Owners, TransferTable::PropertyCards}) {
@@ -346,7 +302,7 @@ private slots:
         TDM4& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addOwner(QStringLiteral("7"));
-        db.append(kProperty, {{"卡号", "65001"}});
+        addPropertyCard(db, "65001");
         const QList<Row> before[] = {db.rows(kDevices), db.rows(kOwners), db.rows(kProperty)};
 
         const ImportOutcome outcome = importTable(db, TransferTable(table), file);
@@ -364,9 +320,9 @@ private slots:
         TDM4& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         for (const QString& cardNo : {QStringLiteral("7"), QStringLiteral("9")}) {
-            Row row = ownerRow(cardNo, QStringLiteral("旧名"));
+            Row row = ownerWithText(cardNo, QStringLiteral("旧名"));
             setSlot(row, 1, QStringLiteral("A栋"), floorFlags({1}));
-            db.append(kOwners, row);
+            addOwner(db, row);
         }
         const QByteArray file =
             fileOf(TransferTable::Owners,
@@ -397,10 +353,10 @@ private slots:
     // Every text cell is written so a spreadsheet shows it and never runs it.
     void exportedCellsNeverStartAFormula() {
         m_source.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
-        Row owner = ownerRow(QStringLiteral("12"), QStringLiteral("=HYPERLINK(\"http://x\")"));
+        Row owner = ownerWithText(QStringLiteral("12"), QStringLiteral("=HYPERLINK(\"http://x\")"));
         owner.insert(QStringLiteral("电话"), QStringLiteral("-1"));
         setSlot(owner, 1, QStringLiteral("A栋"), floorFlags({1, 2, 3, 4, 5, 8}));
-        m_source.db().append(kOwners, owner);
+        addOwner(m_source.db(), owner);
         const QString text =
             decodeUtf8(exportTable(m_source.db(), TransferTable::Owners).bytes).text;
         QVERIFY2(text.contains(QStringLiteral(",\"'=HYPERLINK(\"\"http://x\"\")\",")),
@@ -439,7 +395,7 @@ private slots:
         m_target.addOwner(QStringLiteral("7"));
         m_target.addOwner(QStringLiteral("09"));
         // Only a file from before the rule holds a property number with zeros.
-        db.append(kProperty, {{"卡号", "065002"}});
+        addPropertyCard(db, "065002");
         const QList<Row> before[] = {db.rows(kOwners), db.rows(kProperty)};
         const ImportOutcome outcome = importTable(db, TransferTable(table), file);
         QVERIFY(!outcome.stored());
@@ -487,10 +443,10 @@ private slots:
         TDM4& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addDevice(QStringLiteral("2"), QStringLiteral("B栋"));
-        Row stored = ownerRow(QStringLiteral("7"), QStringLiteral("旧名"));
+        Row stored = ownerWithText(QStringLiteral("7"), QStringLiteral("旧名"));
         setSlot(stored, 1, QStringLiteral("A栋"), floorFlags({1}));
         setSlot(stored, 2, QStringLiteral("B栋"), floorFlags({2}));
-        db.append(kOwners, stored);
+        addOwner(db, stored);
         const QByteArray file = "卡号,姓名,kzqname1,lc1\r\n7,新名,B栋,3\r\n";
 
         const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});

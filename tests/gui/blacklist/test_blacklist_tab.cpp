@@ -2,8 +2,9 @@
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
+#include "support/card_wait.h"
+#include "support/main_form_fixture.h"
 #include "support/reader_sim_process.h"
-#include "support/records_fixture.h"
 #include "support/report_view.h"
 #include "support/shown_boxes.h"
 #include "support/simulated_card.h"
@@ -21,6 +22,7 @@
 using namespace corvanta;
 using corvanta::test::cardSlots;
 using corvanta::test::shownText;
+using corvanta::test::waitForTheCard;
 
 namespace {
 
@@ -40,38 +42,36 @@ class TestBlacklistTab : public QObject {
 
 private slots:
     void init() {
-        MessageBox::setAnswering(true);
         QFile::remove(cardPath());
-        m_fixture.freshDatabase();
-        m_fixture.addDevice(QStringLiteral("12"), QStringLiteral("A栋"));
-        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
-        m_fixture.addDevice(QStringLiteral("3"), QStringLiteral("C栋"));
+        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture->addDevice(QStringLiteral("12"), QStringLiteral("A栋"));
+        m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
+        m_fixture->addDevice(QStringLiteral("3"), QStringLiteral("C栋"));
         // 5 names A栋 twice, the second slot must not list it again.
-        m_fixture.addOwner("5", {{"姓名", "甲"},
-                                 {"住址", "1-1"},
-                                 {"注销", "1"},
-                                 {"kzqname2", "A栋"},
-                                 {"kzqname5", "A栋"}});
-        m_fixture.addOwner("300", {{"姓名", "乙"},
-                                   {"住址", "1-2"},
-                                   {"注销", "1"},
-                                   {"kzqname1", "A栋"},
-                                   {"kzqname2", "B栋"}});
-        m_fixture.addOwner("64999",
-                           {{"姓名", "丙"}, {"住址", "1-3"}, {"注销", "0"}, {"kzqname8", "A栋"}});
-        m_fixture.addOwner("41",
-                           {{"姓名", "丁"}, {"住址", "1-2"}, {"注销", ""}, {"kzqname1", "A栋"}});
-        m_fixture.addOwner("42",
-                           {{"姓名", "戊"}, {"住址", "1-2"}, {"注销", "2"}, {"kzqname1", "A栋"}});
-        m_fixture.addOwner("1234567",
-                           {{"姓名", "己"}, {"住址", "9-9"}, {"注销", "1"}, {"kzqname3", "B栋"}});
-        m_fixture.addOwner("77",
-                           {{"姓名", "庚"}, {"住址", "1-2"}, {"注销", "1"}, {"kzqname1", "A栋 "}});
-        m_main = std::make_unique<TMainForm>(m_fixture.db());
-        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
-        m_main->show();
+        m_fixture->addOwner("5", {{"姓名", "甲"},
+                                  {"住址", "1-1"},
+                                  {"注销", "1"},
+                                  {"kzqname2", "A栋"},
+                                  {"kzqname5", "A栋"}});
+        m_fixture->addOwner("300", {{"姓名", "乙"},
+                                    {"住址", "1-2"},
+                                    {"注销", "1"},
+                                    {"kzqname1", "A栋"},
+                                    {"kzqname2", "B栋"}});
+        m_fixture->addOwner("64999",
+                            {{"姓名", "丙"}, {"住址", "1-3"}, {"注销", "0"}, {"kzqname8", "A栋"}});
+        m_fixture->addOwner("41",
+                            {{"姓名", "丁"}, {"住址", "1-2"}, {"注销", ""}, {"kzqname1", "A栋"}});
+        m_fixture->addOwner("42",
+                            {{"姓名", "戊"}, {"住址", "1-2"}, {"注销", "2"}, {"kzqname1", "A栋"}});
+        m_fixture->addOwner("1234567",
+                            {{"姓名", "己"}, {"住址", "9-9"}, {"注销", "1"}, {"kzqname3", "B栋"}});
+        m_fixture->addOwner("77",
+                            {{"姓名", "庚"}, {"住址", "1-2"}, {"注销", "1"}, {"kzqname1", "A栋 "}});
+        m_main = &m_fixture->show();
+        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
         m_main->tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
-        m_tab = namedChild<QWidget>(m_main.get(), QStringLiteral("blacklistTab"));
+        m_tab = namedChild<QWidget>(m_main, QStringLiteral("blacklistTab"));
         m_buildings = namedChild<QTreeWidget>(m_tab, QStringLiteral("spSkinListViewKZQ"));
         m_inService = namedChild<QListView>(m_tab, QStringLiteral("KZQYZlist"));
         m_blacklisted = namedChild<QListView>(m_tab, QStringLiteral("KZQHMDlist"));
@@ -79,9 +79,7 @@ private slots:
     }
     void cleanup() {
         m_windows.reset();
-        m_main.reset();
-        m_fixture.close();
-        MessageBox::setAnswering(false);
+        m_fixture.reset();
     }
 
     void buildingsAreListedWithTheirNumbers() {
@@ -293,7 +291,7 @@ private slots:
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
         // Nothing can move while the card is written.
         QVERIFY(!m_inService->isEnabled());
-        waitForTheCard();
+        QVERIFY(waitForTheCard(m_main->cardRunner()));
         QCOMPARE(shownText(), QStringLiteral("提示|黑名单制作成功！"));
         QStringList expected{"0201FFA4060C" + QString(20, u'F'),
                              "0005012CFDE7" + QString(20, u'F')};
@@ -323,7 +321,7 @@ private slots:
         QVERIFY(sim.isReady());
         prepareExampleLists();
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
-        waitForTheCard();
+        QVERIFY(waitForTheCard(m_main->cardRunner()));
         QCOMPARE(shownText(), message);
         QCOMPARE(state("5"), QStringLiteral("1"));
         QCOMPARE(state("300"), QStringLiteral("1"));
@@ -351,15 +349,15 @@ private slots:
         QFETCH(QString, verify);
         QFETCH(QString, message);
         QFETCH(QString, ownerFiveState);
-        m_fixture.db().update("config", "id", "1", {{"xkjy", verify}});
+        m_fixture->db().update("config", "id", "1", {{"xkjy", verify}});
         ReaderSimProcess sim(m_ports.path(), 2, cardPath(), {"--flip-on-write", "9"});
         QVERIFY(sim.isReady());
         prepareExampleLists();
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
-        waitForTheCard();
+        QVERIFY(waitForTheCard(m_main->cardRunner()));
         QCOMPARE(shownText(), message);
         QCOMPARE(state("5"), ownerFiveState);
-        QCOMPARE(m_fixture.db().count(QStringLiteral("cardlog")), 1);
+        QCOMPARE(m_fixture->db().count(QStringLiteral("cardlog")), 1);
     }
 
     // The card is written, then the database refuses the states: the operator
@@ -369,18 +367,18 @@ private slots:
         ReaderSimProcess sim(m_ports.path(), 2, cardPath());
         QVERIFY(sim.isReady());
         prepareExampleLists();
-        m_fixture.db().exec(QStringLiteral(
+        m_fixture->db().exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON UserIcinfo WHEN NEW.\"注销\" = '0' "
             "BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
-        waitForTheCard();
+        QVERIFY(waitForTheCard(m_main->cardRunner()));
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].caption, QStringLiteral("错误"));
         QVERIFY(shown[0].text.startsWith(QStringLiteral(
             "黑名单卡已写入，但业主的注销状态未能保存，所有业主的注销状态均未改变。")));
         QVERIFY(shown[0].text.contains(QStringLiteral("planted failure")));
-        QCOMPARE(m_fixture.db().count(QStringLiteral("cardlog")), 1);
+        QCOMPARE(m_fixture->db().count(QStringLiteral("cardlog")), 1);
         QCOMPARE(cardSlots(cardPath(), 2, 5).value(1), "0005012CFDE7" + QString(20, u'F'));
         // "1" for owner 9 was stored before the refusal, and is not kept either.
         QCOMPARE(state("9"), QStringLiteral("0"));
@@ -394,7 +392,7 @@ private slots:
         QVERIFY(sim.isReady());
         const QStringList before = cardSlots(cardPath(), 2, 5);
         for (int owner = 1000; owner < 1088; ++owner)
-            m_fixture.addOwner(QString::number(owner), {{"注销", "0"}, {"kzqname1", "A栋"}});
+            m_fixture->addOwner(QString::number(owner), {{"注销", "0"}, {"kzqname1", "A栋"}});
         clickBuilding(0);
         QCOMPARE(rowCount(m_blacklisted), 89);
         clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
@@ -418,11 +416,10 @@ private slots:
 
 private:
     QString cardPath() const { return m_ports.filePath(QStringLiteral("card.mfd")); }
-    void waitForTheCard() { QTRY_VERIFY_WITH_TIMEOUT(!m_main->cardRunner().isBusy(), 30000); }
     // A栋: 5, 300 and 64999 in the blacklist in that order, 9 in service.
     void prepareExampleLists() {
-        corvanta::test::useSimulatedReader(m_fixture.db(), m_ports.path(), 2, 2, 5);
-        m_fixture.addOwner("9", {{"姓名", "丑"}, {"注销", "0"}, {"kzqname4", "A栋"}});
+        corvanta::test::useSimulatedReader(m_fixture->db(), m_ports.path(), 2, 2, 5);
+        m_fixture->addOwner("9", {{"姓名", "丑"}, {"注销", "0"}, {"kzqname4", "A栋"}});
         clickBuilding(0);
         QCOMPARE(captions(m_blacklisted), QStringList({"64999 丙", "9     丑"}));
         clickEntry(m_blacklisted, 0);
@@ -441,7 +438,7 @@ private:
         MessageBox::takeShown();
     }
     QString state(const QString& cardNo) {
-        return m_fixture.db().findFirst("UserIcinfo", "卡号", cardNo)->value("注销");
+        return m_fixture->db().findFirst("UserIcinfo", "卡号", cardNo)->value("注销");
     }
     void clickBuilding(int row) {
         QTreeWidgetItem* item = m_buildings->topLevelItem(row);
@@ -450,9 +447,9 @@ private:
     }
     static void clickEntry(QListView* list, int row) { clickRow(list, row); }
 
-    RecordsFixture m_fixture;
+    std::unique_ptr<MainFormFixture> m_fixture;
     QTemporaryDir m_ports;
-    std::unique_ptr<TMainForm> m_main;
+    TMainForm* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeWidget* m_buildings = nullptr;

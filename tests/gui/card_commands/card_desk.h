@@ -5,6 +5,7 @@
 #include "gui/card_runner/card_runner.h"
 #include "gui/main_window/record_windows.h"
 #include "mifare_card.h"
+#include "support/card_wait.h"
 #include "support/main_form_fixture.h"
 #include "support/reader_sim_process.h"
 #include "support/shown_boxes.h"
@@ -25,29 +26,24 @@ class CardDesk : public MainFormFixture {
 public:
     explicit CardDesk(const QString& firstSector = QStringLiteral("1"),
                       const QString& lastSector = QStringLiteral("4")) {
-        db->update(
+        db().update(
             "config", "id", "1",
             {{"xqno", "258"}, {"ComPort", "COM3"}, {"sSec", firstSector}, {"eSec", lastSector}});
-        db->append("controlinfo", {{"ControlNo", "12"},
-                                   {"ControlName", "B栋"},
-                                   {"sxtime", "5"},
-                                   {"dxtime", "1"},
-                                   {"kzqtime", "5"},
-                                   {"fkldtime", "120"}});
-        db->append("UserIcinfo", {{"卡号", "1234"},
-                                  {"姓名", "张三"},
-                                  {"限制类型", "11"},
-                                  {"有效次数", "100"},
-                                  {"有效日期", "2024/03/15"},
-                                  {"时段标志", "1"},
-                                  {"星期限制", "0011111"},
-                                  {"起始时间", "08:30:00"},
-                                  {"截止时间", "17:00:00"},
-                                  {"kzqname2", "B栋"},
-                                  {"lc2", "1011"}});
+        corvanta::addDevice(db(), addedDeviceRow("12", "B栋"));
+        corvanta::addOwner(db(), "1234",
+                           {{"姓名", "张三"},
+                            {"限制类型", "11"},
+                            {"有效次数", "100"},
+                            {"有效日期", "2024/03/15"},
+                            {"时段标志", "1"},
+                            {"星期限制", "0011111"},
+                            {"起始时间", "08:30:00"},
+                            {"截止时间", "17:00:00"},
+                            {"kzqname2", "B栋"},
+                            {"lc2", "1011"}});
         ReaderPortFolder = path(QStringLiteral("ports"));
         show();
-        windows = std::make_unique<RecordWindows>(*db, form.get());
+        windows = std::make_unique<RecordWindows>(db(), form.get());
         QObject::connect(child<QProgressBar>(QStringLiteral("infoGauge1")),
                          &QProgressBar::valueChanged, [this](int value) { gaugeValues << value; });
     }
@@ -68,7 +64,7 @@ public:
     // Clicks a card command's button and waits until its transfer is over.
     bool run(const QString& button) {
         click(button);
-        return QTest::qWaitFor([this] { return !runner().isBusy(); }, 60000);
+        return waitForTheCard(runner());
     }
 
     // The boxes shown since the last look, each as "caption | text".

@@ -71,20 +71,20 @@ const QMap<QString, MakeCommand>& makeCommands() {
               desk.child<ReportList>("spSkinListViewYZ")->selectRow(0);
           },
           [](CardDesk& desk, const Tiniinfo& info) {
-              return BuildOwnerImage(*desk.db, info, LoadOwnerRecord(*desk.db, "1234"));
+              return BuildOwnerImage(desk.db(), info, LoadOwnerRecord(desk.db(), "1234"));
           },
           {"业主卡制作成功！", "未检测到读写器!", "未检测到有效IC卡！", "业主信息写入失败！",
            "制卡提示"}}},
         {"setting with clock",
          {"makeSettingButton", [](CardDesk& desk) { openSettingCard(desk, true); },
           [](CardDesk& desk, const Tiniinfo& info) {
-              return BuildSettingImage(info, LoadDeviceRecord(*desk.db, "B栋"), kClock);
+              return BuildSettingImage(info, LoadDeviceRecord(desk.db(), "B栋"), kClock);
           },
           settingMessages}},
         {"setting without clock",
          {"makeSettingButton", [](CardDesk& desk) { openSettingCard(desk, false); },
           [](CardDesk& desk, const Tiniinfo& info) {
-              return BuildSettingImage(info, LoadDeviceRecord(*desk.db, "B栋"), std::nullopt);
+              return BuildSettingImage(info, LoadDeviceRecord(desk.db(), "B栋"), std::nullopt);
           },
           settingMessages}},
         {"immediate",
@@ -257,7 +257,7 @@ private slots:
         });
         desk.click("makeClearCardButton");
         QVERIFY(desk.runner().isBusy());
-        QVERIFY(QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000));
+        QVERIFY(waitForTheCard(desk.runner()));
         QVERIFY(timerFired);
         QVERIFY(busyWhenFired);
         QCOMPARE(enabledDuringWrite, QStringList{});
@@ -299,7 +299,7 @@ private slots:
         });
         desk.click(button);
         QVERIFY(desk.runner().isBusy());
-        QVERIFY(QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000));
+        QVERIFY(waitForTheCard(desk.runner()));
         QCOMPARE(shownDuringTheWork, announced);
         QVERIFY(visibleDuringTheWork);
         QCOMPARE(line->text(), QString());
@@ -338,7 +338,7 @@ private slots:
     // A configuration that cannot be meant stops the command before the port.
     void badConfigurationStopsBeforeThePort() {
         CardDesk desk;
-        desk.db->update("config", "id", "1", {{"eSec", "四"}});
+        desk.db().update("config", "id", "1", {{"eSec", "四"}});
         const auto reader = desk.startReader();
         QVERIFY(reader);
         const QByteArray before = cardDump(desk.cardPath());
@@ -441,14 +441,14 @@ private slots:
         QFETCH(QStringList, lastLines);
         CardDesk desk;
         CardImage image =
-            BuildOwnerImage(*desk.db, community258(), LoadOwnerRecord(*desk.db, "1234"));
+            BuildOwnerImage(desk.db(), community258(), LoadOwnerRecord(desk.db(), "1234"));
         if (change == u"check byte") // the last byte of the owner card's first block
             image[0].replace(30, 2, image[0].mid(30, 2) == u"00" ? "01" : "00");
         QVERIFY(writeCardDump(desk.cardPath(), image));
         if (change == u"floors")
-            desk.db->update("UserIcinfo", "卡号", "1234", {{"lc2", "1111"}});
+            desk.db().update("UserIcinfo", "卡号", "1234", {{"lc2", "1111"}});
         if (change == u"delete")
-            desk.db->remove("UserIcinfo", "卡号", "1234");
+            desk.db().remove("UserIcinfo", "卡号", "1234");
         const auto reader = desk.startReader();
         QVERIFY(reader);
         QVERIFY(desk.run("readCardButton"));
@@ -471,7 +471,7 @@ private slots:
         CardDesk desk("1", "5");
         QVERIFY(writeCardDump(
             desk.cardPath(),
-            BuildOwnerImage(*desk.db, community258(), LoadOwnerRecord(*desk.db, "1234")), 5));
+            BuildOwnerImage(desk.db(), community258(), LoadOwnerRecord(desk.db(), "1234")), 5));
         std::optional<readersim::MifareCard> card = readersim::MifareCard::load(desk.cardPath());
         QVERIFY(card);
         card->setBlock(0, QByteArray::fromHex(serial.toLatin1()) + card->block(0).mid(4));
@@ -496,7 +496,7 @@ private slots:
             owner.arrange(desk);
             QVERIFY(desk.run(owner.button));
         }
-        desk.db->update("UserIcinfo", "卡号", "1234", {{"lc2", "1111"}});
+        desk.db().update("UserIcinfo", "卡号", "1234", {{"lc2", "1111"}});
         {
             // Block 10 holds the floors of the owner's second building.
             const auto reader = desk.startReader({"--fail-block", "10"});
@@ -567,7 +567,8 @@ private slots:
         QFETCH(int, lastSector);
         CardDesk desk("1", QString::number(lastSector));
         Tiniinfo info = community258();
-        const CardImage source = BuildOwnerImage(*desk.db, info, LoadOwnerRecord(*desk.db, "1234"));
+        const CardImage source =
+            BuildOwnerImage(desk.db(), info, LoadOwnerRecord(desk.db(), "1234"));
         QVERIFY(writeCardDump(desk.cardPath(), source, lastSector));
         const QString target = desk.path("target.mfd");
         QVERIFY(readersim::MifareCard::blank(QByteArray::fromHex("FFFFFFFF")).save(target));
@@ -581,7 +582,7 @@ private slots:
         MessageBox::setAnswerer(
             [&](const QString&, const QString&) { return reader->placeCard(target); });
         QVERIFY(desk.run("copyCardButton"));
-        QVERIFY(QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000));
+        QVERIFY(waitForTheCard(desk.runner()));
         QCOMPARE(desk.takeBoxes(),
                  (QStringList{"提示 | 读卡信息成功,确认目标卡已放到读写器上后\r单击\"确定\"按钮",
                               "制卡提示 | 复制卡信息成功！"}));
@@ -654,14 +655,14 @@ private slots:
         QString button = "makeOwnerCardButton";
         if (command == "device gone") {
             openSettingCard(desk, false);
-            desk.db->remove("controlinfo", "ControlName", "B栋");
+            desk.db().remove("controlinfo", "ControlName", "B栋");
             button = "makeSettingButton";
         } else {
             makeCommands()["owner"].arrange(desk);
             if (command == "no owner")
                 desk.child<ReportList>("spSkinListViewYZ")->clearChoice();
             else
-                desk.db->remove("UserIcinfo", "卡号", "1234");
+                desk.db().remove("UserIcinfo", "卡号", "1234");
         }
         QVERIFY(desk.run(button));
         QCOMPARE(desk.takeBoxes(), QStringList{box});

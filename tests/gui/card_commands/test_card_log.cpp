@@ -35,11 +35,6 @@ Tiniinfo community258() {
     return info;
 }
 
-// Waits for the card runner to finish whatever a click started.
-bool cardDone(CardDesk& desk) {
-    return QTest::qWaitFor([&] { return !desk.runner().isBusy(); }, 60000);
-}
-
 // Sets up and gives one card command of the desk the way the operator does,
 // and waits until its card is done. A copy puts the target card on the
 // reader when it asks for it, or declines.
@@ -70,14 +65,14 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
         auto* buildings = namedChild<QTreeWidget>(tab, "spSkinListViewKZQ");
         buildings->setCurrentItem(buildings->topLevelItem(0));
         clickNamed(tab, "makeBlacklistCardButton");
-        return cardDone(desk);
+        return waitForTheCard(desk.runner());
     }
     if (command == u"property blacklist") {
         desk.showTab(TMainForm::PropertyTabIndex);
         desk.click("cancelPropertyButton");
         QDialog* form = desk.windows->window("TzxwuyeForm");
         clickNamed(form, "makeBlacklistCardButton");
-        const bool done = cardDone(desk);
+        const bool done = waitForTheCard(desk.runner());
         clickNamed(form, "closeButton");
         return done;
     }
@@ -109,7 +104,7 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
             return yes && reader && reader->placeCard(target);
         });
         desk.showTab(TMainForm::CardReadingTabIndex);
-        return desk.run("copyCardButton") && cardDone(desk);
+        return desk.run("copyCardButton") && waitForTheCard(desk.runner());
     }
     qWarning("no such command %s", qPrintable(command));
     return false;
@@ -296,9 +291,9 @@ private slots:
         QFETCH(QList<QStringList>, rows);
         CardDesk desk;
         LoginUserName = kOperator;
-        desk.db->append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "王五"}});
+        addPropertyCard(desk.db(), "65001", {{"持卡人姓名", "王五"}});
         if (!verify)
-            desk.db->update("config", "id", "1", {{"xkjy", "0"}});
+            desk.db().update("config", "id", "1", {{"xkjy", "0"}});
         // The card on the reader, for the read and as the copy's source.
         QVERIFY(writeCardDump(desk.cardPath(),
                               BuildClearImage(community258(), {false, false, false, false, true})));
@@ -317,7 +312,7 @@ private slots:
         QList<QStringList> expected;
         for (const QStringList& row : std::as_const(rows))
             expected << logged(row);
-        QCOMPARE(logRows(*desk.db), expected);
+        QCOMPARE(logRows(desk.db()), expected);
     }
 
     // A command stopped before the port, by a refusal or a number that cannot
@@ -346,11 +341,11 @@ private slots:
         QVERIFY(reader);
         const QByteArray before = cardDump(desk.cardPath());
         if (trouble == u"owner gone")
-            desk.db->remove("UserIcinfo", "卡号", "1234");
+            desk.db().remove("UserIcinfo", "卡号", "1234");
         else if (trouble == u"bad community")
-            desk.db->update("config", "id", "1", {{"xqno", "2五8"}});
+            desk.db().update("config", "id", "1", {{"xqno", "2五8"}});
         else if (trouble == u"bad range")
-            desk.db->update("config", "id", "1", {{"eSec", "四"}});
+            desk.db().update("config", "id", "1", {{"eSec", "四"}});
         if (command == u"timed without mode") {
             desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 1);
             desk.tick("lc", 4);
@@ -360,7 +355,7 @@ private slots:
         }
         const QStringList boxes = desk.takeBoxes();
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(desk.db->count("cardlog"), 0);
+        QCOMPARE(desk.db().count("cardlog"), 0);
         QCOMPARE(cardDump(desk.cardPath()), before);
     }
 
@@ -425,7 +420,7 @@ private slots:
         QFETCH(QDate, to);
         QFETCH(QList<int>, shown);
         CardDesk desk;
-        writeSampleLog(*desk.db);
+        writeSampleLog(desk.db());
         CardLogWindow* window = openLog(desk);
         QVERIFY(window->isVisible());
         auto* list = namedChild<ReportList>(window, "cardLogList");
@@ -449,7 +444,7 @@ private slots:
     void reopenedWindowShowsNewRows() {
         CardDesk desk;
         LoginUserName = kOperator;
-        writeSampleLog(*desk.db);
+        writeSampleLog(desk.db());
         CardLogWindow* window = openLog(desk);
         typeInto(namedChild<QLineEdit>(window, "logCardNoEdit"), "65500");
         clickNamed(window, "logSearchButton");
@@ -529,12 +524,12 @@ private slots:
         CardDesk desk;
         const CardLogEntry entry{
             "2026-11-13 08:05:00", "admin", command, "业主卡", "1234", "", result, check};
-        AppendCardLog(*desk.db, entry);
+        AppendCardLog(desk.db(), entry);
         CardLogWindow* window = openLog(desk);
         const QList<QStringList> expected{
             {"2026/11/13 08:05:00", "admin", command, "业主卡", "1234", "", shown, check}};
         QCOMPARE(shownRows(namedChild<ReportList>(window, "cardLogList")), expected);
-        QCOMPARE(logRows(*desk.db), QList<QStringList>{CardLogFields(entry)});
+        QCOMPARE(logRows(desk.db()), QList<QStringList>{CardLogFields(entry)});
     }
 
     // The rows shown, and only those, go to the file under the captions, as
@@ -550,7 +545,7 @@ private slots:
         QFETCH(QString, operatorName);
         QFETCH(QList<int>, shown);
         CardDesk desk;
-        writeSampleLog(*desk.db);
+        writeSampleLog(desk.db());
         CardLogWindow* window = openLog(desk);
         typeInto(namedChild<QLineEdit>(window, "logOperatorEdit"), operatorName);
         clickNamed(window, "logSearchButton");
@@ -592,7 +587,7 @@ private slots:
     // A cancelled file chooser writes nothing and says nothing.
     void cancelledExportWritesNothing() {
         CardDesk desk;
-        writeSampleLog(*desk.db);
+        writeSampleLog(desk.db());
         CardLogWindow* window = openLog(desk);
         FileDialog::setAnswering(true);
         clickNamed(window, "logExportButton");
@@ -606,12 +601,12 @@ private slots:
         if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
             QSKIP("CORVANTA_SHOTS not set");
         CardDesk desk;
-        writeSampleLog(*desk.db);
+        writeSampleLog(desk.db());
         // The longest texts the columns take.
-        AppendCardLog(*desk.db, {"2014-08-02 10:11:12", "admin", "复制卡（读取源卡）",
-                                 "物业黑名单卡", "65445", "", "0", ""});
-        AppendCardLog(*desk.db, {"2014-08-02 10:11:30", "admin", "复制卡", "物业黑名单卡", "65445",
-                                 "", "0", "校验失败：读回内容不一致"});
+        AppendCardLog(desk.db(), {"2014-08-02 10:11:12", "admin", "复制卡（读取源卡）",
+                                  "物业黑名单卡", "65445", "", "0", ""});
+        AppendCardLog(desk.db(), {"2014-08-02 10:11:30", "admin", "复制卡", "物业黑名单卡", "65445",
+                                  "", "0", "校验失败：读回内容不一致"});
         CardLogWindow* window = openLog(desk);
         namedChild<QCheckBox>(window, "logByDateBox")->setChecked(true);
         QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/message_box.h"
 #include "support/card_test_support.h"
+#include "support/card_wait.h"
 #include "support/gated_reader.h"
 #include "support/shown_boxes.h"
 
@@ -119,7 +120,7 @@ private slots:
 
     void resultBoxCarriesTheCommandsWords() {
         QVERIFY(m_runner->makeCard(CardCommand::TimedControlCard, slot0Image));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        QVERIFY(waitForTheCard(*m_runner));
         QCOMPARE(takeBoxes(), QStringList{"制卡提示 | 楼层定时管控卡制作成功！"});
         QCOMPARE(QString::fromLatin1(m_model.card()->block(4).toHex().toUpper()),
                  QStringLiteral("0201") + Fs(28));
@@ -240,7 +241,7 @@ private slots:
                                         m_card->db().append("hmd", {{"卡号", "7"}});
                                     },
                                     QStringLiteral("未保存：")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        QVERIFY(waitForTheCard(*m_runner));
         QCOMPARE(storeCalls, stored ? 1 : 0);
         QCOMPARE(m_card->db().count("hmd"), stored ? 1 : 0);
         QCOMPARE(LoadCardLog(m_card->db()).size(), 1);
@@ -256,7 +257,7 @@ private slots:
                                         throw StoreError(QStringLiteral("planted failure"));
                                     },
                                     QStringLiteral("黑名单卡已写入，但未能保存：")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        QVERIFY(waitForTheCard(*m_runner));
         QCOMPARE(takeBoxes(), QStringList{"错误 | 黑名单卡已写入，但未能保存：planted failure"});
         QCOMPARE(m_card->db().count("hmd"), 0);
         const QList<CardLogEntry> log = LoadCardLog(m_card->db());
@@ -272,7 +273,7 @@ private slots:
                                         m_card->db().append("hmd", {{"卡号", "7"}});
                                     },
                                     QStringLiteral("黑名单卡已写入，但未能保存：")}));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_runner->isBusy(), 20000);
+        QVERIFY(waitForTheCard(*m_runner));
         const QStringList boxes = takeBoxes();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes[0].startsWith(QStringLiteral("错误 | 黑名单卡已写入，但未能保存：")),

@@ -2,7 +2,7 @@
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/subtitle_delegate.h"
-#include "support/records_fixture.h"
+#include "support/main_form_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 
@@ -36,21 +36,18 @@ class TestDeviceWindows : public QObject {
 
 private slots:
     void init() {
-        MessageBox::setAnswering(true);
-        m_fixture.freshDatabase();
-        m_fixture.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
-        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("C栋"));
-        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
-        m_main = std::make_unique<TMainForm>(m_fixture.db());
-        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
+        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture->addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("C栋"));
+        m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
+        m_main = &m_fixture->show();
+        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
         m_tab = m_main->findChild<QWidget*>(QStringLiteral("deviceTab"));
         QVERIFY(m_tab);
     }
     void cleanup() {
         m_windows.reset();
-        m_main.reset();
-        m_fixture.close();
-        MessageBox::setAnswering(false);
+        m_fixture.reset();
     }
 
     void listIsSortedByName() { QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"})); }
@@ -68,10 +65,10 @@ private slots:
         field(add, "devname")->setText(QStringLiteral("AB栋"));
         click(add, "saveButton");
         QCOMPARE(entries(), QStringList({"AB栋", "A栋", "B栋", "C栋"}));
-        QCOMPARE(
-            numbers().at(0),
-            QStringLiteral("设备编号：") +
-                m_fixture.db().findFirst("controlinfo", "ControlName", "AB栋")->value("ControlNo"));
+        QCOMPARE(numbers().at(0),
+                 QStringLiteral("设备编号：") + m_fixture->db()
+                                                    .findFirst("controlinfo", "ControlName", "AB栋")
+                                                    ->value("ControlNo"));
         // The building name is not to be typed over.
         QVERIFY(field(modify, "devname")->isReadOnly());
         QCOMPARE(field(modify, "devname")->palette().color(QPalette::Base),
@@ -91,7 +88,7 @@ private slots:
         QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|添加设备成功!"));
         QVERIFY(!form->isVisible());
         QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋", "D栋"}));
-        const Row row = *m_fixture.db().findFirst("controlinfo", "ControlName", "D栋");
+        const Row row = *m_fixture->db().findFirst("controlinfo", "ControlName", "D栋");
         QCOMPARE(row.value("ControlNo"), QStringLiteral("4"));
         QCOMPARE(row.value("kzqtime"), QStringLiteral("9"));
 
@@ -103,7 +100,7 @@ private slots:
         QCOMPARE(shownText(MessageBox::takeShown()),
                  QStringLiteral("警告|楼宇名称不能重名，请修改!"));
         QVERIFY(form->isVisible());
-        QCOMPARE(m_fixture.db().count("controlinfo"), 4);
+        QCOMPARE(m_fixture->db().count("controlinfo"), 4);
     }
 
     void addRefusals_data() {
@@ -133,7 +130,7 @@ private slots:
         click(form, "saveButton");
         QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("警告|") + warning);
         QVERIFY(form->isVisible());
-        QCOMPARE(m_fixture.db().count("controlinfo"), 3);
+        QCOMPARE(m_fixture->db().count("controlinfo"), 3);
     }
 
     void spinLimits_data() {
@@ -161,7 +158,7 @@ private slots:
         QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
         QVERIFY(!form->isVisible()); // nothing selected
 
-        m_fixture.db().update("controlinfo", "ControlName", "B栋", {{"fkldtime", "33"}});
+        m_fixture->db().update("controlinfo", "ControlName", "B栋", {{"fkldtime", "33"}});
         select(QStringLiteral("B栋"));
         click(m_tab, "modifyDeviceButton");
         QVERIFY(form->isVisible());
@@ -180,25 +177,25 @@ private slots:
         click(form, "saveButton");
         QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|修改设备信息成功!"));
         QVERIFY(!form->isVisible());
-        QCOMPARE(m_fixture.db().findFirst("controlinfo", "ControlName", "B栋")->value("ControlNo"),
+        QCOMPARE(m_fixture->db().findFirst("controlinfo", "ControlName", "B栋")->value("ControlNo"),
                  QStringLiteral("12"));
-        QCOMPARE(m_fixture.db().findFirst("controlinfo", "ControlName", "C栋")->value("ControlNo"),
+        QCOMPARE(m_fixture->db().findFirst("controlinfo", "ControlName", "C栋")->value("ControlNo"),
                  QStringLiteral("7"));
     }
 
     void deleteAsksFirst() {
-        m_fixture.addOwner(QStringLiteral("5"), {{"kzqname1", "A栋"}});
+        m_fixture->addOwner(QStringLiteral("5"), {{"kzqname1", "A栋"}});
         select(QStringLiteral("A栋"));
         MessageBox::setNextAnswer(false);
         click(m_tab, "deleteDeviceButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
                  QStringLiteral("提示|确认要删除选中的设备信息吗?"));
-        QCOMPARE(m_fixture.db().count("controlinfo"), 3);
+        QCOMPARE(m_fixture->db().count("controlinfo"), 3);
 
         click(m_tab, "deleteDeviceButton");
         QCOMPARE(MessageBox::takeShown().last().text, QStringLiteral("删除设备成功!"));
         QCOMPARE(entries(), QStringList({"B栋", "C栋"}));
-        QCOMPARE(m_fixture.db().firstRow("UserIcinfo")->value("kzqname1"), QStringLiteral("A栋"));
+        QCOMPARE(m_fixture->db().firstRow("UserIcinfo")->value("kzqname1"), QStringLiteral("A栋"));
     }
 
     void modifyOfADeviceDeletedElsewhereSaysSoAndWritesNoOtherRow() {
@@ -206,14 +203,14 @@ private slots:
         select(QStringLiteral("A栋"));
         click(m_tab, "modifyDeviceButton");
         click(form, "cancelButton");
-        m_fixture.db().remove("controlinfo", "ControlName", "B栋"); // by another desk
+        m_fixture->db().remove("controlinfo", "ControlName", "B栋"); // by another desk
         select(QStringLiteral("B栋"));
         click(m_tab, "modifyDeviceButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
                  QStringLiteral("警告|未找到该设备信息，可能已被删除!"));
         QTRY_VERIFY(!form->isVisible());
         QCOMPARE(field(form, "devname")->text(), QString());
-        QCOMPARE(m_fixture.db().findFirst("controlinfo", "ControlName", "A栋")->value("ControlNo"),
+        QCOMPARE(m_fixture->db().findFirst("controlinfo", "ControlName", "A栋")->value("ControlNo"),
                  QStringLiteral("1"));
     }
 
@@ -221,14 +218,14 @@ private slots:
         QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
         select(QStringLiteral("C栋"));
         click(m_tab, "modifyDeviceButton");
-        m_fixture.db().remove("controlinfo", "ControlName", "C栋");
+        m_fixture->db().remove("controlinfo", "ControlName", "C栋");
         field(form, "devNo")->setText(QStringLiteral("9"));
         click(form, "saveButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
                  QStringLiteral("警告|未找到该设备信息，未能保存!"));
         QVERIFY(form->isVisible());
-        QCOMPARE(m_fixture.db().count("controlinfo", "ControlNo", "9"), 0);
-        QCOMPARE(m_fixture.db().count("controlinfo"), 2);
+        QCOMPARE(m_fixture->db().count("controlinfo", "ControlNo", "9"), 0);
+        QCOMPARE(m_fixture->db().count("controlinfo"), 2);
     }
 
     void deleteLeavesNoDeviceSelected() {
@@ -238,7 +235,7 @@ private slots:
         QVERIFY(selectedRows(list()).isEmpty());
         click(m_tab, "deleteDeviceButton");
         QVERIFY(MessageBox::takeShown().isEmpty());
-        QCOMPARE(m_fixture.db().count("controlinfo"), 2);
+        QCOMPARE(m_fixture->db().count("controlinfo"), 2);
     }
 
     // A refresh shows the devices afresh with none selected, so modify, delete
@@ -253,7 +250,7 @@ private slots:
         QFETCH(QString, searchedName);
         QFETCH(QStringList, shown);
         select(QStringLiteral("B栋"));
-        m_fixture.addDevice(QStringLiteral("9"), QStringLiteral("D栋"));
+        m_fixture->addDevice(QStringLiteral("9"), QStringLiteral("D栋"));
         if (searchedName.isEmpty()) {
             click(m_tab, "devShowAllButton");
         } else {
@@ -271,7 +268,7 @@ private slots:
         QVERIFY(!m_windows->window(QStringLiteral("Ttishiform"))->isVisible());
         click(m_tab, "deleteDeviceButton");
         QVERIFY(MessageBox::takeShown().isEmpty());
-        QCOMPARE(m_fixture.db().count("controlinfo"), 4);
+        QCOMPARE(m_fixture->db().count("controlinfo"), 4);
     }
 
     // The list stays sorted by name when a device is added.
@@ -291,7 +288,7 @@ private slots:
     void deleteThatFindsNoRowWarns() {
         QFETCH(QString, statement);
         select(QStringLiteral("A栋"));
-        m_fixture.db().exec(statement);
+        m_fixture->db().exec(statement);
         click(m_tab, "deleteDeviceButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
                  QStringLiteral("提示|确认要删除选中的设备信息吗?\n"
@@ -323,20 +320,20 @@ private slots:
     void nameTakenMeanwhileIsRefusedAsRepeated() {
         QDialog* form = openAdd();
         field(form, "devname")->setText(QStringLiteral("D栋"));
-        secondDeskSavesFirst(m_fixture.db(), QStringLiteral("controlinfo"),
+        secondDeskSavesFirst(m_fixture->db(), QStringLiteral("controlinfo"),
                              QStringLiteral("ControlName"));
         click(form, "saveButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
                  QStringLiteral("警告|楼宇名称不能重名，请修改!"));
         QVERIFY(form->isVisible());
-        QVERIFY(m_fixture.db().count("controlinfo", "ControlName", "D栋") <= 1);
+        QVERIFY(m_fixture->db().count("controlinfo", "ControlName", "D栋") <= 1);
         QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"}));
     }
 
     void databaseFailureKeepsTheWindowOpen() {
         QDialog* form = openAdd();
         field(form, "devname")->setText(QStringLiteral("D栋"));
-        m_fixture.db().exec(QStringLiteral("DROP TABLE controlinfo"));
+        m_fixture->db().exec(QStringLiteral("DROP TABLE controlinfo"));
         click(form, "saveButton");
         const Shown shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -397,8 +394,8 @@ private:
         in->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
 
-    RecordsFixture m_fixture;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<MainFormFixture> m_fixture;
+    TMainForm* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
 };

@@ -17,7 +17,7 @@ class TestAccountsPage : public QObject {
 private slots:
     void init() {
         m_fixture = std::make_unique<MainFormFixture>();
-        Accounts accounts(*m_fixture->db);
+        Accounts accounts(m_fixture->db());
         accounts.create("admin", "secret", "1");
         accounts.create("boss", "boss-pw", "1");
         accounts.create("张三", "op-pw", "0");
@@ -59,7 +59,7 @@ private slots:
     }
 
     void rightsAreReadAfreshAtEachCheck() {
-        m_fixture->db->update("login", "用户名", "admin", {{"用户权限", "0"}});
+        m_fixture->db().update("login", "用户名", "admin", {{"用户权限", "0"}});
         m_fixture->click("manageAccountsLink");
         QCOMPARE(MessageBox::takeShown().value(0).text, QStringLiteral("没有权限!"));
         QCOMPARE(accountList()->topLevelItemCount(), 0);
@@ -115,7 +115,7 @@ private slots:
             QVERIFY(m_fixture->child<QLineEdit>("newAccountPassword")->text().isEmpty());
         if (administrator)
             m_fixture->click("administratorRight");
-        const int before = m_fixture->db->count("login");
+        const int before = m_fixture->db().count("login");
         m_fixture->click("createAccountButton");
 
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
@@ -124,8 +124,8 @@ private slots:
             QCOMPARE(shown.first().caption, caption);
             QCOMPARE(shown.first().text, message);
         }
-        Accounts accounts(*m_fixture->db);
-        QCOMPARE(m_fixture->db->count("login"), before + (created ? 1 : 0));
+        Accounts accounts(m_fixture->db());
+        QCOMPARE(m_fixture->db().count("login"), before + (created ? 1 : 0));
         QCOMPARE(accountList()->topLevelItemCount(), 3 + (created ? 1 : 0));
         if (created) {
             QCOMPARE(accounts.rightOf(name), administrator ? QStringLiteral("1") : "0");
@@ -199,14 +199,14 @@ private slots:
         select("admin");
         m_fixture->click("deleteAccountButton");
         QCOMPARE(MessageBox::takeShown().value(0).text, QStringLiteral("不能删除当前登录用户!"));
-        QVERIFY(Accounts(*m_fixture->db).exists("admin"));
+        QVERIFY(Accounts(m_fixture->db()).exists("admin"));
 
         select("boss");
         accountList()->topLevelItem(2)->setSelected(true); // 张三 too: one per click
         m_fixture->click("deleteAccountButton");
         QVERIFY(MessageBox::takeShown().isEmpty());
-        QVERIFY(!Accounts(*m_fixture->db).exists("boss"));
-        QVERIFY(Accounts(*m_fixture->db).exists("张三"));
+        QVERIFY(!Accounts(m_fixture->db()).exists("boss"));
+        QVERIFY(Accounts(m_fixture->db()).exists("张三"));
         QCOMPARE(listed(), QStringList({"admin/管理员", "张三/操作员"}));
     }
 
@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(shown.first().caption, QStringLiteral("提示"));
         QCOMPARE(shown.first().text, message);
         const bool changed = message == u"修改成功!";
-        Accounts accounts(*m_fixture->db);
+        Accounts accounts(m_fixture->db());
         QCOMPARE(accounts.checkPassword("admin", "new") == LoginAccepted, changed);
         QCOMPARE(accounts.checkPassword("admin", "secret") == LoginAccepted, !changed);
     }
@@ -264,7 +264,7 @@ private slots:
         m_fixture->type("confirmPassword", "新密");
         m_fixture->click("changePasswordButton");
         QCOMPARE(MessageBox::takeShown().value(0).text, QStringLiteral("修改成功!"));
-        QCOMPARE(Accounts(*m_fixture->db).checkPassword("张三", "新密"), LoginAccepted);
+        QCOMPARE(Accounts(m_fixture->db()).checkPassword("张三", "新密"), LoginAccepted);
     }
 
     void nameCreatedByASecondDeskDuringTheSaveIsRefused() {
@@ -272,13 +272,13 @@ private slots:
         m_fixture->click("createAccountLink");
         m_fixture->type("newAccountName", QStringLiteral("李四"));
         m_fixture->type("newAccountPassword", QStringLiteral("pw"));
-        secondDeskSavesFirst(*m_fixture->db, QStringLiteral("login"), QStringLiteral("用户名"));
+        secondDeskSavesFirst(m_fixture->db(), QStringLiteral("login"), QStringLiteral("用户名"));
         m_fixture->click("createAccountButton");
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("警告"));
         QCOMPARE(shown.first().text, QStringLiteral("输入的用户名已存在，请更改!"));
-        QVERIFY(m_fixture->db->count("login", "用户名", "李四") <= 1);
+        QVERIFY(m_fixture->db().count("login", "用户名", "李四") <= 1);
         QCOMPARE(accountList()->topLevelItemCount(), 3);
     }
 

@@ -88,9 +88,9 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty());
 
         // The scan saves nothing; "保存" keeps the selected port.
-        QCOMPARE(m_fixture->db->firstRow("config")->value("ComPort"), QStringLiteral("COM1"));
+        QCOMPARE(m_fixture->db().firstRow("config")->value("ComPort"), QStringLiteral("COM1"));
         m_fixture->click("savePortButton");
-        QCOMPARE(m_fixture->db->firstRow("config")->value("ComPort"),
+        QCOMPARE(m_fixture->db().firstRow("config")->value("ComPort"),
                  QStringLiteral("COM%1").arg(readerCom));
     }
 
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(m_fixture->child<QComboBox>("COMEdit2")->count(), 1);
         QCOMPARE(page->portName(), QStringLiteral("COM1"));
         m_fixture->click("savePortButton");
-        QCOMPARE(m_fixture->db->firstRow("config")->value("ComPort"), QStringLiteral("COM1"));
+        QCOMPARE(m_fixture->db().firstRow("config")->value("ComPort"), QStringLiteral("COM1"));
     }
 
 private:

@@ -25,7 +25,7 @@ private slots:
     }
 
     void savedPortLoadsAtTheNextStart() {
-        m_fixture->db->update("config", "id", "1", {{"ComPort", "COM7"}});
+        m_fixture->db().update("config", "id", "1", {{"ComPort", "COM7"}});
         showSettingsPage();
         auto* box = m_fixture->child<QComboBox>("COMEdit2");
         QCOMPARE(box->currentText(), QStringLiteral("COM7"));
@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("信息提示"));
         QCOMPARE(shown.first().text, QStringLiteral("保存参数成功！"));
-        QCOMPARE(loadPortName(*m_fixture->db), QStringLiteral("COM9"));
+        QCOMPARE(loadPortName(m_fixture->db()), QStringLiteral("COM9"));
         // The status bar keeps the port it was shown with.
         QCOMPARE(m_fixture->child<QLabel>("comstrp2")->text(), QStringLiteral("COM口：COM7"));
 
@@ -47,13 +47,13 @@ private slots:
     }
 
     void emptyPortStartsEmptyAndSavesEmpty() {
-        m_fixture->db->update("config", "id", "1", {{"ComPort", ""}});
+        m_fixture->db().update("config", "id", "1", {{"ComPort", ""}});
         showSettingsPage();
         QCOMPARE(m_fixture->child<QComboBox>("COMEdit2")->count(), 0);
         QCOMPARE(m_fixture->child<QLabel>("comstrp2")->text(), QStringLiteral("COM口："));
         m_fixture->click("savePortButton");
         QCOMPARE(MessageBox::takeShown().size(), 1);
-        QCOMPARE(loadPortName(*m_fixture->db), QString());
+        QCOMPARE(loadPortName(m_fixture->db()), QString());
     }
 
     // "写卡后校验" is on in a new database, stored the moment it is clicked,
@@ -65,10 +65,10 @@ private slots:
         QVERIFY(tick->isChecked());
         m_fixture->click("verifyAfterWriteBox");
         QVERIFY(!tick->isChecked());
-        QCOMPARE(m_fixture->db->firstRow("config")->value("xkjy"), QStringLiteral("0"));
-        QVERIFY(!loadVerifyAfterWrite(*m_fixture->db));
+        QCOMPARE(m_fixture->db().firstRow("config")->value("xkjy"), QStringLiteral("0"));
+        QVERIFY(!loadVerifyAfterWrite(m_fixture->db()));
 
-        m_fixture->db->update("config", "id", "1", {{"xkjy", "1"}});
+        m_fixture->db().update("config", "id", "1", {{"xkjy", "1"}});
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::CardReadingTabIndex);
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
         QVERIFY(tick->isChecked());
@@ -90,12 +90,12 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty());
         QVERIFY(!m_settings->isVisible());
         QCOMPARE(m_settings->result(), int(QDialog::Accepted));
-        const FactorySettings stored = *loadFactorySettings(*m_fixture->db);
+        const FactorySettings stored = *loadFactorySettings(m_fixture->db());
         QCOMPARE(stored.xqno, QStringLiteral("4660"));
         QCOMPARE(stored.sSec, QStringLiteral("2"));
         QCOMPARE(stored.eSec, QStringLiteral("6"));
         QCOMPARE(stored.sysp, QStringLiteral("a1b2c3"));
-        QCOMPARE(loadPortName(*m_fixture->db), QStringLiteral("COM1"));
+        QCOMPARE(loadPortName(m_fixture->db()), QStringLiteral("COM1"));
     }
 
     void factorySettingsRefuseAndStoreNothing_data() {
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(shown.first().caption, QStringLiteral("提示"));
         QVERIFY2(shown.first().text.contains(field), qPrintable(shown.first().text));
         QVERIFY(m_settings->isVisible());
-        QCOMPARE(loadFactorySettings(*m_fixture->db)->xqno, QStringLiteral("1"));
+        QCOMPARE(loadFactorySettings(m_fixture->db())->xqno, QStringLiteral("1"));
     }
 
     void cancelStoresNothing() {
@@ -133,7 +133,7 @@ private slots:
         type("xqno", "99");
         click("cancelButton");
         QVERIFY(!m_settings->isVisible());
-        QCOMPARE(loadFactorySettings(*m_fixture->db)->xqno, QStringLiteral("1"));
+        QCOMPARE(loadFactorySettings(m_fixture->db())->xqno, QStringLiteral("1"));
         // Shown again, the boxes show the stored values afresh.
         showFactorySettings();
         QCOMPARE(text("xqno"), QStringLiteral("1"));
@@ -155,7 +155,7 @@ private:
     }
     void showFactorySettings() {
         if (!m_settings)
-            m_settings = std::make_unique<TSupperSet>(*m_fixture->db);
+            m_settings = std::make_unique<TSupperSet>(m_fixture->db());
         m_settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_settings.get()));
     }

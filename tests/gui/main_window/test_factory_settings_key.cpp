@@ -59,7 +59,7 @@ private slots:
 
     void opensTheFactorySettingsWindowOfTheRun() {
         TMainForm& form = m_fixture->show();
-        RecordWindows windows(*m_fixture->db, &form);
+        RecordWindows windows(m_fixture->db(), &form);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QString caption;

@@ -15,11 +15,11 @@ class TestListSorting : public QObject {
 private slots:
     void init() {
         m_fixture = std::make_unique<MainFormFixture>();
-        TDM4& db = *m_fixture->db;
+        TDM4& db = m_fixture->db();
         for (const auto& [card, name] : {std::pair{"10", "bob"}, {"9", "Carol"}, {"100", "alice"}})
-            db.append("UserIcinfo", {{"卡号", card}, {"姓名", name}});
+            addOwner(db, card, {{"姓名", name}});
         for (const char* card : {"65010", "65002", "65100"})
-            db.append("wuyecard", {{"卡号", card}});
+            addPropertyCard(db, card);
         m_fixture->show();
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
         m_fixture->form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);

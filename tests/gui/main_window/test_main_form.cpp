@@ -377,7 +377,7 @@ private slots:
     }
 
     void statusBarShowsOperatorPortAndGauge() {
-        m_fixture->db->update("config", "ComPort", "COM1", {{"ComPort", "COM3"}});
+        m_fixture->db().update("config", "ComPort", "COM1", {{"ComPort", "COM3"}});
         m_fixture->show();
         QCOMPARE(m_fixture->child<QLabel>("loginuserp1")->text(),
                  QStringLiteral("登录用户: admin"));
@@ -389,16 +389,16 @@ private slots:
     }
 
     void tabSelectionRefreshesItsLists() {
-        TDM4& db = *m_fixture->db;
-        db.append("UserIcinfo", {{"卡号", "1"}, {"姓名", "王五"}, {"住址", "1-101"}});
-        db.append("controlinfo", {{"ControlNo", "3"}, {"ControlName", "一号楼"}});
+        TDM4& db = m_fixture->db();
+        addOwner(db, "1", {{"姓名", "王五"}, {"住址", "1-101"}});
+        addDevice(db, "3", "一号楼");
         TMainForm& form = m_fixture->show();
         auto* owners = m_fixture->child<QTreeView>("spSkinListViewYZ");
         QCOMPARE(rowCount(owners), 1);
         QCOMPARE(rowCount(m_fixture->child<QListView>("devinfolist")), 1);
 
-        db.append("UserIcinfo", {{"卡号", "2"}, {"姓名", "赵六"}, {"住址", "1-102"}});
-        db.append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "钱七"}, {"注销状态", "1"}});
+        addOwner(db, "2", {{"姓名", "赵六"}, {"住址", "1-102"}});
+        addPropertyCard(db, "65001", {{"持卡人姓名", "钱七"}, {"注销状态", "1"}});
         m_fixture->child<QTextEdit>("yzbasicinfo")->setPlainText("stale");
         m_fixture->child<OwnerCheckList>("KZQYZlist")
             ->owners()
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(cellText(owners, 1, 1), QStringLiteral("赵六"));
         QVERIFY(m_fixture->child<QTextEdit>("yzbasicinfo")->toPlainText().isEmpty());
         // The device tab refreshes nothing on selection; only its own commands do.
-        db.append("controlinfo", {{"ControlNo", "4"}, {"ControlName", "二号楼"}});
+        addDevice(db, "4", "二号楼");
         form.tabs()->setCurrentIndex(TMainForm::DeviceTabIndex);
         QCOMPARE(rowCount(m_fixture->child<QListView>("devinfolist")), 1);
     }
@@ -429,11 +429,11 @@ private slots:
         if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
             QSKIP("CORVANTA_SHOTS not set");
         // Some rows in the lists, one of them selected, to see the selection's colour.
-        TDM4& db = *m_fixture->db;
+        TDM4& db = m_fixture->db();
         for (const char* name : {"一号楼", "二号楼", "三号楼"})
-            db.append("controlinfo", {{"ControlNo", "1"}, {"ControlName", name}});
+            addDevice(db, "1", name);
         for (const char* card : {"65001", "65002", "65003"})
-            db.append("wuyecard", {{"卡号", card}, {"持卡人姓名", "钱七"}, {"注销状态", "0"}});
+            addPropertyCard(db, card, {{"持卡人姓名", "钱七"}, {"注销状态", "0"}});
         TMainForm& form = m_fixture->show();
         form.resize(991, 589);
         for (int tab = 0; tab < form.tabs()->count(); ++tab) {

@@ -5,7 +5,7 @@
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/subtitle_delegate.h"
 #include "support/floor_flags.h"
-#include "support/records_fixture.h"
+#include "support/main_form_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 #include "support/widget_driver.h"
@@ -50,28 +50,26 @@ class TestOwnerWindows : public QObject {
 
 private slots:
     void init() {
-        MessageBox::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-        m_fixture.freshDatabase();
+        m_fixture = std::make_unique<MainFormFixture>();
         for (const char* building : {"A栋", "B栋", "C栋", "D栋", "E栋", "F栋", "G栋", "H栋", "I栋"})
-            m_fixture.addDevice(QStringLiteral("1"), QString::fromUtf8(building));
-        m_fixture.addOwner(QStringLiteral("7"), {{"姓名", "张三"},
-                                                 {"住址", "1-101"},
-                                                 {"注销", "0"},
-                                                 {"限制类型", "10"},
-                                                 {"有效次数", "30"},
-                                                 {"时段标志", "1"},
-                                                 {"星期限制", "0000001"},
-                                                 {"起始时间", "08:00:00"},
-                                                 {"截止时间", "18:00:00"},
-                                                 {"kzqname1", "A栋"},
-                                                 {"lc1", floorFlags({1, 2})},
-                                                 {"kzqname3", "C栋"},
-                                                 {"lc3", floorFlags({3})}});
-        m_fixture.addOwner(QStringLiteral("8"), {{"姓名", "李四"}, {"住址", "2-202"}});
-        m_main = std::make_unique<TMainForm>(m_fixture.db());
-        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
-        m_main->show();
+            m_fixture->addDevice(QStringLiteral("1"), QString::fromUtf8(building));
+        m_fixture->addOwner(QStringLiteral("7"), {{"姓名", "张三"},
+                                                  {"住址", "1-101"},
+                                                  {"注销", "0"},
+                                                  {"限制类型", "10"},
+                                                  {"有效次数", "30"},
+                                                  {"时段标志", "1"},
+                                                  {"星期限制", "0000001"},
+                                                  {"起始时间", "08:00:00"},
+                                                  {"截止时间", "18:00:00"},
+                                                  {"kzqname1", "A栋"},
+                                                  {"lc1", floorFlags({1, 2})},
+                                                  {"kzqname3", "C栋"},
+                                                  {"lc3", floorFlags({3})}});
+        m_fixture->addOwner(QStringLiteral("8"), {{"姓名", "李四"}, {"住址", "2-202"}});
+        m_main = &m_fixture->show();
+        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
         m_tab = m_main->findChild<QWidget*>(QStringLiteral("ownerTab"));
         m_owners = m_tab->findChild<QTreeView*>(QStringLiteral("spSkinListViewYZ"));
         QCOMPARE(rowCount(m_owners), 2);
@@ -79,10 +77,8 @@ private slots:
     }
     void cleanup() {
         m_windows.reset();
-        m_main.reset();
-        m_fixture.close();
+        m_fixture.reset();
         Clock::reset();
-        MessageBox::setAnswering(false);
     }
 
     void nextChecksInOrder_data() {
@@ -268,7 +264,7 @@ private slots:
         QCOMPARE(lastText(), QStringLiteral("提示|保存业主信息成功!"));
         QVERIFY(!form->isVisible());
 
-        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        const Row row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "12");
         const QStringList off{"00", "0", "2099/01/01", "0", "0000000", "01:00:00", "23:59:59"};
         QCOMPARE((QStringList{row["限制类型"], row["有效次数"], row["有效日期"], row["时段标志"],
                               row["星期限制"], row["起始时间"], row["截止时间"]}),
@@ -296,7 +292,7 @@ private slots:
         click(form, "nextButton");
         pickBuilding(form, QStringLiteral("A栋"), {1});
         click(form, "saveButton");
-        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        const Row row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "12");
         QCOMPARE(row["限制类型"], QStringLiteral("10"));
         QCOMPARE(row["有效次数"], QStringLiteral("20"));
         QCOMPARE(row["时段标志"], QStringLiteral("1"));
@@ -315,7 +311,7 @@ private slots:
         click(form, "deleteBuildingButton");
         QCOMPARE(texts(list(form, "kzqListView")), QStringList({"A栋", "C栋"}));
         click(form, "saveButton");
-        Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        Row row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "12");
         QCOMPARE(row["kzqname2"], QString());
         QCOMPARE(row["lc2"], QString());
         QCOMPARE(row["kzqname3"], QStringLiteral("C栋"));
@@ -329,7 +325,7 @@ private slots:
         choose(picker, QStringLiteral("D栋"), {9});
         click(modify, "saveButton");
         QCOMPARE(lastText(), QStringLiteral("提示|修改业主信息成功!"));
-        row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "12");
+        row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "12");
         QCOMPARE(row["kzqname2"], QStringLiteral("D栋"));
         QCOMPARE(row["lc2"], floorFlags({9}));
     }
@@ -360,11 +356,11 @@ private slots:
         line(form, "Yzicno")->setText(QStringLiteral("15"));
         click(form, "nextButton");
         pickBuilding(form, QStringLiteral("A栋"), {1});
-        m_fixture.addOwner(QStringLiteral("15"), {{"姓名", "别人"}});
+        m_fixture->addOwner(QStringLiteral("15"), {{"姓名", "别人"}});
         click(form, "saveButton");
         QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
         QVERIFY(form->isVisible());
-        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "15"), 1);
+        QCOMPARE(m_fixture->db().count("UserIcinfo", "卡号", "15"), 1);
     }
 
     void cardStoredByASecondDeskDuringTheSaveIsRefused() {
@@ -372,18 +368,18 @@ private slots:
         line(form, "Yzicno")->setText(QStringLiteral("15"));
         click(form, "nextButton");
         pickBuilding(form, QStringLiteral("A栋"), {1});
-        secondDeskSavesFirst(m_fixture.db(), QStringLiteral("UserIcinfo"), QStringLiteral("卡号"));
+        secondDeskSavesFirst(m_fixture->db(), QStringLiteral("UserIcinfo"), QStringLiteral("卡号"));
         click(form, "saveButton");
         QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
         QVERIFY(form->isVisible());
-        QVERIFY(m_fixture.db().count("UserIcinfo", "卡号", "15") <= 1);
+        QVERIFY(m_fixture->db().count("UserIcinfo", "卡号", "15") <= 1);
     }
 
     // A file from before the rule may hold owners "8" and "08": one card for
     // both. Neither is saved again, and no card is made for either; the box
     // names the other owner.
     void ownersSharingACardNumberAreNeitherSavedNorMadeACard() {
-        m_fixture.addOwner(QStringLiteral("08"), {{"姓名", "王五"}, {"kzqname1", "A栋"}});
+        m_fixture->addOwner(QStringLiteral("08"), {{"姓名", "王五"}, {"kzqname1", "A栋"}});
         click(m_tab, "ownerShowAllButton");
         QCOMPARE(columnTexts(m_owners, 0), QStringList({"7", "8", "08"}));
 
@@ -392,7 +388,7 @@ private slots:
         click(modify, "saveButton");
         QCOMPARE(lastText(), QStringLiteral("警告|输入的业主卡号已存在，请重新填写!"));
         QVERIFY(modify->isVisible());
-        QCOMPARE(m_fixture.db().count("UserIcinfo", "姓名", "王五五"), 0);
+        QCOMPARE(m_fixture->db().count("UserIcinfo", "姓名", "王五五"), 0);
         click(modify, "cancelButton");
 
         for (int row : {1, 2}) {
@@ -415,7 +411,7 @@ private slots:
         line(form, "YzName")->setText(QStringLiteral("王五"));
         click(form, "nextButton");
         pickBuilding(form, QStringLiteral("A栋"), {1});
-        m_fixture.db().exec(QStringLiteral("DROP TABLE UserIcinfo"));
+        m_fixture->db().exec(QStringLiteral("DROP TABLE UserIcinfo"));
         click(form, "saveButton");
         QCOMPARE(MessageBox::takeShown().last().caption, QStringLiteral("错误"));
         QVERIFY(form->isVisible());
@@ -439,7 +435,7 @@ private slots:
         line(modify, "YzName")->setText(QStringLiteral("张三丰"));
         click(modify, "saveButton");
         QVERIFY(!modify->isVisible());
-        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
+        const Row row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "7");
         QCOMPARE(row["注销"], QStringLiteral("1"));
         QCOMPARE(row["限制类型"], QStringLiteral("10"));
         QCOMPARE(row["星期限制"], QStringLiteral("0000001"));
@@ -472,7 +468,7 @@ private slots:
         click(editor, "cancelButton");
 
         click(modify, "saveButton");
-        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
+        const Row row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "7");
         QCOMPARE(row["lc1"], floorFlags({1, 2}));
         QCOMPARE(row["kzqname2"], QStringLiteral("E栋"));
         QCOMPARE(row["lc2"], floorFlags({6}));
@@ -488,7 +484,7 @@ private slots:
         click(modify, "saveButton");
         QCOMPARE(lastText(), QStringLiteral("提示|请为此业主添加一个可用楼宇!"));
         QVERIFY(modify->isVisible());
-        QCOMPARE(m_fixture.db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname1"),
+        QCOMPARE(m_fixture->db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname1"),
                  QStringLiteral("A栋"));
     }
 
@@ -515,10 +511,10 @@ private slots:
         MessageBox::setNextAnswer(false);
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(lastText(), QStringLiteral("提示|确认要删除选中的用户信息吗?"));
-        QCOMPARE(m_fixture.db().count("UserIcinfo"), 2);
+        QCOMPARE(m_fixture->db().count("UserIcinfo"), 2);
         click(m_tab, "deleteOwnerButton");
-        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "8"), 0);
-        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 1);
+        QCOMPARE(m_fixture->db().count("UserIcinfo", "卡号", "8"), 0);
+        QCOMPARE(m_fixture->db().count("UserIcinfo", "卡号", "7"), 1);
         QCOMPARE(rowCount(m_owners), 1);
         QVERIFY(basicInfo().isEmpty());
     }
@@ -526,13 +522,13 @@ private slots:
     void modifyOfAnOwnerDeletedElsewhereSaysSoAndWritesNoOtherRow() {
         QDialog* modify = openModify(QStringLiteral("7"));
         click(modify, "cancelButton");
-        m_fixture.db().remove("UserIcinfo", "卡号", "8"); // by another desk
+        m_fixture->db().remove("UserIcinfo", "卡号", "8"); // by another desk
         modify = openModify(QStringLiteral("8"));
         QCOMPARE(lastText(), QStringLiteral("警告|未找到该业主信息，可能已被删除!"));
         QTRY_VERIFY(!modify->isVisible());
         QCOMPARE(line(modify, "Yzicno")->text(), QString());
         QCOMPARE(line(modify, "YzName")->text(), QString());
-        const Row row = *m_fixture.db().findFirst("UserIcinfo", "卡号", "7");
+        const Row row = *m_fixture->db().findFirst("UserIcinfo", "卡号", "7");
         QCOMPARE(row["姓名"], QStringLiteral("张三"));
         QCOMPARE(row["kzqname1"], QStringLiteral("A栋"));
     }
@@ -541,13 +537,14 @@ private slots:
         QDialog* modify = openModify(QStringLiteral("8"));
         click(modify, "addFloorsButton");
         choose(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
-        m_fixture.db().remove("UserIcinfo", "卡号", "8");
+        m_fixture->db().remove("UserIcinfo", "卡号", "8");
         MessageBox::takeShown();
         click(modify, "saveButton");
         QCOMPARE(lastText(), QStringLiteral("警告|未找到该业主信息，未能保存!"));
         QVERIFY(modify->isVisible());
-        QCOMPARE(m_fixture.db().count("UserIcinfo"), 1);
-        QCOMPARE(m_fixture.db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname2"), QString());
+        QCOMPARE(m_fixture->db().count("UserIcinfo"), 1);
+        QCOMPARE(m_fixture->db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname2"),
+                 QString());
     }
 
     void unreadableStoredDateOrTimeShowsTheDefaultAndNamesTheField_data() {
@@ -579,7 +576,7 @@ private slots:
                    {"起始时间", "09:10:11"},
                    {"截止时间", "12:13:14"}};
         limits.insert(column, stored);
-        m_fixture.db().update("UserIcinfo", "卡号", "8", limits);
+        m_fixture->db().update("UserIcinfo", "卡号", "8", limits);
         // Owner 7 first, so that a field left as it was would show its values.
         click(openModify(QStringLiteral("7")), "cancelButton");
         QDialog* modify = openModify(QStringLiteral("8"));
@@ -599,7 +596,7 @@ private slots:
         QFETCH(bool, byTab);
         clickOwner(1);
         QVERIFY(!basicInfo().isEmpty());
-        m_fixture.addOwner(QStringLiteral("9"), {{"姓名", "王五"}});
+        m_fixture->addOwner(QStringLiteral("9"), {{"姓名", "王五"}});
         if (byTab) {
             m_main->tabs()->setCurrentIndex(TMainForm::DeviceTabIndex);
             m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
@@ -617,12 +614,12 @@ private slots:
     void deleteLeavesNoEntrySelected() {
         clickOwner(0);
         click(m_tab, "deleteOwnerButton");
-        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "7"), 0);
+        QCOMPARE(m_fixture->db().count("UserIcinfo", "卡号", "7"), 0);
         QVERIFY(selectedRows(m_owners).isEmpty());
         MessageBox::takeShown();
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(lastText(), QStringLiteral("提示|请选中一条记录!"));
-        QCOMPARE(m_fixture.db().count("UserIcinfo", "卡号", "8"), 1);
+        QCOMPARE(m_fixture->db().count("UserIcinfo", "卡号", "8"), 1);
     }
 
     void searchAndShowAll() {
@@ -647,10 +644,10 @@ private slots:
     }
 
     void twentyThousandOwnersFillAndSearch() {
-        m_fixture.db().transaction([&] {
+        m_fixture->db().transaction([&] {
             for (int card = 100; card < 20100; ++card)
-                m_fixture.addOwner(QString::number(card),
-                                   {{"姓名", QStringLiteral("业主%1").arg(card % 100)}});
+                m_fixture->addOwner(QString::number(card),
+                                    {{"姓名", QStringLiteral("业主%1").arg(card % 100)}});
         });
         QElapsedTimer timer;
         timer.start();
@@ -678,7 +675,7 @@ private slots:
         };
         m_main->resize(991, 589);
         clickOwner(0);
-        save(m_main.get(), QStringLiteral("owner_tab"));
+        save(m_main, QStringLiteral("owner_tab"));
         QDialog* add = openAdd();
         add->findChild<QGroupBox*>(QStringLiteral("weekGB"))->setChecked(true);
         save(add, QStringLiteral("TAyzinfoForm_page1"));
@@ -752,8 +749,8 @@ private:
         in->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
 
-    RecordsFixture m_fixture;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<MainFormFixture> m_fixture;
+    TMainForm* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeView* m_owners = nullptr;

@@ -2,8 +2,9 @@
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
+#include "support/card_wait.h"
+#include "support/main_form_fixture.h"
 #include "support/reader_sim_process.h"
-#include "support/records_fixture.h"
 #include "support/report_view.h"
 #include "support/shown_boxes.h"
 #include "support/simulated_card.h"
@@ -24,6 +25,7 @@
 using namespace corvanta;
 using corvanta::test::cardSlots;
 using corvanta::test::shownText;
+using corvanta::test::waitForTheCard;
 
 // Drives the property-card tab of the real main window and its three windows.
 class TestPropertyWindows : public QObject {
@@ -31,26 +33,22 @@ class TestPropertyWindows : public QObject {
 
 private slots:
     void init() {
-        MessageBox::setAnswering(true);
         QFile::remove(cardPath());
-        m_fixture.freshDatabase();
-        corvanta::test::useSimulatedReader(m_fixture.db(), m_ports.path(), 2, 2, 5);
+        m_fixture = std::make_unique<MainFormFixture>();
+        corvanta::test::useSimulatedReader(m_fixture->db(), m_ports.path(), 2, 2, 5);
         addCard("65001", "王五", "0", "保安部");
         addCard("65002", "赵六", "1", "保洁部");
         addCard("65003", "wang", "0", "保安部");
-        m_main = std::make_unique<TMainForm>(m_fixture.db());
-        m_windows = std::make_unique<RecordWindows>(m_fixture.db(), m_main.get());
-        m_main->show();
+        m_main = &m_fixture->show();
+        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
         m_main->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
-        m_tab = namedChild<QWidget>(m_main.get(), QStringLiteral("propertyTab"));
+        m_tab = namedChild<QWidget>(m_main, QStringLiteral("propertyTab"));
         m_list = namedChild<QTreeView>(m_tab, QStringLiteral("wuyelv"));
         MessageBox::takeShown();
     }
     void cleanup() {
         m_windows.reset();
-        m_main.reset();
-        m_fixture.close();
-        MessageBox::setAnswering(false);
+        m_fixture.reset();
     }
 
     void listShowsCancelledInWords() {
@@ -90,14 +88,14 @@ private slots:
         QCOMPARE(shownText(), message);
         QCOMPARE(form->isVisible(), !stored);
         const int taken = cardNo == u"65002" ? 1 : 0;
-        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", cardNo), (stored ? 1 : taken));
+        QCOMPARE(m_fixture->db().count("wuyecard", "卡号", cardNo), (stored ? 1 : taken));
         QCOMPARE(rowCount(m_list), stored ? 4 : 3);
         if (!stored) {
             // The window keeps what was typed.
             QCOMPARE(line(form, "wyName")->text(), QStringLiteral("孙七"));
             return;
         }
-        const Row row = *m_fixture.db().findFirst("wuyecard", "卡号", cardNo);
+        const Row row = *m_fixture->db().findFirst("wuyecard", "卡号", cardNo);
         QCOMPARE(row.value("持卡人姓名"), QStringLiteral("孙七"));
         QCOMPARE(row.value("备注"), QStringLiteral("夜班\n备用"));
         QCOMPARE(row.value("注销状态"), QStringLiteral("0"));
@@ -125,7 +123,7 @@ private slots:
         QCOMPARE(line(form, "wyAddress")->maxLength(), 14);
         clickNamed(form, QStringLiteral("cancelButton"));
         QVERIFY(!form->isVisible());
-        QCOMPARE(m_fixture.db().count("wuyecard"), 3);
+        QCOMPARE(m_fixture->db().count("wuyecard"), 3);
     }
 
     // The window opens with the cursor in the card-number box, behind the hint:
@@ -139,7 +137,7 @@ private slots:
         QCOMPARE(cardNo->text(), QStringLiteral("65004"));
         clickNamed(form, QStringLiteral("saveButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|保存物业卡信息成功!"));
-        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65004"), 1);
+        QCOMPARE(m_fixture->db().count("wuyecard", "卡号", "65004"), 1);
 
         // A key that types nothing leaves the hint; one that erases takes it away.
         form = openAdd();
@@ -175,12 +173,12 @@ private slots:
         clickNamed(form, QStringLiteral("saveButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|修改物业卡信息成功!"));
         QVERIFY(!form->isVisible());
-        const Row row = *m_fixture.db().findFirst("wuyecard", "卡号", "65002");
+        const Row row = *m_fixture->db().findFirst("wuyecard", "卡号", "65002");
         QCOMPARE(row.value("所属部门"), QStringLiteral("工程部"));
         QCOMPARE(row.value("注销状态"), QStringLiteral("1"));
         QCOMPARE(columnTexts(m_list, 3), QStringList({"保安部", "工程部", "保安部"}));
         QCOMPARE(columnTexts(m_list, 4), QStringList({"否", "是", "否"}));
-        QCOMPARE(m_fixture.db().findFirst("wuyecard", "卡号", "65001")->value("所属部门"),
+        QCOMPARE(m_fixture->db().findFirst("wuyecard", "卡号", "65001")->value("所属部门"),
                  QStringLiteral("保安部"));
     }
 
@@ -202,7 +200,7 @@ private slots:
         select("65001");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
         QDialog* form = m_windows->window(QStringLiteral("TModifywyForm"));
-        m_fixture.db().remove("wuyecard", "卡号", "65001");
+        m_fixture->db().remove("wuyecard", "卡号", "65001");
         if (numberAddedAgain)
             addCard("65001", "新人", "0", "财务部");
         typeInto(line(form, "wyName"), QStringLiteral("改名"));
@@ -210,19 +208,19 @@ private slots:
         QCOMPARE(shownText(), QStringLiteral("警告|未找到该物业卡信息，未能保存!"));
         QVERIFY(form->isVisible());
         QCOMPARE(line(form, "wyName")->text(), QStringLiteral("改名"));
-        QCOMPARE(m_fixture.db().count("wuyecard", "持卡人姓名", "改名"), 0);
-        QCOMPARE(m_fixture.db().count("wuyecard"), numberAddedAgain ? 3 : 2);
+        QCOMPARE(m_fixture->db().count("wuyecard", "持卡人姓名", "改名"), 0);
+        QCOMPARE(m_fixture->db().count("wuyecard"), numberAddedAgain ? 3 : 2);
         clickNamed(form, QStringLiteral("cancelButton"));
     }
 
     void modifyOfARowAlreadyGoneSaysSoAndCloses() {
         select("65001");
-        m_fixture.db().remove("wuyecard", "卡号", "65001");
+        m_fixture->db().remove("wuyecard", "卡号", "65001");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
         QDialog* form = m_windows->window(QStringLiteral("TModifywyForm"));
         QCOMPARE(shownText(), QStringLiteral("警告|未找到该物业卡信息，可能已被删除!"));
         QTRY_VERIFY(!form->isVisible());
-        QCOMPARE(m_fixture.db().count("wuyecard"), 2);
+        QCOMPARE(m_fixture->db().count("wuyecard"), 2);
     }
 
     void deleteAsksFirst() {
@@ -232,12 +230,12 @@ private slots:
         MessageBox::setNextAnswer(false);
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|确认要删除选中的物业卡信息吗?"));
-        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65002"), 1);
+        QCOMPARE(m_fixture->db().count("wuyecard", "卡号", "65002"), 1);
         QCOMPARE(rowCount(m_list), 3);
         MessageBox::setNextAnswer(true);
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|确认要删除选中的物业卡信息吗?"));
-        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65002"), 0);
+        QCOMPARE(m_fixture->db().count("wuyecard", "卡号", "65002"), 0);
         QCOMPARE(columnTexts(m_list, 0), QStringList({"65001", "65003"}));
     }
 
@@ -247,13 +245,13 @@ private slots:
         select("65001");
         MessageBox::setNextAnswer(true);
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
-        QCOMPARE(m_fixture.db().count("wuyecard", "卡号", "65001"), 0);
+        QCOMPARE(m_fixture->db().count("wuyecard", "卡号", "65001"), 0);
         QVERIFY(selectedRows(m_list).isEmpty());
         QCOMPARE(line(m_tab, "wyDBEdit2")->text(), QString());
         MessageBox::takeShown();
         clickNamed(m_tab, QStringLiteral("deletePropertyButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|请选中一条记录!"));
-        QCOMPARE(m_fixture.db().count("wuyecard"), 2);
+        QCOMPARE(m_fixture->db().count("wuyecard"), 2);
     }
 
     // A refresh shows the table afresh: no entry selected and none current, so
@@ -336,7 +334,7 @@ private slots:
         QDialog* form = openAdd();
         line(form, "wyicno")->setText(QStringLiteral("65010"));
         typeInto(line(form, "wyName"), QStringLiteral("孙七"));
-        m_fixture.db().exec(QStringLiteral("DROP TABLE wuyecard"));
+        m_fixture->db().exec(QStringLiteral("DROP TABLE wuyecard"));
         clickNamed(form, QStringLiteral("saveButton"));
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
@@ -449,7 +447,7 @@ private slots:
         inService->topLevelItem(0)->setCheckState(0, Qt::Checked);
         inService->topLevelItem(1)->setCheckState(0, Qt::Checked);
         clickNamed(form, QStringLiteral("cancelCardsButton"));
-        m_fixture.db().exec(QStringLiteral(
+        m_fixture->db().exec(QStringLiteral(
             "CREATE TRIGGER refuse BEFORE UPDATE ON wuyecard WHEN NEW.\"卡号\" = '65001' "
             "BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
         clickNamed(form, QStringLiteral("closeButton"));
@@ -462,7 +460,7 @@ private slots:
         // 65003 is stored before 65001 fails, and is not kept either.
         QCOMPARE(state("65003"), QStringLiteral("0"));
         QCOMPARE(state("65001"), QStringLiteral("0"));
-        m_fixture.db().exec(QStringLiteral("DROP TRIGGER refuse"));
+        m_fixture->db().exec(QStringLiteral("DROP TRIGGER refuse"));
         clickNamed(form, QStringLiteral("closeButton"));
         QVERIFY(!form->isVisible());
         QCOMPARE(state("65001"), QStringLiteral("1"));
@@ -480,7 +478,7 @@ private slots:
         m_list->selectionModel()->setCurrentIndex(m_list->model()->index(0, 0),
                                                   QItemSelectionModel::NoUpdate);
         clickNamed(m_tab, QStringLiteral("makePropertyCardButton"));
-        waitForTheCard();
+        QVERIFY(waitForTheCard(m_main->cardRunner()));
         QCOMPARE(shownText(), QStringLiteral("制卡提示|物业卡制作成功！"));
         QStringList expected{"0201FDEB03" + QString(22, u'F')};
         for (int slot = 1; slot < 12; ++slot)
@@ -506,7 +504,7 @@ private slots:
         tree(form, "videodevinfolist")->topLevelItem(0)->setCheckState(0, Qt::Checked);
         clickNamed(form, QStringLiteral("cancelCardsButton"));
         clickNamed(form, QStringLiteral("makeBlacklistCardButton"));
-        waitForTheCard();
+        QVERIFY(waitForTheCard(m_main->cardRunner()));
         QCOMPARE(shownText(), QStringLiteral("提示|黑名单制作成功！"));
         QStringList expected{"0201FFA507" + QString(22, u'F'), "FDEAFDE9" + QString(24, u'F')};
         for (int slot = 2; slot < 12; ++slot)
@@ -541,17 +539,16 @@ private slots:
 
 private:
     QString cardPath() const { return m_ports.filePath(QStringLiteral("card.mfd")); }
-    void waitForTheCard() { QTRY_VERIFY_WITH_TIMEOUT(!m_main->cardRunner().isBusy(), 30000); }
     void addCard(const QString& cardNo, const QString& name, const QString& state,
                  const QString& department) {
-        m_fixture.db().append("wuyecard", {{"卡号", cardNo},
-                                           {"持卡人姓名", name},
-                                           {"持卡人电话", "13800000000"},
-                                           {"所属部门", department},
-                                           {"注销状态", state}});
+        addPropertyCard(m_fixture->db(), cardNo,
+                        {{"持卡人姓名", name},
+                         {"持卡人电话", "13800000000"},
+                         {"所属部门", department},
+                         {"注销状态", state}});
     }
     QString state(const QString& cardNo) {
-        return m_fixture.db().findFirst("wuyecard", "卡号", cardNo)->value("注销状态");
+        return m_fixture->db().findFirst("wuyecard", "卡号", cardNo)->value("注销状态");
     }
     static QLineEdit* line(const QWidget* window, const char* name) {
         return namedChild<QLineEdit>(window, QString::fromLatin1(name));
@@ -579,9 +576,9 @@ private:
         return form;
     }
 
-    RecordsFixture m_fixture;
+    std::unique_ptr<MainFormFixture> m_fixture;
     QTemporaryDir m_ports;
-    std::unique_ptr<TMainForm> m_main;
+    TMainForm* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeView* m_list = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
 #include "support/database_files.h"
+#include "support/table_rows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -171,9 +172,9 @@ private slots:
         makeDeskDatabase(database);
         {
             TDM4 db(database);
-            db.append(QStringLiteral("UserIcinfo"), {{"卡号", "7"}, {"姓名", "张三"}});
-            db.append(QStringLiteral("UserIcinfo"), {{"卡号", "8"}, {"姓名", "赵六"}});
-            db.append(QStringLiteral("UserIcinfo"), {{"卡号", "007"}, {"姓名", "李四"}});
+            addOwner(db, "7", {{"姓名", "张三"}});
+            addOwner(db, "8", {{"姓名", "赵六"}});
+            addOwner(db, "007", {{"姓名", "李四"}});
         }
         const QList<MessageBox::Shown> shown = visitDesk(database);
         QCOMPARE(shown.size(), 1);

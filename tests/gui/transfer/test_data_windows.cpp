@@ -42,7 +42,7 @@ class TestDataWindows : public QObject {
     std::unique_ptr<MainFormFixture> m_fixture;
 
     QString path(const QString& name) const { return QDir(m_fixture->dir()).filePath(name); }
-    TDM4& db() { return *m_fixture->db; }
+    TDM4& db() { return m_fixture->db(); }
 
     void writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(path(name));
@@ -66,9 +66,9 @@ private slots:
         m_fixture = std::make_unique<MainFormFixture>();
         FileDialog::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-        db().append("controlinfo", {{"ControlNo", "1"}, {"ControlName", "A栋"}});
-        db().append("controlinfo", {{"ControlNo", "2"}, {"ControlName", "B栋"}});
-        db().append("UserIcinfo", {{"卡号", "7"}, {"姓名", "旧名"}, {"kzqname1", "A栋"}});
+        m_fixture->addDevice("1", "A栋");
+        m_fixture->addDevice("2", "B栋");
+        m_fixture->addOwner("7", {{"姓名", "旧名"}, {"kzqname1", "A栋"}});
     }
     void cleanup() {
         m_fixture.reset();
@@ -116,8 +116,8 @@ private slots:
 
     // Property cards go out and come back through the property tab's buttons.
     void propertyCardsRoundTripThroughTheTab() {
-        db().append("wuyecard", {{"卡号", "65001"}, {"持卡人姓名", "钱七"}, {"注销状态", "0"}});
-        db().append("wuyecard", {{"卡号", "65002"}, {"持卡人姓名", "O'Brien, \"保安\""}});
+        addPropertyCard(db(), "65001", {{"持卡人姓名", "钱七"}, {"注销状态", "0"}});
+        addPropertyCard(db(), "65002", {{"持卡人姓名", "O'Brien, \"保安\""}});
         showTab(TMainForm::PropertyTabIndex);
         FileDialog::setNextPath(path("property.csv"));
         m_fixture->click("exportPropertyButton");
@@ -209,32 +209,12 @@ private slots:
                                  << "controlinfo"
                                  << "ControlName"
                                  << QByteArray("ControlNo,ControlName\r\n3,C栋\r\n")
-                                 << Row{{"ControlNo", "3"}, {"ControlName", "C栋"},
-                                        {"sxtime", "5"},    {"dxtime", "1"},
-                                        {"kzqtime", "5"},   {"fkldtime", "120"}};
-        Row owner{{"卡号", "8"},
-                  {"姓名", "甲"},
-                  {"住址", "1-101"},
-                  {"电话", "555"},
-                  {"注销", "1"},
-                  {"限制类型", "00"},
-                  {"有效次数", "0"},
-                  {"有效日期", "2099/01/01"},
-                  {"收费标准", ""},
-                  {"收费标志", "0"},
-                  {"星期限制", "0000000"},
-                  {"起始时间", "01:00:00"},
-                  {"截止时间", "23:59:59"},
-                  {"时段标志", "0"},
-                  {"创建日期", "2026/03/04"},
-                  {"创建时间", "05:06:07"},
-                  {"备注信息", ""},
-                  {"kzqname1", "A栋"},
-                  {"lc1", floorFlags({1, 2, 3})}};
-        for (int slot = 2; slot <= 8; ++slot)
-            owner.insert(QStringLiteral("kzqname%1").arg(slot), "");
-        for (int slot = 2; slot <= 8; ++slot)
-            owner.insert(QStringLiteral("lc%1").arg(slot), "");
+                                 << addedDeviceRow("3", "C栋");
+        const Row owner = withEmptySlots(fullOwnerRow("8", {{"姓名", "甲"},
+                                                            {"创建日期", "2026/03/04"},
+                                                            {"创建时间", "05:06:07"},
+                                                            {"kzqname1", "A栋"},
+                                                            {"lc1", floorFlags({1, 2, 3})}}));
         QTest::newRow("owners, the sheet of an estate office")
             << int(TMainForm::OwnerTabIndex) << "importOwnersButton"
             << "UserIcinfo"
@@ -375,7 +355,7 @@ private slots:
         showTab(TMainForm::LocalConfigTabIndex);
         const QString backup = path("backup.db");
         backupDatabase(db(), backup);
-        db().append("UserIcinfo", {{"卡号", "8"}, {"kzqname1", "A栋"}});
+        m_fixture->addOwner("8", {{"kzqname1", "A栋"}});
 
         MessageBox::setNextAnswer(false);
         FileDialog::setNextPath(backup);

@@ -95,7 +95,7 @@ private slots:
     }
     void init() {
         m_fixture = std::make_unique<MainFormFixture>();
-        m_fixture->db->append("controlinfo", {{"ControlNo", "1"}, {"ControlName", "A栋"}});
+        addDevice(m_fixture->db(), "1", "A栋");
     }
     void cleanup() {
         m_fixture.reset();
@@ -116,12 +116,12 @@ private slots:
         QCOMPARE(MessageBox::takeShown().size(), 0);
 
         QCOMPARE(runCardTool(database(), {"log"}).exitCode, 0);
-        m_fixture->db->append("controlinfo", {{"ControlNo", "2"}, {"ControlName", "桌面楼"}});
+        addDevice(m_fixture->db(), "2", "桌面楼");
         const CardToolRun imported =
             runCardTool(database(), {"import", "devices", elsewhere("tool-devices.csv")});
         QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
         m_fixture->form.reset();
-        m_fixture->db.reset();
+        m_fixture->close();
 
         QCOMPARE(buildingNames(database()).join(u'、'), QStringLiteral("A栋、桌面楼、工具楼"));
         QCOMPARE(integrityOf(database()), QStringLiteral("ok"));
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, chosen);
         QFETCH(QString, box);
-        backupDatabase(*m_fixture->db, elsewhere("copy.db"));
+        backupDatabase(m_fixture->db(), elsewhere("copy.db"));
         QVERIFY(saveFileBytes(elsewhere("devices.csv"), devicesCsv("C栋")));
         m_fixture->show();
         DatabaseFileWatch watch(database());

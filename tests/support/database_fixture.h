@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/store/tdm4.h"
+#include "support/table_rows.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace corvanta {
+
+// A card database in a folder the fixture owns and removes with it.
+class DatabaseFixture {
+public:
+    // Closes the database before and opens the named file in the folder; the
+    // desk's own file name unless told.
+    TDM4& open(const QString& fileName = QStringLiteral("CardDbase.db")) {
+        m_db.reset();
+        m_db = std::make_unique<TDM4>(m_dir.filePath(fileName));
+        return *m_db;
+    }
+    // A new file for each call, so every test function starts on an empty
+    // database.
+    TDM4& freshDatabase() { return open(QStringLiteral("card-%1.db").arg(++m_serial)); }
+    TDM4& db() const { return *m_db; }
+    void close() { m_db.reset(); }
+    QString dir() const { return m_dir.path(); }
+
+    void addDevice(const QString& number, const QString& name) {
+        corvanta::addDevice(*m_db, number, name);
+    }
+    void addOwner(const QString& cardNo, const Row& columns = {}) {
+        corvanta::addOwner(*m_db, cardNo, columns);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM4> m_db;
+    int m_serial = 0;
+};
+
+} // namespace corvanta
