@@ -9,6 +9,7 @@
 #include "support/shown_boxes.h"
 #include "support/simulated_card.h"
 #include "support/widget_driver.h"
+#include "support/window_shots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -405,13 +406,12 @@ private slots:
 
     void shots() {
         // Set CORVANTA_SHOTS to a directory to look at the tab.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
         m_main->resize(1100, 640);
         clickBuilding(0);
         clickEntry(m_inService, 1);
-        QApplication::processEvents();
-        m_main->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + "/blacklist_tab.png");
+        saveWindowShot(m_main, QStringLiteral("blacklist_tab"));
     }
 
 private:

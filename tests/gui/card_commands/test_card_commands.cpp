@@ -12,6 +12,7 @@
 #include "core/store/clock.h"
 #include "gui/widgets/report_list.h"
 #include "support/report_view.h"
+#include "support/window_shots.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -680,10 +681,9 @@ private slots:
         QVERIFY(!desk.child<QGroupBox>("clockGroup")->isChecked());
         QVERIFY(!desk.child<QDateEdit>("sysdate")->isEnabled());
         QCOMPARE(desk.child<QTimeEdit>("systime")->time(), kClock.time());
-        if (qEnvironmentVariableIsSet("CORVANTA_SHOTS")) {
+        if (windowShotsWanted()) {
             desk.child<QGroupBox>("clockGroup")->setChecked(true);
-            QVERIFY(window->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") +
-                                        "/setting_card_window.png"));
+            saveWindowShot(window, QStringLiteral("setting_card_window"));
         }
         desk.click("cancelSettingButton");
         QVERIFY(!window->isVisible());

@@ -8,6 +8,7 @@
 #include "gui/widgets/report_list.h"
 #include "support/file_mode.h"
 #include "support/report_view.h"
+#include "support/window_shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -598,7 +599,7 @@ private slots:
 
     void shots() {
         // Set CORVANTA_SHOTS to a directory to look at the window.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
         CardDesk desk;
         writeSampleLog(desk.db());
@@ -609,12 +610,9 @@ private slots:
                                   "", "0", "校验失败：读回内容不一致"});
         CardLogWindow* window = openLog(desk);
         namedChild<QCheckBox>(window, "logByDateBox")->setChecked(true);
-        QApplication::processEvents();
-        QVERIFY(
-            window->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + "/card_log_window.png"));
+        saveWindowShot(window, QStringLiteral("card_log_window"));
         desk.showTab(TMainForm::CardReadingTabIndex);
-        QVERIFY(desk.form->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") +
-                                       "/card_reading_tab.png"));
+        saveWindowShot(desk.form.get(), QStringLiteral("card_reading_tab"));
     }
 };
 

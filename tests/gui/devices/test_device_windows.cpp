@@ -5,6 +5,7 @@
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
+#include "support/window_shots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -344,24 +345,19 @@ private slots:
 
     void shots() {
         // Set CORVANTA_SHOTS to a directory to look at the device windows.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
-        const QString dir = qEnvironmentVariable("CORVANTA_SHOTS");
-        const auto save = [&dir](QWidget* window, const QString& name) {
-            QApplication::processEvents();
-            QVERIFY(window->grab().save(dir + u'/' + name + QStringLiteral(".png")));
-        };
         QDialog* add = openAdd();
-        save(add, QStringLiteral("TAdevForm"));
+        saveWindowShot(add, QStringLiteral("TAdevForm"));
         click(add, "cancelButton");
         select(QStringLiteral("B栋"));
         click(m_tab, "modifyDeviceButton");
         QDialog* modify = m_windows->window(QStringLiteral("TModifdevForm"));
-        save(modify, QStringLiteral("TModifdevForm"));
+        saveWindowShot(modify, QStringLiteral("TModifdevForm"));
         click(modify, "cancelButton");
         click(m_tab, "makeSettingCardButton");
         QDialog* settingCard = m_windows->window(QStringLiteral("Ttishiform"));
-        save(settingCard, QStringLiteral("Ttishiform"));
+        saveWindowShot(settingCard, QStringLiteral("Ttishiform"));
         settingCard->reject();
     }
 

@@ -4,6 +4,7 @@
 #include "gui/login/login_form.h"
 #include "gui/widgets/message_box.h"
 #include "support/widget_driver.h"
+#include "support/window_shots.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -248,9 +249,7 @@ private slots:
         QCOMPARE(m_db->count(QStringLiteral("login")), 1);
         QCOMPARE(Accounts(*m_db).checkPassword(otherName, QStringLiteral("theirs")), LoginAccepted);
         QVERIFY(m_db->rows(QStringLiteral("SaveUser")).isEmpty());
-        if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
-            m_form->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") +
-                                "/login-accounts-exist.png");
+        saveWindowShot(m_form.get(), QStringLiteral("login-accounts-exist"));
 
         // The window is a login window now: the other desk's account gets in.
         QVERIFY(!child<QLineEdit>(QStringLiteral("PasswordAgain"))->isVisible());
@@ -330,8 +329,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(QStringLiteral("Password"))->echoMode(), QLineEdit::Password);
         QVERIFY(!child<QCheckBox>(QStringLiteral("Remember"))->isChecked());
         QVERIFY(!child<QLineEdit>(QStringLiteral("PasswordAgain"))->isVisible());
-        if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
-            m_form->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + "/login.png");
+        saveWindowShot(m_form.get(), QStringLiteral("login"));
     }
 
     // The window is drawn before the desk opens its file: until it has the

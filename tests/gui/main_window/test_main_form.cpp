@@ -2,6 +2,7 @@
 #include "gui/blacklist/owner_check_list.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
+#include "support/window_shots.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -426,7 +427,7 @@ private slots:
 
     void tabsRenderForInspection() {
         // Set CORVANTA_SHOTS to a directory to look at every tab.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
         // Some rows in the lists, one of them selected, to see the selection's colour.
         TDM4& db = m_fixture->db();
@@ -442,15 +443,10 @@ private slots:
                 selectRow(m_fixture->child<QAbstractItemView>("devinfolist"), 1);
             if (tab == TMainForm::PropertyTabIndex)
                 selectRow(m_fixture->child<QAbstractItemView>("wuyelv"), 1);
-            QVERIFY(form.grab().save(QStringLiteral("%1/tab%2.png")
-                                         .arg(qEnvironmentVariable("CORVANTA_SHOTS"))
-                                         .arg(tab)));
+            saveWindowShot(&form, QStringLiteral("tab%1").arg(tab));
         }
         // The inner pages the tabs open on are not the only ones.
-        const auto shoot = [&form](const QString& name) {
-            QVERIFY(form.grab().save(
-                QStringLiteral("%1/%2.png").arg(qEnvironmentVariable("CORVANTA_SHOTS"), name)));
-        };
+        const auto shoot = [&form](const QString& name) { saveWindowShot(&form, name); };
         form.tabs()->setCurrentIndex(TMainForm::ElevatorControlTabIndex);
         m_fixture->child<QTabWidget>("floorControlTabs")->setCurrentIndex(1);
         shoot(QStringLiteral("tab6_timed"));

@@ -9,6 +9,7 @@
 #include "support/report_view.h"
 #include "support/second_desk.h"
 #include "support/widget_driver.h"
+#include "support/window_shots.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -666,37 +667,35 @@ private slots:
 
     void shots() {
         // Set CORVANTA_SHOTS to a directory to look at the owner windows.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
-        const QString dir = qEnvironmentVariable("CORVANTA_SHOTS");
-        const auto save = [&dir](QWidget* window, const QString& name) {
-            QApplication::processEvents();
-            QVERIFY(window->grab().save(dir + u'/' + name + QStringLiteral(".png")));
-        };
         m_main->resize(991, 589);
         clickOwner(0);
-        save(m_main, QStringLiteral("owner_tab"));
+        saveWindowShot(m_main, QStringLiteral("owner_tab"));
         QDialog* add = openAdd();
         add->findChild<QGroupBox*>(QStringLiteral("weekGB"))->setChecked(true);
-        save(add, QStringLiteral("TAyzinfoForm_page1"));
+        saveWindowShot(add, QStringLiteral("TAyzinfoForm_page1"));
         click(add, "nextButton");
         pickBuilding(add, QStringLiteral("B栋"), {1, 2, 3, 4, 5, 8, 80});
         pickBuilding(add, QStringLiteral("D栋"), {12});
-        save(add, QStringLiteral("TAyzinfoForm_page2"));
+        saveWindowShot(add, QStringLiteral("TAyzinfoForm_page2"));
         click(add, "addBuildingButton");
-        save(m_windows->window(QStringLiteral("TfloorsetForm")), QStringLiteral("TfloorsetForm"));
+        saveWindowShot(m_windows->window(QStringLiteral("TfloorsetForm")),
+                       QStringLiteral("TfloorsetForm"));
         click(m_windows->window(QStringLiteral("TfloorsetForm")), "cancelButton");
         click(add, "floorsCancelButton");
         QDialog* modify = openModify(QStringLiteral("7"));
-        save(modify, QStringLiteral("TModifyzinfoForm_info"));
+        saveWindowShot(modify, QStringLiteral("TModifyzinfoForm_info"));
         modify->findChild<QTabWidget*>()->setCurrentIndex(1);
-        save(modify, QStringLiteral("TModifyzinfoForm_floors"));
+        saveWindowShot(modify, QStringLiteral("TModifyzinfoForm_floors"));
         list(modify, "kzqListView")->item(0)->setSelected(true);
         click(modify, "modifyFloorsButton");
-        save(m_windows->window(QStringLiteral("TModlcForm")), QStringLiteral("TModlcForm"));
+        saveWindowShot(m_windows->window(QStringLiteral("TModlcForm")),
+                       QStringLiteral("TModlcForm"));
         click(m_windows->window(QStringLiteral("TModlcForm")), "cancelButton");
         click(modify, "addFloorsButton");
-        save(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("TaddmlyForm1"));
+        saveWindowShot(m_windows->window(QStringLiteral("TaddmlyForm1")),
+                       QStringLiteral("TaddmlyForm1"));
         click(m_windows->window(QStringLiteral("TaddmlyForm1")), "cancelButton");
         click(modify, "cancelButton");
     }

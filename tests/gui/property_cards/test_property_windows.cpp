@@ -9,6 +9,7 @@
 #include "support/shown_boxes.h"
 #include "support/simulated_card.h"
 #include "support/widget_driver.h"
+#include "support/window_shots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -518,23 +519,21 @@ private slots:
 
     void shots() {
         // Set CORVANTA_SHOTS to a directory to look at the tab and its windows.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
-        const QString dir = qEnvironmentVariable("CORVANTA_SHOTS");
         m_main->resize(1100, 640);
-        QApplication::processEvents();
-        m_main->grab().save(dir + "/property_tab.png");
+        saveWindowShot(m_main, QStringLiteral("property_tab"));
         QDialog* add = openAdd();
-        add->grab().save(dir + "/TAddwycardForm.png");
+        saveWindowShot(add, QStringLiteral("TAddwycardForm"));
         clickNamed(add, QStringLiteral("cancelButton"));
         select("65002");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
         QDialog* modify = m_windows->window(QStringLiteral("TModifywyForm"));
-        modify->grab().save(dir + "/TModifywyForm.png");
+        saveWindowShot(modify, QStringLiteral("TModifywyForm"));
         clickNamed(modify, QStringLiteral("cancelButton"));
         QDialog* cancel = openCancellation();
         tree(cancel, "videodevinfolist")->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        cancel->grab().save(dir + "/TzxwuyeForm.png");
+        saveWindowShot(cancel, QStringLiteral("TzxwuyeForm"));
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "support/floor_flags.h"
 #include "support/main_form_fixture.h"
 #include "support/report_view.h"
+#include "support/window_shots.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -377,16 +378,14 @@ private slots:
 
     void pagesWithTheNewButtonsRender() {
         // Set CORVANTA_SHOTS to a directory to look at the pages.
-        if (!qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
+        if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
         TMainForm& form = m_fixture->show();
         form.resize(991, 589);
         for (const int tab : {int(TMainForm::LocalConfigTabIndex), int(TMainForm::DeviceTabIndex),
                               int(TMainForm::OwnerTabIndex)}) {
             form.tabs()->setCurrentIndex(tab);
-            QVERIFY(form.grab().save(QStringLiteral("%1/data-tab%2.png")
-                                         .arg(qEnvironmentVariable("CORVANTA_SHOTS"))
-                                         .arg(tab)));
+            saveWindowShot(&form, QStringLiteral("data-tab%1").arg(tab));
         }
     }
 };

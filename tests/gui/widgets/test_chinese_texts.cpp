@@ -1,6 +1,7 @@
 #include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
+#include "support/window_shots.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,12 +40,6 @@ QStringList buttonTexts(const QWidget* window) {
 bool hasLatinWord(const QString& text) {
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
     return word.match(text).hasMatch();
-}
-
-// Set CORVANTA_SHOTS to a directory to look at the boxes and choosers.
-void saveShot(QWidget* window, const QString& name) {
-    if (qEnvironmentVariableIsSet("CORVANTA_SHOTS"))
-        window->grab().save(qEnvironmentVariable("CORVANTA_SHOTS") + u'/' + name + ".png");
 }
 
 // Runs look on the modal window the call opens, then closes that window.
@@ -92,7 +87,7 @@ private slots:
         whenShown(
             [&](QDialog* box) {
                 seen = buttonTexts(box);
-                saveShot(box, "message_box_" + kind);
+                saveWindowShot(box, "message_box_" + kind);
             },
             [&] {
                 if (kind == u"notice")
@@ -127,8 +122,8 @@ private slots:
             [&](QDialog* chooser) {
                 QVERIFY(qobject_cast<QFileDialog*>(chooser));
                 seen = buttonTexts(chooser);
-                saveShot(chooser, save ? QStringLiteral("file_chooser_save")
-                                       : QStringLiteral("file_chooser_open"));
+                saveWindowShot(chooser, save ? QStringLiteral("file_chooser_save")
+                                             : QStringLiteral("file_chooser_open"));
                 for (const QLabel* label : chooser->findChildren<QLabel*>())
                     if (label->isVisible() && hasLatinWord(withoutMnemonic(label->text())))
                         english << label->text();
