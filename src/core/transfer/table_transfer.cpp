@@ -7,6 +7,7 @@
 #include "core/records/shared_card_numbers.h"
 #include "core/store/bulk_insert.h"
 #include "core/store/clock.h"
+#include "core/store/statement_names.h"
 #include "core/store/tdm4.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/floor_list.h"
@@ -78,10 +79,6 @@ struct TableShape {
     RowCheck check;
     QHash<QString, qsizetype> positions;
 };
-
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
 
 // The checks run on every field of tens of thousands of rows, so they look at
 // the characters themselves rather than through patterns or date parsers.
