@@ -38,9 +38,10 @@ inline void addDatabaseFileRows() {
     QTest::newRow("card database without config")
         << int(DatabaseFile::WithoutConfig) << QStringList{"缺少数据表：config"};
     QTest::newRow("newer schema") << int(DatabaseFile::NewerSchema)
-                                  << QStringList{QStringLiteral(
-                                                     "数据库文件的版本（%1）比本程序新，无法打开。")
-                                                     .arg(kSchemaVersion + 1)};
+                                  << QStringList{
+                                         QStringLiteral("文件的数据库版本（%1）比本程序的（%2）新")
+                                             .arg(kSchemaVersion + 1)
+                                             .arg(kSchemaVersion)};
     QTest::newRow("duplicate keys")
         << int(DatabaseFile::DuplicateKeys)
         << QStringList{"重复", "login 的 用户名 重复：“admin”", "UserIcinfo 的 卡号 重复：“12”"};

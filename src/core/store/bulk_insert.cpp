@@ -1,7 +1,7 @@
 #include "core/store/bulk_insert.h"
 
 #include "core/store/engine_failure.h"
-#include "core/store/schema.h"
+#include "core/store/statement_names.h"
 #include "core/store/tdm4.h"
 
 #include <QSqlError>
@@ -10,32 +10,15 @@
 
 namespace corvanta {
 
-namespace {
-
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
-// Only the schema's names ever reach the statement text.
-void requireColumns(const QString& table, const QStringList& columns) {
-    const TableSchema* schema = findTable(table);
-    if (!schema)
-        throw StoreError(QStringLiteral("未知的数据表：%1").arg(table));
-    for (const QString& column : columns)
-        if (column != u"id" && !schema->columns.contains(column))
-            throw StoreError(QStringLiteral("数据表 %1 没有字段：%2").arg(table, column));
-}
-
-} // namespace
-
 void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill) {
-    requireColumns(table, columns);
-    if (rowCount == 0 || columns.isEmpty())
-        return;
+    // Only the schema's names ever reach the statement text.
+    const TableSchema& schema = requireTable(table);
     QStringList names;
     for (const QString& column : columns)
-        names << quoted(column);
+        names << quotedColumn(schema, column);
+    if (rowCount == 0 || columns.isEmpty())
+        return;
     QVariantList values(columns.size());
     // The first row prepares the statement; the others only bind and run it.
     std::optional<QSqlQuery> insert;
@@ -48,7 +31,7 @@ void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsiz
                                  .arg(columns.size()));
         if (!insert) {
             insert = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(quoted(table), names.join(u','),
+                                 .arg(quotedTable(schema), names.join(u','),
                                       QStringList(columns.size(), QStringLiteral("?")).join(u',')),
                              values);
             continue;
@@ -61,8 +44,8 @@ void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsiz
 }
 
 qint64 lastId(const TDM4& db, const QString& table) {
-    requireColumns(table, {});
-    return db.exec(QStringLiteral("SELECT MAX(\"id\") FROM %1").arg(quoted(table)))
+    return db
+        .exec(QStringLiteral("SELECT MAX(\"id\") FROM %1").arg(quotedTable(requireTable(table))))
         .value(0)
         .toLongLong();
 }

@@ -16,9 +16,10 @@ QString datedCopyPath(const QString& databasePath, const QDateTime& moment);
 // Refuses the database's own files. Throws StoreError.
 void backupDatabase(TDM4& db, const QString& targetPath);
 
-// Why the file cannot be restored into the database: it is no card database,
-// its schema is newer than this program's, it is damaged or holds repeated
-// keys. Empty when it can be restored. Only reads the file.
+// Why the file cannot be restored into the database: it is one of the
+// database's own files, opening would refuse it (in the same words), or it
+// holds no settings. Empty when it can be restored. Only reads the file;
+// throws StoreError when the engine fails otherwise.
 QString restoreRefusal(const TDM4& db, const QString& candidatePath);
 
 // Restores the file into the database: checks it, keeps the current database

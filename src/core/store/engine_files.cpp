@@ -1,6 +1,7 @@
 #include "core/store/engine_files.h"
 
 #include <QFileInfo>
+#include <QUrl>
 #include <filesystem>
 
 namespace corvanta {
@@ -24,6 +25,16 @@ bool isEngineFile(const QString& databasePath, const QString& path) {
             return true;
     }
     return false;
+}
+
+bool holdsAllItsRows(const QString& path) {
+    return !QFileInfo::exists(path + QStringLiteral("-wal")) &&
+           !QFileInfo::exists(path + QStringLiteral("-journal"));
+}
+
+QString unchangeableFileName(const QString& path) {
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?immutable=1");
 }
 
 } // namespace corvanta

@@ -16,4 +16,13 @@ const QStringList& engineFileSuffixes();
 // process, so closing any other descriptor of the file ends the engine's.
 bool isEngineFile(const QString& databasePath, const QString& path);
 
+// Whether the file alone holds every row: no write-ahead log and no rollback
+// journal beside it. Such a file that nothing changes may be read as
+// unchangeable, which takes no locks and puts no file beside it.
+bool holdsAllItsRows(const QString& path);
+
+// The name the engine opens a file by to read it as unchangeable; the
+// connection needs the QSQLITE_OPEN_URI option for it.
+QString unchangeableFileName(const QString& path);
+
 } // namespace corvanta

@@ -1,43 +1,15 @@
 #include "core/store/tdm4.h"
 
-#include "core/store/default_config.h"
 #include "core/store/engine_failure.h"
-#include "core/store/engine_files.h"
-#include "core/store/file_access.h"
-#include "core/store/schema.h"
+#include "core/store/statement_names.h"
 
-#include <QAtomicInteger>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QUrl>
-#include <algorithm>
 
 namespace corvanta {
 
 namespace {
-
-const TableSchema& requireTable(const QString& table) {
-    const TableSchema* schema = findTable(table);
-    if (!schema)
-        throw StoreError(QStringLiteral("未知的数据表：%1").arg(table));
-    return *schema;
-}
-
-// Identifiers are quoted so the Chinese column names pass unchanged; only names
-// of the schema (or the id key) ever reach SQL text.
-QString quotedColumn(const TableSchema& schema, const QString& column) {
-    if (column != QLatin1String("id") && !schema.columns.contains(column))
-        throw StoreError(QStringLiteral("数据表 %1 没有字段：%2").arg(schema.name, column));
-    return QLatin1Char('"') + column + QLatin1Char('"');
-}
-
-QString quotedTable(const TableSchema& schema) {
-    return QLatin1Char('"') + schema.name + QLatin1Char('"');
-}
 
 Row rowFromRecord(const QSqlRecord& record) {
     Row row;
@@ -46,21 +18,9 @@ Row rowFromRecord(const QSqlRecord& record) {
     return row;
 }
 
-// The engine's primary result codes that mean a damaged file and a refused
-// constraint (the only constraints are the unique keys).
-constexpr int kEngineCorrupt = 11;
-constexpr int kEngineNotADatabase = 26;
+// The engine's primary result code of a refused constraint (the only
+// constraints are the unique keys).
 constexpr int kEngineConstraint = 19;
-
-bool isDamage(const QSqlError& error) {
-    return enginePrimaryCode(error) == kEngineCorrupt ||
-           enginePrimaryCode(error) == kEngineNotADatabase;
-}
-
-// The schema versions that brought the unique keys and, after the card log,
-// the card serial numbers in it.
-constexpr int kFirstVersionWithUniqueKeys = 2;
-constexpr int kFirstVersionWithCardSerials = 4;
 
 // Every stored value is text: a value never set (a null string) is stored as
 // empty text, so an equality with "" finds it.
@@ -68,256 +28,7 @@ QString asText(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
 
-QString nextConnectionName() {
-    static QAtomicInteger<int> counter;
-    return QStringLiteral("corvanta-store-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-QString createTableStatement(const TableSchema& schema) {
-    QStringList columns{QStringLiteral("\"id\" INTEGER NOT NULL PRIMARY KEY")};
-    for (const QString& column : schema.columns)
-        columns
-            << QStringLiteral("\"%1\" TEXT DEFAULT '%2'").arg(column, schema.defaultFor(column));
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-        .arg(quotedTable(schema), columns.join(QStringLiteral(", ")));
-}
-
 } // namespace
-
-TDM4::TDM4(const QString& filePath, MissingFile missing)
-    : m_filePath(filePath), m_connectionName(nextConnectionName()) {
-    try {
-        open(missing);
-        migrate();
-    } catch (const StoreError& error) {
-        m_openError = error.message();
-        // Nothing may reach a refused file, not even through a caller that
-        // ignores the refusal.
-        connection().close();
-        discardCreatedFile();
-    }
-}
-
-TDM4::~TDM4() {
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (db.isOpen())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
-}
-
-QSqlDatabase TDM4::connection() const {
-    return QSqlDatabase::database(m_connectionName, false);
-}
-
-void TDM4::open(MissingFile missing) {
-    const QFileInfo file(m_filePath);
-    if (!file.exists() && !file.isSymLink()) {
-        if (missing == MissingFile::Refuse)
-            throw StoreError(QStringLiteral("数据库文件 %1 不存在。").arg(m_filePath));
-        createPrivateFile();
-    }
-
-    // A file, or a folder for its journal, that this process may not change
-    // is opened for reading only: it can be looked at, and every change is
-    // refused before it starts.
-    const bool folderFixed = !mayChange(file.absolutePath());
-    m_readOnly = !m_created && (folderFixed || !mayChange(m_filePath));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(m_filePath);
-    // Another process (a second desk, the card tool) may hold the file: wait a
-    // while for its lock, then report the failure rather than lose a write.
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
-    if (m_readOnly)
-        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-    if (m_readOnly && folderFixed && !QFileInfo::exists(m_filePath + QStringLiteral("-wal")) &&
-        !QFileInfo::exists(m_filePath + QStringLiteral("-journal"))) {
-        // No one can write a file whose folder takes no journal, and the
-        // engine could not put the log's shared index beside it to read it
-        // either: it is read as unchangeable.
-        db.setDatabaseName(
-            QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-            QStringLiteral("?immutable=1"));
-        options += QStringLiteral(";QSQLITE_OPEN_URI");
-    }
-    db.setConnectOptions(options);
-    if (!db.open())
-        throw StoreError(engineFailureText(db.lastError(), m_filePath));
-    if (!m_created)
-        refuseUnusableFile();
-    // The engine-specific settings live here and nowhere else. They come only
-    // after the checks: switching the journal rewrites the file's header.
-    if (!m_readOnly)
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-}
-
-// The file holds password hashes and the remembered-login token, so it starts
-// private; the engine gives its journal files the same mode.
-void TDM4::createPrivateFile() {
-    QFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw StoreError(
-            QStringLiteral("无法创建数据库文件 %1：%2").arg(m_filePath, file.errorString()));
-    m_created = true;
-}
-
-void TDM4::discardCreatedFile() {
-    if (!m_created)
-        return;
-    // A file this object made but could not set up would be refused as empty
-    // or foreign at the next start; leave nothing behind instead.
-    for (const QString& suffix : engineFileSuffixes())
-        QFile::remove(m_filePath + suffix);
-    m_created = false;
-}
-
-// Everything here only reads, so a refused file keeps every byte.
-void TDM4::refuseUnusableFile() {
-    const auto notCardDatabase = [this](const QString& reason) {
-        return StoreError(QStringLiteral("文件 %1 不是卡片数据库（%2），无法打开。")
-                              .arg(QDir::toNativeSeparators(m_filePath), reason));
-    };
-    // The engine reads the file itself: a descriptor of this object's own,
-    // once closed, would end the locks another connection of this process
-    // holds on it.
-    if (QFileInfo(m_filePath).size() == 0)
-        throw notCardDatabase(QStringLiteral("文件是空的"));
-    {
-        QSqlQuery check(connection());
-        const bool ran = check.exec(QStringLiteral("PRAGMA quick_check")) && check.next();
-        if (!ran && enginePrimaryCode(check.lastError()) == kEngineNotADatabase)
-            throw notCardDatabase(QStringLiteral("不是数据库文件"));
-        const QString verdict = ran ? check.value(0).toString() : check.lastError().text();
-        if (!ran && !isDamage(check.lastError()))
-            throw StoreError(verdict);
-        if (verdict != QLatin1String("ok"))
-            throw StoreError(QStringLiteral("数据库文件 %1 已损坏，无法打开：%2")
-                                 .arg(QDir::toNativeSeparators(m_filePath), verdict));
-    }
-
-    const int version = schemaVersion();
-    // What a file of its version holds; an older file gets the rest when it
-    // is upgraded.
-    const int held = std::clamp(version, 1, kSchemaVersion);
-    const QStringList present = connection().tables();
-    QStringList missingTables;
-    for (const TableSchema& schema : cardDatabaseTables())
-        if (schema.since <= held && !present.contains(schema.name))
-            missingTables << schema.name;
-    if (!missingTables.isEmpty())
-        throw notCardDatabase(
-            QStringLiteral("缺少数据表：%1").arg(missingTables.join(QStringLiteral("、"))));
-
-    if (version > kSchemaVersion)
-        throw StoreError(
-            QStringLiteral("数据库文件的版本（%1）比本程序新，无法打开。").arg(version));
-
-    for (const TableSchema& schema : cardDatabaseTables()) {
-        if (schema.since > held)
-            continue;
-        const QSqlRecord record =
-            exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema))).record();
-        QStringList missingColumns;
-        for (const QString& column : schema.columnsAt(held))
-            if (record.indexOf(column) < 0)
-                missingColumns << column;
-        if (!missingColumns.isEmpty())
-            throw notCardDatabase(QStringLiteral("数据表 %1 缺少字段：%2")
-                                      .arg(schema.name, missingColumns.join(QStringLiteral("、"))));
-    }
-
-    if (version < kFirstVersionWithUniqueKeys)
-        refuseDuplicateKeys();
-}
-
-// Windows used to be the only guard of the unique keys, so two desks could
-// store a key twice. Such a file is not silently repaired: which row is the
-// right one is the operator's call.
-void TDM4::refuseDuplicateKeys() {
-    QStringList found;
-    for (const TableSchema& schema : cardDatabaseTables()) {
-        if (schema.uniqueColumn.isEmpty())
-            continue;
-        const QString key =
-            QStringLiteral("COALESCE(%1, '')").arg(quotedColumn(schema, schema.uniqueColumn));
-        QStringList values;
-        for (QSqlQuery query = exec(QStringLiteral("SELECT %1 FROM %2 GROUP BY %1 HAVING "
-                                                   "COUNT(*) > 1 ORDER BY %1")
-                                        .arg(key, quotedTable(schema)));
-             query.isValid(); query.next())
-            values << QStringLiteral("“%1”").arg(query.value(0).toString());
-        if (!values.isEmpty())
-            found << QStringLiteral("%1 的 %2 重复：%3")
-                         .arg(schema.name, schema.uniqueColumn, values.join(QStringLiteral("、")));
-    }
-    if (!found.isEmpty())
-        throw StoreError(
-            QStringLiteral("数据库文件 %1 中有重复的记录，无法打开：%2。请先改正或删除重复的记录。")
-                .arg(QDir::toNativeSeparators(m_filePath), found.join(QStringLiteral("；"))));
-}
-
-int TDM4::schemaVersion() {
-    return exec(QStringLiteral("PRAGMA user_version")).value(0).toInt();
-}
-
-void TDM4::migrate() {
-    if (schemaVersion() == kSchemaVersion)
-        return;
-    transaction([&] {
-        // Read again under the write lock: another desk may have just done it.
-        const int version = schemaVersion();
-        if (version < 1) {
-            for (const TableSchema& schema : cardDatabaseTables())
-                exec(createTableStatement(schema));
-            if (m_created)
-                append(QStringLiteral("config"), defaultConfigRow());
-        }
-        if (version < kFirstVersionWithUniqueKeys) {
-            // Earlier versions stored some never-set values as NULL, which an
-            // equality with empty text misses. Only what such a file holds:
-            // later columns and tables come with the later steps.
-            for (const TableSchema& schema : cardDatabaseTables())
-                for (const QString& column : schema.columnsAt(kFirstVersionWithUniqueKeys))
-                    exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
-                             .arg(quotedTable(schema), quotedColumn(schema, column)));
-            for (const TableSchema& schema : cardDatabaseTables())
-                if (!schema.uniqueColumn.isEmpty())
-                    exec(
-                        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_unique\" ON %2 (%3)")
-                            .arg(schema.name, quotedTable(schema),
-                                 quotedColumn(schema, schema.uniqueColumn)));
-        }
-        if (version < kFirstVersionWithCardSerials) {
-            addMissingSchema();
-            // A read looks up the last write to its card in a log that only grows.
-            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"cardlog_serial\" ON \"cardlog\" "
-                                "(\"卡片序列号\")"));
-        }
-        exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
-    });
-}
-
-// Tables and columns of later versions; what a file already holds (a file
-// made by this version and marked older, say) is left as it is.
-void TDM4::addMissingSchema() {
-    for (const TableSchema& schema : cardDatabaseTables()) {
-        exec(createTableStatement(schema));
-        const QSqlRecord record =
-            exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema))).record();
-        for (const QString& column : schema.columns) {
-            if (record.indexOf(column) >= 0)
-                continue;
-            exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" TEXT DEFAULT '%3'")
-                     .arg(quotedTable(schema), column, schema.defaultFor(column)));
-            exec(QStringLiteral("UPDATE %1 SET %2 = ?")
-                     .arg(quotedTable(schema), quotedColumn(schema, column)),
-                 {schema.defaultFor(column)});
-        }
-    }
-}
 
 QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
     QSqlDatabase db = connection();

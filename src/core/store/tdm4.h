@@ -91,8 +91,6 @@ private:
     QSqlDatabase connection() const;
     void open(MissingFile missing);
     void createPrivateFile();
-    void refuseUnusableFile();
-    void refuseDuplicateKeys();
     int schemaVersion();
     void migrate();
     void addMissingSchema();

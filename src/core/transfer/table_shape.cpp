@@ -72,8 +72,4 @@ QString sameKey(const TableShape& shape, const QString& key) {
     return shape.key == kCardNo ? cardNumberKey(key) : key;
 }
 
-QString quoted(const QString& identifier) {
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
-}
-
 } // namespace corvanta

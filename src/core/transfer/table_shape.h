@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/statement_names.h"
 #include "core/store/tdm4.h"
 #include "core/transfer/file_row.h"
 #include "core/transfer/table_transfer.h"
@@ -35,7 +36,5 @@ QString keyLabel(const TableShape& shape);
 // What makes two keys one: a card holds its number, so "7" and "07" are one
 // card; a building is its name.
 QString sameKey(const TableShape& shape, const QString& key);
-
-QString quoted(const QString& identifier);
 
 } // namespace corvanta

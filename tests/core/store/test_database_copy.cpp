@@ -221,10 +221,11 @@ private slots:
                                << "文件是空的";
         QTest::newRow("text") << "text"
                               << "文件不是数据库文件";
-        QTest::newRow("foreign database") << "foreign"
-                                          << "文件不是卡片数据库（缺少数据表 controlinfo）";
+        QTest::newRow("foreign database")
+            << "foreign"
+            << "文件不是卡片数据库（缺少数据表：controlinfo、config、";
         QTest::newRow("a column missing") << "column"
-                                          << "文件不是卡片数据库（数据表 wuyecard 缺少字段 备注）";
+                                          << "文件不是卡片数据库（数据表 wuyecard 缺少字段：备注）";
         QTest::newRow("no configuration") << "config"
                                           << "文件不是卡片数据库（没有系统配置）";
         QTest::newRow("newer schema") << "newer"
@@ -234,7 +235,7 @@ private slots:
         QTest::newRow("damaged") << "damaged"
                                  << "文件已损坏";
         QTest::newRow("repeated keys") << "repeated"
-                                       << "文件中有重复的记录（UserIcinfo 的 卡号）";
+                                       << "文件中有重复的记录（UserIcinfo 的 卡号 重复：“1”）";
         QTest::newRow("the database itself") << "itself"
                                              << "所选文件就是正在使用的数据库";
     }
@@ -287,6 +288,21 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), filesBefore);
         if (kind != u"itself")
             QCOMPARE(bytesOf(chosen), chosenBytes);
+    }
+
+    // Opening (the desk and the card tool) and restore accept a file by one
+    // check, so a file is refused by both in the same words.
+    void openingAndRestoreRefuseAFileInOneWording_data() { addDatabaseFileRows(); }
+    void openingAndRestoreRefuseAFileInOneWording() {
+        QFETCH(int, file);
+        const QString candidate = path(QStringLiteral("candidate-%1.db").arg(m_serial));
+        QVERIFY(makeDatabaseFile(DatabaseFile(file), candidate));
+        TDM4 db(m_path);
+        const QString refusal = restoreRefusal(db, candidate);
+        QVERIFY(!refusal.isEmpty());
+        const TDM4 opened(candidate, MissingFile::Refuse);
+        QCOMPARE(opened.openError(), QStringLiteral("数据库文件 %1 无法打开：%2。")
+                                         .arg(QDir::toNativeSeparators(candidate), refusal));
     }
 
     void restoreReplacesEveryTableAndKeepsADatedCopy() {

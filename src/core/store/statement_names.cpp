@@ -1,0 +1,28 @@
+#include "core/store/statement_names.h"
+
+#include "core/store/store_error.h"
+
+namespace corvanta {
+
+QString quoted(const QString& identifier) {
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+const TableSchema& requireTable(const QString& table) {
+    const TableSchema* schema = findTable(table);
+    if (!schema)
+        throw StoreError(QStringLiteral("未知的数据表：%1").arg(table));
+    return *schema;
+}
+
+QString quotedColumn(const TableSchema& schema, const QString& column) {
+    if (column != QLatin1String("id") && !schema.columns.contains(column))
+        throw StoreError(QStringLiteral("数据表 %1 没有字段：%2").arg(schema.name, column));
+    return quoted(column);
+}
+
+QString quotedTable(const TableSchema& schema) {
+    return quoted(schema.name);
+}
+
+} // namespace corvanta
