@@ -48,9 +48,9 @@ void measure(const QString& what, const QStringList& faults, double replyDelayMs
         return;
     }
     SerialTransport port(dir.filePath(QStringLiteral("ports")));
-    TCinfo image;
+    CardImage image;
     for (int slot = 0; slot < kBlocks; ++slot)
-        image.cinfo[slot] = QString(32, QLatin1Char('A' + slot % 6));
+        image[slot] = QString(32, QLatin1Char('A' + slot % 6));
     QList<double> writes;
     QList<double> reads;
     for (int run = 0; run < kRuns; ++run) {

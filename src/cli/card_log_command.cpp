@@ -4,8 +4,6 @@
 #include "core/store/tdm4.h"
 #include "core/transfer/card_log_export.h"
 
-#include <algorithm>
-
 namespace corvanta {
 
 namespace {
@@ -16,12 +14,6 @@ QString toolOperator() {
     if (user.isEmpty())
         user = qEnvironmentVariable("LOGNAME");
     return QStringLiteral("%1（命令行）").arg(user);
-}
-
-CardImage cardImageOf(const TCinfo& image) {
-    CardImage cardImage;
-    std::copy(image.cinfo.begin(), image.cinfo.end(), cardImage.begin());
-    return cardImage;
 }
 
 // Runs store, telling a log that cannot be written.
@@ -36,21 +28,19 @@ template <typename Store> void storeOrTell(const CliContext& context, Store&& st
 } // namespace
 
 void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
-                    const TCinfo& image, int result, const QString& check, const QString& serial,
+                    const CardImage& image, int result, const QString& check, const QString& serial,
                     const QString& startedRow) {
     storeOrTell(context, [&] {
-        EndCardLog(
-            db, startedRow,
-            CardLogEntryFor(command, toolOperator(), cardImageOf(image), result, check, serial));
+        EndCardLog(db, startedRow,
+                   CardLogEntryFor(command, toolOperator(), image, result, check, serial));
     });
 }
 
 QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& command,
-                        const TCinfo& image, const QString& serial) {
+                        const CardImage& image, const QString& serial) {
     QString row;
     storeOrTell(context, [&] {
-        row = AppendCardLog(db,
-                            WriteStartedEntry(command, toolOperator(), cardImageOf(image), serial));
+        row = AppendCardLog(db, WriteStartedEntry(command, toolOperator(), image, serial));
     });
     return row;
 }

@@ -64,11 +64,11 @@ int RunLogCommand(const CliContext& context, const QStringList& arguments);
 // A log that cannot be written is told on standard error and changes nothing
 // else, since the card is done.
 void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
-                    const TCinfo& image, int result, const QString& check, const QString& serial,
+                    const CardImage& image, int result, const QString& check, const QString& serial,
                     const QString& startedRow = QString());
 // Appends the row of a write that has found its card, before its first block,
 // and returns its id; empty, and told like LogCardCommand, when it cannot be.
 QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& command,
-                        const TCinfo& image, const QString& serial);
+                        const CardImage& image, const QString& serial);
 
 } // namespace corvanta

@@ -24,20 +24,20 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
     }
     if (!opened)
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
-    const TCinfo image = ReadImageText(file);
+    const CardImage image = ReadImageText(file);
     // Refuses a missing database file instead of creating one.
     const Tiniinfo config = LoadCardConfig(context);
-    if (!IsKnownCardType(image.cinfo))
+    if (!IsKnownCardType(image))
         throw CliFailure{
-            TypeCode(image.cinfo).isEmpty()
+            TypeCode(image).isEmpty()
                 ? QStringLiteral("卡映像没有类型码，不是本系统的卡")
-                : QStringLiteral("卡映像的类型码 %1 不是本系统的卡类型").arg(TypeCode(image.cinfo)),
+                : QStringLiteral("卡映像的类型码 %1 不是本系统的卡类型").arg(TypeCode(image)),
             kExitBadData};
     const TDM4 db(context.databasePath, MissingFile::Refuse);
-    for (const QString& line : DescribeCard(db, image.cinfo))
+    for (const QString& line : DescribeCard(db, image))
         context.out << line << Qt::endl;
     // An image from a file names no card on a reader: no serial number.
-    for (const QString& line : ReadCardCheckLines(db, config, image.cinfo, QString()))
+    for (const QString& line : ReadCardCheckLines(db, config, image, QString()))
         context.out << line << Qt::endl;
     return 0;
 }

@@ -52,7 +52,8 @@ void checkDeviceNo(const QString& deviceNo, const QString& building) {
 }
 
 // What the owner's row puts on the card must fit there as well.
-void checkOwnerRecord(const TDM4& db, const Tuserinfo& owner) {
+void checkOwnerRecord(const OwnerCardInputs& inputs) {
+    const Tuserinfo& owner = inputs.owner;
     checkOwnerCardNo(owner.CardNo);
     if (owner.sftype.startsWith(u'1'))
         FieldNumber(owner.cishu, 0, kLastUseCount, QStringLiteral("number of uses"));
@@ -65,23 +66,17 @@ void checkOwnerRecord(const TDM4& db, const Tuserinfo& owner) {
                                  .arg(kLastCardYear),
                              kExitBadData};
     }
-    for (const QString& building : owner.Ucname) {
-        if (building.isEmpty())
-            continue;
-        const auto device =
-            db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlName"), building);
-        const QString deviceNo = device ? device->value(QStringLiteral("ControlNo")) : QString();
-        if (!deviceNo.isEmpty())
-            checkDeviceNo(deviceNo, building);
-    }
+    for (int slot = 0; slot < kBuildingSlots; ++slot)
+        if (!inputs.devices[slot].isEmpty())
+            checkDeviceNo(inputs.devices[slot], owner.Ucname[slot]);
 }
 
 CardImage owner(const EncodeInput& in) {
     checkOwnerCardNo(in.arguments.positional[0]);
     refuseSharedOwnerCardNumber(in.db, in.arguments.positional[0]);
-    const Tuserinfo owner = LoadOwnerRecord(in.db, in.arguments.positional[0]);
-    checkOwnerRecord(in.db, owner);
-    return BuildOwnerImage(in.db, in.config, owner);
+    const OwnerCardInputs inputs = LoadOwnerCardInputs(in.db, in.arguments.positional[0]);
+    checkOwnerRecord(inputs);
+    return BuildOwnerImage(in.config, inputs);
 }
 
 CardImage property(const EncodeInput& in) {
@@ -206,9 +201,7 @@ int RunEncodeCommand(const CliContext& context, const QStringList& arguments) {
     const Tiniinfo config = LoadCardConfig(context);
     FieldNumber(config.xiaoquno, 0, 65535, QStringLiteral("community number"));
     const TDM4 db(context.databasePath, MissingFile::Refuse);
-    TCinfo image;
-    image.cinfo = kind->build({db, config, parsed});
-    context.out << ImageToText(image);
+    context.out << ImageToText(kind->build({db, config, parsed}));
     return 0;
 }
 

@@ -1,8 +1,6 @@
 #include "cli/cli_command.h"
-#include "core/cards/card_refusal.h"
-#include "core/reader/codecs.h"
 #include "core/reader/port_naming.h"
-#include "core/store/store_error.h"
+#include "core/store/desk_error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -120,13 +118,7 @@ int main(int argc, char* argv[]) {
     } catch (const CliFailure& failure) {
         err << "corvanta-card: " << failure.message << Qt::endl;
         return failure.exitStatus;
-    } catch (const ConversionError& error) {
-        err << "corvanta-card: " << error.message() << Qt::endl;
-        return kExitBadData;
-    } catch (const CardRefusal& refusal) {
-        err << "corvanta-card: " << refusal.message() << Qt::endl;
-        return kExitBadData;
-    } catch (const StoreError& error) {
+    } catch (const DeskError& error) {
         err << "corvanta-card: " << error.message() << Qt::endl;
         return kExitBadData;
     }

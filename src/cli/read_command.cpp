@@ -27,14 +27,14 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
                   [&context](const QString& line) { context.out << line << Qt::endl; });
     // On record before anything else reads the database: the read happened
     // whatever the description then makes of it.
-    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image, image.cerror, QString(),
+    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image.cinfo, image.cerror, QString(),
                    image.serial);
     context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
     for (const QString& line : DescribeCard(*db, image.cinfo))
         context.out << line << Qt::endl;
     for (const QString& line : ReadCardCheckLines(*db, config, image.cinfo, image.serial))
         context.out << line << Qt::endl;
-    context.out << ImageToText(image);
+    context.out << ImageToText(image.cinfo);
     context.out.flush();
     return image.cerror;
 }

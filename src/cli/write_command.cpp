@@ -22,7 +22,7 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     QFile file(files.first());
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
-    const TCinfo image = ReadImageText(file);
+    const CardImage image = ReadImageText(file);
     const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
     Tiniinfo config;
     LoadConfig(*db, config);
@@ -31,7 +31,7 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     WriteCheck check = WriteCheck::NotChecked;
     QString serial;
     QString startedRow;
-    const int result = WriteCardImage(
+    const TransferResult result = WriteCardImage(
         port, config, image, {}, verify ? &check : nullptr, [&](const QString& found) {
             serial = found;
             startedRow = LogWriteStarted(context, *db, command, image, serial);

@@ -13,7 +13,7 @@ class GatedTransport : public MemoryTransport {
 public:
     GatedTransport(readersim::ReaderModel& model, QSemaphore* gate)
         : MemoryTransport(deviceOf(model)), m_gate(gate) {}
-    int OpenPort(int n) override {
+    PortOpening OpenPort(int n) override {
         if (m_gate)
             m_gate->acquire();
         return MemoryTransport::OpenPort(n);

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
-#include <algorithm>
 #include <utility>
 
 namespace corvanta {
@@ -14,8 +13,7 @@ namespace corvanta {
 PreparedWrite PrepareCardWrite(const TDM4& db, const ImageBuilder& build) {
     PreparedWrite write;
     write.config = PrepareCardRead(db);
-    const CardImage image = build(write.config);
-    std::copy(image.begin(), image.end(), write.image.cinfo.begin());
+    write.image = build(write.config);
     return write;
 }
 
@@ -40,7 +38,7 @@ bool CardTransferJob::startWrite(const PreparedWrite& write, CardFoundSink cardF
     return start([this, write, cardFound](ReaderTransport& port) -> std::function<void()> {
         WriteCheck check = WriteCheck::NotChecked;
         QString serial;
-        const int result = WriteCardImage(
+        const TransferResult result = WriteCardImage(
             port, write.config, write.image,
             [this](int percent) {
                 QMetaObject::invokeMethod(

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/cards/card_image.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/reader_transport.h"
 #include "core/store/tdm4.h"
@@ -30,7 +29,7 @@ using ImageBuilder = std::function<CardImage(const Tiniinfo&)>;
 // Everything a write needs before the reader is touched.
 struct PreparedWrite {
     Tiniinfo config;
-    TCinfo image;
+    CardImage image;
 };
 
 // Loads the configuration into a fresh Tiniinfo and builds the image. Throws
@@ -73,7 +72,8 @@ signals:
     // check tells what reading the card back showed, when the configuration
     // asks for it (verifyAfterWrite); serial names the card the write found,
     // empty when none answered.
-    void writeFinished(int result, corvanta::WriteCheck check, const QString& serial);
+    void writeFinished(corvanta::TransferResult result, corvanta::WriteCheck check,
+                       const QString& serial);
     // The slots read, cerror and the serial number; slots of blocks that
     // failed are empty.
     void readFinished(const corvanta::TCinfo& info);
@@ -104,3 +104,4 @@ private:
 
 Q_DECLARE_METATYPE(corvanta::TCinfo)
 Q_DECLARE_METATYPE(corvanta::WriteCheck)
+Q_DECLARE_METATYPE(corvanta::TransferResult)

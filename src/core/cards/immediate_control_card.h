@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cards/card_image.h"
 #include "core/cards/shared_encodings.h"
+#include "core/reader/card_image.h"
 #include "core/store/tiniinfo.h"
 
 #include <QStringList>

@@ -12,12 +12,7 @@ namespace {
 
 const QString kNoLimit = QStringLiteral("FB");
 
-QString DeviceByte(const TDM4& db, const QString& buildingName) {
-    if (buildingName.isEmpty())
-        return QStringLiteral("FF");
-    const auto device =
-        db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlName"), buildingName);
-    const QString controlNo = device ? device->value(QStringLiteral("ControlNo")) : QString();
+QString DeviceByte(const QString& controlNo) {
     return controlNo.isEmpty() ? QStringLiteral("FF") : DecToHex(controlNo, 2);
 }
 
@@ -121,10 +116,11 @@ QStringList BuildingLines(const TDM4& db, const CardImage& image, int buildingSl
 
 } // namespace
 
-CardImage BuildOwnerImage(const TDM4& db, const Tiniinfo& info, const Tuserinfo& owner) {
+CardImage BuildOwnerImage(const Tiniinfo& info, const OwnerCardInputs& inputs) {
+    const Tuserinfo& owner = inputs.owner;
     QString slot0 = CardHeader(info, owner.CardNo, QStringLiteral("02"));
-    for (const QString& name : owner.Ucname)
-        slot0 += DeviceByte(db, name);
+    for (const QString& controlNo : inputs.devices)
+        slot0 += DeviceByte(controlNo);
     const QString count =
         owner.sftype.startsWith(u'1') ? DecToHex(owner.cishu, 4) : kNoLimit + kNoLimit;
     slot0 = PadWithF(slot0, 30) + UseCountCheck(count);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cards/card_image.h"
 #include "core/cards/owner_record.h"
+#include "core/reader/card_image.h"
 #include "core/store/tdm4.h"
 #include "core/store/tiniinfo.h"
 
@@ -11,9 +11,9 @@ namespace corvanta {
 
 // The owner card (type 02): device numbers of the eight building slots, use
 // count, expiry date, weekday-and-time window and one floor block per slot.
-// Building names become device numbers through controlinfo. Throws
-// ConversionError for a number, date or time that does not parse.
-CardImage BuildOwnerImage(const TDM4& db, const Tiniinfo& info, const Tuserinfo& owner);
+// A slot without a device number is left free (FF). Throws ConversionError for
+// a number, date or time that does not parse.
+CardImage BuildOwnerImage(const Tiniinfo& info, const OwnerCardInputs& inputs);
 
 // The lines of the card-reading tab for a read owner card; the holder and the
 // buildings are looked up in the database.

@@ -5,12 +5,8 @@
 namespace corvanta {
 
 Tuserinfo LoadOwnerRecord(const TDM4& db, const QString& cardNo) {
-    std::optional<Row> row;
-    try {
-        row = db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo.trimmed());
-    } catch (const StoreError&) {
-        throw CardRefusal(QStringLiteral("用户控制器信息有误！"));
-    }
+    const std::optional<Row> row =
+        db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo.trimmed());
     if (!row || row->value(QStringLiteral("卡号")).isEmpty())
         throw CardRefusal(QStringLiteral("业主信息出现异常！错误:卡号为空值"));
 
@@ -37,6 +33,20 @@ Tuserinfo LoadOwnerRecord(const TDM4& db, const QString& cardNo) {
         owner.Ufloor[slot] = row->value(QStringLiteral("lc%1").arg(slot + 1));
     }
     return owner;
+}
+
+OwnerCardInputs LoadOwnerCardInputs(const TDM4& db, const QString& cardNo) {
+    OwnerCardInputs inputs{LoadOwnerRecord(db, cardNo), {}};
+    for (int slot = 0; slot < kBuildingSlots; ++slot) {
+        const QString& building = inputs.owner.Ucname[slot];
+        if (building.isEmpty())
+            continue;
+        const auto device =
+            db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlName"), building);
+        if (device)
+            inputs.devices[slot] = device->value(QStringLiteral("ControlNo"));
+    }
+    return inputs;
 }
 
 } // namespace corvanta

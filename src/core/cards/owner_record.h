@@ -30,8 +30,22 @@ struct Tuserinfo {
 };
 
 // The owner whose 卡号 equals the trimmed card number. Throws CardRefusal when
-// there is no such owner or the row cannot be read whole, so no card is ever
-// built from an empty or partial record.
+// there is no such owner, so no card is ever built from an empty record, and
+// StoreError when the database fails.
 Tuserinfo LoadOwnerRecord(const TDM4& db, const QString& cardNo);
+
+// The device number of each building slot: the number of the device the
+// slot's building names, empty for a free slot or a building no device has.
+using BuildingDevices = std::array<QString, kBuildingSlots>;
+
+// Everything the owner card is made of, looked up before it is encoded.
+struct OwnerCardInputs {
+    Tuserinfo owner;
+    BuildingDevices devices;
+};
+
+// The owner's record and the devices of its buildings. Throws as
+// LoadOwnerRecord does.
+OwnerCardInputs LoadOwnerCardInputs(const TDM4& db, const QString& cardNo);
 
 } // namespace corvanta

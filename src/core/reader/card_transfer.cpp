@@ -54,23 +54,23 @@ SerialOutcome askCardSerial(ReaderTransport& port, CardSerial& serial) {
 }
 
 // Stops at the first block that fails: the card is to be made again anyway.
-WriteCheck readBack(ReaderTransport& port, const TransferRange& range, const TCinfo& image) {
+WriteCheck readBack(ReaderTransport& port, const TransferRange& range, const CardImage& image) {
     for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
         const int k = sector - range.firstSector;
         for (int j = 0; j < kDataBlocksPerSector; ++j) {
             BlockBytes data{};
             if (ReadBlock(port, blockNumber(sector, j), data) != 0)
                 return WriteCheck::ReadBackFailed;
-            if (data != blockFromText(image.cinfo[kDataBlocksPerSector * k + j]))
+            if (data != blockFromText(image[kDataBlocksPerSector * k + j]))
                 return WriteCheck::Differs;
         }
     }
     return WriteCheck::Matched;
 }
 
-int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
-                TCinfo& image, const ProgressSink& report, WriteCheck* check,
-                const CardFoundSink& cardFound) {
+TransferResult writeOnPort(ReaderTransport& port, const Tiniinfo& config,
+                           const TransferRange& range, CardImage& image, const ProgressSink& report,
+                           WriteCheck* check, const CardFoundSink& cardFound) {
     if (port.OpenPort(range.port) != PortOpened)
         return PortNotOpened;
     report(50);
@@ -81,11 +81,11 @@ int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRan
     if (found == SerialOutcome::FirstTry)
         report(60);
 
-    image.cinfo[0] = exchangeFirstBytes(image.cinfo[0]);
-    image.cinfo[12] = QString(32, QLatin1Char('F'));
-    image.cinfo[13] = QString(32, QLatin1Char('F'));
+    image[0] = exchangeFirstBytes(image[0]);
+    image[12] = QString(32, QLatin1Char('F'));
+    image[13] = QString(32, QLatin1Char('F'));
     const QString serialText = SerialText(serial);
-    image.cinfo[14] = SerialCheckBlock(serialText);
+    image[14] = SerialCheckBlock(serialText);
 
     if (cardFound)
         cardFound(serialText);
@@ -95,7 +95,7 @@ int writeOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRan
         const int k = sector - range.firstSector;
         report(std::min(100, 60 + 5 * sector));
         for (int j = 0; j < kDataBlocksPerSector; ++j) {
-            const BlockBytes data = blockFromText(image.cinfo[kDataBlocksPerSector * k + j]);
+            const BlockBytes data = blockFromText(image[kDataBlocksPerSector * k + j]);
             // Every block is attempted, so one bad block costs no others.
             if (WriteBlock(port, blockNumber(sector, j), data) != 0)
                 failed = true;
@@ -145,8 +145,8 @@ QList<SlotBlock> readBlocks(ReaderTransport& port, const QList<SlotBlock>& block
     return unsure;
 }
 
-int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
-               TCinfo& info, const LineSink& say) {
+TransferResult readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
+                          TCinfo& info, const LineSink& say) {
     if (port.OpenPort(range.port) != PortOpened) {
         say(QStringLiteral("串口【%1】打开失败").arg(range.port));
         return PortNotOpened;
@@ -180,16 +180,16 @@ int readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRang
 
 } // namespace
 
-int WriteCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo image,
-                   const ProgressSink& progress, WriteCheck* check,
-                   const CardFoundSink& cardFound) {
+TransferResult WriteCardImage(ReaderTransport& port, const Tiniinfo& config, CardImage image,
+                              const ProgressSink& progress, WriteCheck* check,
+                              const CardFoundSink& cardFound) {
     const TransferRange range = TransferRangeOf(config);
     const ProgressSink report = progress ? progress : [](int) {};
     if (check)
         *check = WriteCheck::NotChecked;
     report(0);
     port.WaitMs(kPauseBeforeWriteMs);
-    const int result = writeOnPort(port, config, range, image, report, check, cardFound);
+    const TransferResult result = writeOnPort(port, config, range, image, report, check, cardFound);
     port.ClosePort();
     return result;
 }

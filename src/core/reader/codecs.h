@@ -1,22 +1,18 @@
 #pragma once
 
+#include "core/store/desk_error.h"
+
 #include <QString>
 #include <QStringView>
-#include <stdexcept>
 
 namespace corvanta {
 
 // A text that should have been a number was not. Card commands catch it and
 // show the standard error box before any port is opened, so a card is never
 // written from a guessed value.
-class ConversionError : public std::runtime_error {
+class ConversionError : public DeskError {
 public:
-    explicit ConversionError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using DeskError::DeskError;
 };
 
 // Two upper-case hex digits, high nibble first.

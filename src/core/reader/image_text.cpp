@@ -4,13 +4,10 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <tuple>
 
 namespace corvanta {
 
 namespace {
-
-constexpr int kImageLines = int(std::tuple_size_v<decltype(TCinfo::cinfo)>);
 
 // A refused line as the message quotes it: short lines of plain characters
 // only, so that a stray binary file makes no unreadable message.
@@ -22,8 +19,8 @@ QString quotable(const QString& line) {
 
 } // namespace
 
-QString ImageToText(const TCinfo& image) {
-    QStringList lines(image.cinfo.begin(), image.cinfo.end());
+QString ImageToText(const CardImage& image) {
+    QStringList lines(image.begin(), image.end());
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     QString text;
@@ -32,26 +29,26 @@ QString ImageToText(const TCinfo& image) {
     return text;
 }
 
-TCinfo ImageFromText(const QString& text) {
+CardImage ImageFromText(const QString& text) {
     static const QRegularExpression blockText(QStringLiteral("^[0-9A-Fa-f]{0,32}$"));
     QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
     if (lines.last().isEmpty())
         lines.removeLast();
-    TCinfo image;
-    if (lines.size() > kImageLines)
+    CardImage image;
+    if (lines.size() > kImageSlots)
         throw ConversionError(
-            QStringLiteral("卡映像有 %1 行，最多 %2 行").arg(lines.size()).arg(kImageLines));
+            QStringLiteral("卡映像有 %1 行，最多 %2 行").arg(lines.size()).arg(kImageSlots));
     for (int slot = 0; slot < lines.size(); ++slot) {
         if (!blockText.match(lines[slot]).hasMatch())
             throw ConversionError(QStringLiteral("卡映像第 %1 行%2不是最多 32 位的十六进制数")
                                       .arg(slot + 1)
                                       .arg(quotable(lines[slot])));
-        image.cinfo[slot] = lines[slot];
+        image[slot] = lines[slot];
     }
     return image;
 }
 
-TCinfo ReadImageText(QIODevice& device) {
+CardImage ReadImageText(QIODevice& device) {
     QByteArray bytes;
     // A pipe hands its bytes over in pieces: read on to the end or the bound.
     while (bytes.size() <= kMaxImageTextBytes) {
@@ -64,7 +61,7 @@ TCinfo ReadImageText(QIODevice& device) {
         throw ConversionError(
             QStringLiteral("卡映像超过 %1 字节：最多 %2 行，每行最多 32 位十六进制数")
                 .arg(kMaxImageTextBytes)
-                .arg(kImageLines));
+                .arg(kImageSlots));
     return ImageFromText(QString::fromUtf8(bytes));
 }
 

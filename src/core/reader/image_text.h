@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reader/card_transfer.h"
+#include "core/reader/card_image.h"
 
 #include <QIODevice>
 #include <QString>
@@ -10,12 +10,12 @@ namespace corvanta {
 // A card image as text: one slot per line, slot 0 first, each line the slot's
 // hex digits, an empty line for an empty slot. Empty slots after the last
 // filled one are left out.
-QString ImageToText(const TCinfo& image);
+QString ImageToText(const CardImage& image);
 
 // The image of such a text; a final line break and carriage returns are
 // allowed. Throws ConversionError for more than fifteen lines, a line of more
 // than 32 digits or a character that is not a hex digit.
-TCinfo ImageFromText(const QString& text);
+CardImage ImageFromText(const QString& text);
 
 // Fifteen lines of 32 digits with carriage returns fit in this many bytes.
 inline constexpr qint64 kMaxImageTextBytes = 1024;
@@ -23,6 +23,6 @@ inline constexpr qint64 kMaxImageTextBytes = 1024;
 // The image of the text a device holds, read without bound on what the device
 // may hold: no more than kMaxImageTextBytes + 1 bytes are read. Throws
 // ConversionError like ImageFromText, and for a longer text.
-TCinfo ReadImageText(QIODevice& device);
+CardImage ReadImageText(QIODevice& device);
 
 } // namespace corvanta

@@ -7,7 +7,7 @@ namespace corvanta {
 
 MemoryTransport::MemoryTransport(MemoryDevice device) : m_device(std::move(device)) {}
 
-int MemoryTransport::OpenPort(int n) {
+PortOpening MemoryTransport::OpenPort(int n) {
     m_openedPort = n;
     m_open = m_openResult == PortOpened;
     return m_openResult;

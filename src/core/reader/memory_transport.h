@@ -27,9 +27,9 @@ public:
     explicit MemoryTransport(MemoryDevice device);
 
     // What OpenPort answers from now on (PortOpened by default).
-    void setOpenResult(int result) { m_openResult = result; }
+    void setOpenResult(PortOpening result) { m_openResult = result; }
 
-    int OpenPort(int n) override;
+    PortOpening OpenPort(int n) override;
     void ClosePort() override;
     bool IsOpen() const override { return m_open; }
     void WaitMs(int ms) override;
@@ -53,7 +53,7 @@ public:
 
 private:
     MemoryDevice m_device;
-    int m_openResult = PortOpened;
+    PortOpening m_openResult = PortOpened;
     bool m_open = false;
     int m_openedPort = 0;
     int m_closeCount = 0;

@@ -4,10 +4,13 @@
 
 namespace corvanta {
 
-// Results of ReaderTransport::OpenPort.
-inline constexpr int PortOpened = 0;
-inline constexpr int PortMissing = 2;         // absent, busy or not a port
-inline constexpr int PortSettingsRefused = 3; // opened, but 9600 8N1 could not be applied
+// Results of ReaderTransport::OpenPort. A port that did not open fails the
+// transfer with PortNotOpened, whichever of the two reasons it gave.
+enum PortOpening : int {
+    PortOpened = 0,
+    PortMissing = 2,         // absent, busy or not a port
+    PortSettingsRefused = 3, // opened, but 9600 8N1 could not be applied
+};
 
 // The longest reply any command reads is 22 bytes; a read never takes more than this.
 inline constexpr int kReceiveBufferSize = 64;
@@ -29,7 +32,7 @@ public:
 
     // Opens port number n (the n of "COMn"): PortOpened, PortMissing or PortSettingsRefused.
     // A failed open leaves the port closed.
-    virtual int OpenPort(int n) = 0;
+    virtual PortOpening OpenPort(int n) = 0;
     // Harmless when nothing is open.
     virtual void ClosePort() = 0;
     virtual bool IsOpen() const = 0;

@@ -37,7 +37,7 @@ qint64 wireTimeMs(qint64 bytes) {
 
 SerialTransport::SerialTransport(QString portFolder) : m_portFolder(std::move(portFolder)) {}
 
-int SerialTransport::OpenPort(int n) {
+PortOpening SerialTransport::OpenPort(int n) {
     // A reply owed on another port cannot arrive on this one.
     if (n != m_portNumber)
         m_replyOwed = false;

@@ -24,7 +24,7 @@ class SerialTransport : public ReaderTransport {
 public:
     explicit SerialTransport(QString portFolder);
 
-    int OpenPort(int n) override;
+    PortOpening OpenPort(int n) override;
     void ClosePort() override;
     bool IsOpen() const override;
     void WaitMs(int ms) override;

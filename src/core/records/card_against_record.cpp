@@ -74,7 +74,7 @@ QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardI
     QStringList lines;
     try {
         const CardImage record =
-            AsWritten(BuildOwnerImage(db, config, LoadOwnerRecord(db, cardNo)));
+            AsWritten(BuildOwnerImage(config, LoadOwnerCardInputs(db, cardNo)));
         const QStringList parts = DifferingParts(card, record, 3 * RangeSectorCount(config));
         lines << (parts.isEmpty() ? text::kOwnerMatches
                                   : text::kOwnerDiffers + parts.join(text::kPartSeparator));

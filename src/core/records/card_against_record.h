@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cards/card_image.h"
+#include "core/reader/card_image.h"
 #include "core/store/tdm4.h"
 #include "core/store/tiniinfo.h"
 

@@ -12,7 +12,6 @@ void LoadConfig(const TDM4& db, Tiniinfo& info) {
     info.eSec = row->value(QStringLiteral("eSec"));
     info.pwss = row->value(QStringLiteral("sysp"));
     info.verifyAfterWrite = row->value(QStringLiteral("xkjy")) != u"0";
-    info.error = QStringLiteral("0");
 }
 
 } // namespace corvanta

@@ -1,20 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "core/store/desk_error.h"
 
 namespace corvanta {
 
 // A database failure, carrying the database layer's own text; commands catch it
 // and show it in the standard error box, then carry on.
-class StoreError : public std::runtime_error {
+class StoreError : public DeskError {
 public:
-    explicit StoreError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using DeskError::DeskError;
 };
 
 // A write refused because its row would repeat a unique key (a building name,

@@ -13,9 +13,6 @@ struct Tiniinfo {
     QString pwss;     // card key code, hexadecimal digits
     QString sSec;     // first card sector
     QString eSec;     // last card sector, inclusive
-    QString Ussec;
-    QString Uesec;
-    QString error; // "0" once loaded; empty when there is no configuration row
     // Whether a written card is read back and compared with what was written.
     bool verifyAfterWrite = true;
 };

@@ -20,16 +20,10 @@ namespace corvanta {
 
 namespace {
 
-CardImage imageOf(const TCinfo& info) {
-    CardImage image;
-    std::copy(info.cinfo.begin(), info.cinfo.end(), image.begin());
-    return image;
-}
-
 // A read gives the first two bytes in card order; the write exchanges them
 // again, so the image goes back in encoder order.
 CardImage inEncoderOrder(const TCinfo& read) {
-    CardImage image = imageOf(read);
+    CardImage image = read.cinfo;
     image[0] = image[0].mid(2, 2) + image[0].left(2) + image[0].mid(4);
     return image;
 }
@@ -92,7 +86,7 @@ void CardReadingTab::readCard() {
 void CardReadingTab::describe(const TCinfo& info) {
     guardStore(this, [&] {
         try {
-            const CardImage image = imageOf(info);
+            const CardImage& image = info.cinfo;
             for (const QString& line : DescribeCard(m_db, image))
                 appendLine(line);
             Tiniinfo config;

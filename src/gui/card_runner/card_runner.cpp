@@ -3,7 +3,6 @@
 #include "core/cards/card_refusal.h"
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
-#include "core/reader/codecs.h"
 #include "core/reader/serial_transport.h"
 #include "core/store/store_error.h"
 #include "gui/widgets/message_box.h"
@@ -80,7 +79,7 @@ bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const 
         return false;
     m_command = command;
     m_boxParent = boxParent;
-    std::copy(write.image.cinfo.begin(), write.image.cinfo.end(), m_image.begin());
+    m_image = write.image;
     m_state = state;
     m_writeDone = done;
     m_startedRow = std::make_shared<QString>();
@@ -126,10 +125,9 @@ bool CardRunner::beforeThePort(QWidget* boxParent, CardCommand command,
         prepare();
         return true;
     } catch (const CardRefusal& refusal) {
+        // Told in the command's own box: the card was not made, nothing failed.
         MessageBox::captioned(parent, MessagesOf(command).caption, refusal.message());
-    } catch (const ConversionError& error) {
-        MessageBox::error(parent, error.message());
-    } catch (const StoreError& error) {
+    } catch (const DeskError& error) {
         MessageBox::error(parent, error.message());
     }
     return false;
@@ -143,7 +141,7 @@ void CardRunner::setBusy(bool busy) {
     emit busyChanged(busy);
 }
 
-void CardRunner::written(int result, WriteCheck check, const QString& serial) {
+void CardRunner::written(TransferResult result, WriteCheck check, const QString& serial) {
     const WriteDone done = std::exchange(m_writeDone, {});
     const StateOfCard state = std::exchange(m_state, {});
     QWidget* parent = m_boxParent ? m_boxParent.data() : m_window;
@@ -169,10 +167,8 @@ void CardRunner::read(const TCinfo& info) {
     m_line = {};
     setBusy(false);
     tell(QString());
-    CardImage image;
-    std::copy(info.cinfo.begin(), info.cinfo.end(), image.begin());
-    keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, image, info.cerror,
-                                QString(), info.serial),
+    keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, info.cinfo,
+                                info.cerror, QString(), info.serial),
                 QString(), {}, m_window);
     if (done)
         done(info);

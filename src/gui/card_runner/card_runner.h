@@ -27,9 +27,8 @@ class CardRunner : public QObject {
     Q_OBJECT
 
 public:
-    using WriteDone = std::function<void(int result)>;
+    using WriteDone = std::function<void(TransferResult result)>;
     using ReadDone = std::function<void(const TCinfo& info)>;
-    using LineSink = std::function<void(const QString& line)>;
 
     // window is the main window, gauge its `infoGauge1`. Without a transport
     // factory the reader is the serial port the configuration names.
@@ -87,7 +86,7 @@ private:
                        const std::function<void()>& prepare);
     void setBusy(bool busy);
     void tell(const QString& text);
-    void written(int result, WriteCheck check, const QString& serial);
+    void written(TransferResult result, WriteCheck check, const QString& serial);
     void read(const TCinfo& info);
     // Logs the command's end (completing the row its write began, if any),
     // with the state of the card when there is one; shows what could not be

@@ -164,11 +164,8 @@ void DeviceTab::deleteSelected() {
                              QStringLiteral("确认要删除选中的设备信息吗?")))
         return;
     bool deleted = false;
-    try {
-        deleted = deleteDevice(m_db, selectedName());
-    } catch (const StoreError&) {
-        // A deletion the database refused is told like a missing row.
-    }
+    if (!guardStore(this, [&] { deleted = deleteDevice(m_db, selectedName()); }))
+        return;
     if (!deleted) {
         MessageBox::warning(this, QStringLiteral("未能删除设备,数据库数据出现异常!"));
         return;

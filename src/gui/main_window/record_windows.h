@@ -15,7 +15,6 @@ public:
     RecordWindows(TDM4& db, TMainForm* mainForm);
 
     QDialog* window(const QString& className) const;
-    const QList<QDialog*>& all() const { return m_windows; }
 
 private:
     QList<QDialog*> m_windows;

@@ -152,11 +152,8 @@ void OwnerTab::showSelectedDetails() {
         return;
     clearDetails();
     std::optional<OwnerDetails> details;
-    try {
-        details = ownerDetails(m_db, cardNo);
-    } catch (const StoreError&) {
-        // Told like a missing owner: the details cannot be shown either way.
-    }
+    if (!guardStore(this, [&] { details = ownerDetails(m_db, cardNo); }))
+        return;
     if (!details) {
         MessageBox::cardNotice(this, QStringLiteral("业主信息有误,请更改！"));
         return;
@@ -205,7 +202,7 @@ void OwnerTab::makeCard() {
     TDM4& db = m_db;
     m_runner.makeCard(CardCommand::OwnerCard, [&db, cardNo](const Tiniinfo& info) {
         refuseSharedOwnerCardNumber(db, cardNo);
-        return BuildOwnerImage(db, info, LoadOwnerRecord(db, cardNo));
+        return BuildOwnerImage(info, LoadOwnerCardInputs(db, cardNo));
     });
 }
 

@@ -50,7 +50,7 @@ class TestCardJob : public QObject {
         write.config.pwss = QStringLiteral("FFFFFF");
         write.config.sSec = QStringLiteral("1");
         write.config.eSec = QStringLiteral("4");
-        std::copy(image.begin(), image.end(), write.image.cinfo.begin());
+        write.image = image;
         return write;
     }
 
@@ -215,8 +215,8 @@ private slots:
         QCOMPARE(builderRan, built);
         if (failure.isEmpty()) {
             QCOMPARE(write.config.xiaoquno, QStringLiteral("258"));
-            QCOMPARE(write.image.cinfo[0], QStringLiteral("258"));
-            QCOMPARE(write.image.cinfo[11], Fs(32));
+            QCOMPARE(write.image[0], QStringLiteral("258"));
+            QCOMPARE(write.image[11], Fs(32));
         }
     }
 };

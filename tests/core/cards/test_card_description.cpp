@@ -58,7 +58,7 @@ private slots:
                                  << QStringList{"读取的IC卡为：设置卡", "设备编号：12",
                                                 "手动响应时间：5秒",    "单选响应时间：1秒",
                                                 "设备响应时间：5秒",    "访客联动等待时间：120秒"};
-        QTest::newRow("owner") << BuildOwnerImage(db, m_info, LoadOwnerRecord(db, "64999"))
+        QTest::newRow("owner") << BuildOwnerImage(m_info, LoadOwnerCardInputs(db, "64999"))
                                << QStringList{"读取的IC卡为：业主卡",
                                               "IC卡编号为：64999",
                                               "小区编号为：258",

@@ -157,7 +157,7 @@ class TestCardIntegrity : public QObject {
             full.insert("卡号", "1234");
         db.remove("UserIcinfo", "卡号", full.value("卡号"));
         addOwner(db, full);
-        return BuildOwnerImage(db, Community(), LoadOwnerRecord(db, full.value("卡号")));
+        return BuildOwnerImage(Community(), LoadOwnerCardInputs(db, full.value("卡号")));
     }
 
     // Every card the encoders write, over representative inputs, and the two
@@ -167,8 +167,8 @@ class TestCardIntegrity : public QObject {
         for (const OwnerCase& owner : OwnerCases())
             cards.append({owner.name, Owner(owner.row)});
         cards.append(
-            {"owner, community 65535", BuildOwnerImage(m_store->db(), Community("65535"),
-                                                       LoadOwnerRecord(m_store->db(), "1234"))});
+            {"owner, community 65535",
+             BuildOwnerImage(Community("65535"), LoadOwnerCardInputs(m_store->db(), "1234"))});
         for (const char* number : {"65001", "65150", "65300"})
             cards.append({QStringLiteral("property %1").arg(number),
                           BuildPropertyImage(Community(), number)});

@@ -53,7 +53,7 @@ class TestOwnerCard : public QObject {
         addOwner(db, withChanges(BaseOwner(), overrides));
         Tiniinfo info;
         LoadConfig(db, info);
-        return BuildOwnerImage(db, info, LoadOwnerRecord(db, "1234"));
+        return BuildOwnerImage(info, LoadOwnerCardInputs(db, "1234"));
     }
 
 private slots:
@@ -198,6 +198,31 @@ private slots:
         QCOMPARE(owner.Ufloor[4], floorFlags({70}));
         QVERIFY(owner.Ucname[2].isEmpty());
         QVERIFY(owner.Ufloor[2].isEmpty());
+    }
+
+    void devicesOfTheBuildingsAreLookedUpBeforeEncoding() {
+        m_store->db().append("UserIcinfo", Merged(BaseOwner(), {{"kzqname1", "Z栋"}}));
+        const OwnerCardInputs inputs = LoadOwnerCardInputs(m_store->db(), "1234");
+        QCOMPARE(inputs.owner.Ucname[1], QStringLiteral("A栋"));
+        QCOMPARE(inputs.devices, (BuildingDevices{"", "10", "", "", "12", "", "", ""}));
+    }
+
+    // The encoder reads nothing but what it is given: no database is open here.
+    void encodesFromPlainInputs() {
+        Tiniinfo info;
+        info.xiaoquno = "258";
+        OwnerCardInputs inputs;
+        inputs.owner.CardNo = "1234";
+        inputs.owner.sftype = "00";
+        inputs.owner.sdflag = "0";
+        inputs.owner.Ucname = {"", "A栋", "", "", "B栋", "", "", ""};
+        inputs.owner.Ufloor = {"", floorFlags({1, 8, 9, 80}), "", "", floorFlags({70}), "", "", ""};
+        inputs.devices = {"", "10", "", "", "12", "", "", ""};
+        m_store.reset();
+        const CardImage image = BuildOwnerImage(info, inputs);
+        QCOMPARE(image[0], kNoLimitsSlot0);
+        QCOMPARE(image[3], kNoLimitsSlot3);
+        QCOMPARE(image[5], QStringLiteral("81010000000000000080FFFFFFFFFFFF"));
     }
 
     void unknownOwnerIsRefused() {

@@ -25,12 +25,12 @@ Tiniinfo configFor(const QString& first, const QString& last, const QString& key
 }
 
 // Slot i holds 32 digits made from its number, slot 0 starting 1234.
-TCinfo encodedImage() {
-    TCinfo image;
+CardImage encodedImage() {
+    CardImage image;
     for (int slot = 0; slot < 12; ++slot)
-        image.cinfo[slot] =
+        image[slot] =
             QStringLiteral("%1").arg(slot, 2, 16, QLatin1Char('0')).toUpper().repeated(16);
-    image.cinfo[0].replace(0, 4, QStringLiteral("1234"));
+    image[0].replace(0, 4, QStringLiteral("1234"));
     return image;
 }
 
@@ -100,7 +100,7 @@ private slots:
 
     void writesFourSectorsFromSectorOne() {
         MemoryTransport port(deviceOf(m_model));
-        const TCinfo image = encodedImage();
+        const CardImage image = encodedImage();
         QList<int> progress;
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), image,
                                 [&](int percent) { progress.append(percent); }),
@@ -114,11 +114,11 @@ private slots:
         QCOMPARE(m_model.doneSignals(), 1);
         const MifareCard& card = *m_model.card();
         // The controllers read the first two bytes low byte first.
-        QCOMPARE(blockText(card, 4), QStringLiteral("3412") + image.cinfo[0].mid(4));
+        QCOMPARE(blockText(card, 4), QStringLiteral("3412") + image[0].mid(4));
         for (int slot = 1; slot < 12; ++slot)
-            QCOMPARE(blockText(card, 4 * (1 + slot / 3) + slot % 3), image.cinfo[slot]);
-        QCOMPARE(image.cinfo[0].left(4), QStringLiteral("1234"));
-        QVERIFY(image.cinfo[12].isEmpty());
+            QCOMPARE(blockText(card, 4 * (1 + slot / 3) + slot % 3), image[slot]);
+        QCOMPARE(image[0].left(4), QStringLiteral("1234"));
+        QVERIFY(image[12].isEmpty());
         QCOMPARE(card.block(7), MifareCard::blank(kSerial).block(7));
     }
 
@@ -134,14 +134,14 @@ private slots:
         QFETCH(QString, checkBytes);
         m_model.placeCard(MifareCard::blank(serial));
         MemoryTransport port(deviceOf(m_model));
-        TCinfo image = encodedImage();
-        image.cinfo[12] = image.cinfo[13] = image.cinfo[14] = QStringLiteral("1234");
+        CardImage image = encodedImage();
+        image[12] = image[13] = image[14] = QStringLiteral("1234");
         QCOMPARE(WriteCardImage(port, configFor("2", "6"), image), TransferOk);
         const MifareCard& card = *m_model.card();
         QCOMPARE(blockText(card, 24), QString(32, 'F'));
         QCOMPARE(blockText(card, 25), QString(32, 'F'));
         QCOMPARE(blockText(card, 26), checkBytes + QString(26, 'F'));
-        QCOMPARE(image.cinfo[14], QStringLiteral("1234"));
+        QCOMPARE(image[14], QStringLiteral("1234"));
     }
 
     // The card is asked for before the key on a write, after it on a read;
@@ -189,11 +189,11 @@ private slots:
     void slotIsWrittenAsFarAsItGoes() {
         QFETCH(QString, slot);
         QFETCH(QString, block);
-        TCinfo image = encodedImage();
+        CardImage image = encodedImage();
         MemoryTransport port(deviceOf(m_model));
         // Over a written card, so that every byte of the block must be written again.
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), image), TransferOk);
-        image.cinfo[1] = slot;
+        image[1] = slot;
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), image), TransferOk);
         QCOMPARE(blockText(*m_model.card(), 5), block);
     }
@@ -203,7 +203,7 @@ private slots:
         MemoryTransport port(deviceOf(m_model));
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), encodedImage()), BlockFailed);
         QCOMPARE(writtenBlocks(m_model).size(), 12);
-        QCOMPARE(blockText(*m_model.card(), 18), encodedImage().cinfo[11]);
+        QCOMPARE(blockText(*m_model.card(), 18), encodedImage()[11]);
         QCOMPARE(blockText(*m_model.card(), 6), QString(32, '0'));
         QCOMPARE(m_model.doneSignals(), 0);
         QVERIFY(!port.IsOpen());
@@ -217,7 +217,7 @@ private slots:
                                 [&](int percent) { progress.append(percent); }),
                  TransferOk);
         QVERIFY(!progress.contains(60));
-        QCOMPARE(blockText(*m_model.card(), 5), encodedImage().cinfo[1]);
+        QCOMPARE(blockText(*m_model.card(), 5), encodedImage()[1]);
     }
 
     void noCardGivesNoCard() {
@@ -239,7 +239,7 @@ private slots:
     void unopenablePortGivesPortNotOpened() {
         QFETCH(int, openResult);
         MemoryTransport port(deviceOf(m_model));
-        port.setOpenResult(openResult);
+        port.setOpenResult(PortOpening(openResult));
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), encodedImage()), PortNotOpened);
         QVERIFY(!port.IsOpen());
         QStringList lines;
@@ -273,9 +273,9 @@ private slots:
         QCOMPARE(read.cerror, int(TransferOk));
         QCOMPARE(lines, QStringList{"串口【3】打开成功"});
         QCOMPARE(port.waits(), QList<int>{200});
-        QCOMPARE(read.cinfo[0], QStringLiteral("3412") + encodedImage().cinfo[0].mid(4));
+        QCOMPARE(read.cinfo[0], QStringLiteral("3412") + encodedImage()[0].mid(4));
         for (int slot = 1; slot < 12; ++slot)
-            QCOMPARE(read.cinfo[slot], encodedImage().cinfo[slot]);
+            QCOMPARE(read.cinfo[slot], encodedImage()[slot]);
         QVERIFY(read.cinfo[12].isEmpty());
         QCOMPARE(m_model.doneSignals(), 2);
         QVERIFY(!port.IsOpen());

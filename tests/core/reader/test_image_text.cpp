@@ -11,20 +11,20 @@ class TestImageText : public QObject {
 
 private slots:
     void oneSlotPerLine() {
-        TCinfo image;
-        image.cinfo[0] = QString(32, 'A');
-        image.cinfo[2] = QStringLiteral("0102");
+        CardImage image;
+        image[0] = QString(32, 'A');
+        image[2] = QStringLiteral("0102");
         QCOMPARE(ImageToText(image), QString(32, 'A') + "\n\n0102\n");
-        QCOMPARE(ImageFromText(ImageToText(image)).cinfo, image.cinfo);
-        QCOMPARE(ImageToText(TCinfo()), QString());
+        QCOMPARE(ImageFromText(ImageToText(image)), image);
+        QCOMPARE(ImageToText(CardImage()), QString());
     }
 
     void textFromOtherSystemsIsTaken() {
-        const TCinfo image = ImageFromText("ab12\r\n\r\nFF");
-        QCOMPARE(image.cinfo[0], QStringLiteral("ab12"));
-        QVERIFY(image.cinfo[1].isEmpty());
-        QCOMPARE(image.cinfo[2], QStringLiteral("FF"));
-        QVERIFY(image.cinfo[3].isEmpty());
+        const CardImage image = ImageFromText("ab12\r\n\r\nFF");
+        QCOMPARE(image[0], QStringLiteral("ab12"));
+        QVERIFY(image[1].isEmpty());
+        QCOMPARE(image[2], QStringLiteral("FF"));
+        QVERIFY(image[3].isEmpty());
     }
 
     void unusableTextIsRefused_data() {
@@ -55,7 +55,7 @@ private slots:
         QBuffer device(&bytes);
         QVERIFY(device.open(QIODevice::ReadOnly));
         if (image)
-            QCOMPARE(ReadImageText(device).cinfo[14], QString(32, 'F'));
+            QCOMPARE(ReadImageText(device)[14], QString(32, 'F'));
         else
             QVERIFY_THROWS_EXCEPTION(ConversionError, ReadImageText(device));
         QVERIFY(device.pos() <= kMaxImageTextBytes + 1);

@@ -184,7 +184,7 @@ private slots:
         QFETCH(int, probed);
         ScriptedReader reader{{MemoryReply{reply, {}}}};
         MemoryTransport port(reader.device());
-        port.setOpenResult(openResult);
+        port.setOpenResult(PortOpening(openResult));
         QCOMPARE(ProbeReader(port, 7), probed);
         QCOMPARE(port.openedPort(), 7);
         QVERIFY(!port.IsOpen());

@@ -24,17 +24,17 @@ Tiniinfo configFor(const QString& key = QStringLiteral("FFFFFF")) {
     return config;
 }
 
-TCinfo encodedImage() {
-    TCinfo image;
+CardImage encodedImage() {
+    CardImage image;
     for (int slot = 0; slot < 12; ++slot)
-        image.cinfo[slot] =
+        image[slot] =
             QStringLiteral("%1").arg(slot * 17 + 3, 2, 16, QLatin1Char('0')).toUpper().repeated(16);
-    image.cinfo[0].replace(0, 4, QStringLiteral("0102"));
+    image[0].replace(0, 4, QStringLiteral("0102"));
     return image;
 }
 
-TCinfo cardOrder(TCinfo image) {
-    image.cinfo[0] = image.cinfo[0].mid(2, 2) + image.cinfo[0].left(2) + image.cinfo[0].mid(4);
+CardImage cardOrder(CardImage image) {
+    image[0] = image[0].mid(2, 2) + image[0].left(2) + image[0].mid(4);
     return image;
 }
 
@@ -54,12 +54,12 @@ class TestReaderPty : public QObject {
         ReaderSimProcess sim(ports(), kCom, card(), simArguments);
         QVERIFY(sim.isReady());
         SerialTransport port(ports());
-        const TCinfo image = encodedImage();
+        const CardImage image = encodedImage();
         QCOMPARE(WriteCardImage(port, configFor(), image), TransferOk);
         TCinfo read;
         ReadCardImage(port, configFor(), read);
         QCOMPARE(read.cerror, int(TransferOk));
-        QCOMPARE(read.cinfo, cardOrder(image).cinfo);
+        QCOMPARE(read.cinfo, cardOrder(image));
     }
 
 private slots:
@@ -74,7 +74,7 @@ private slots:
         QVERIFY(onDisk);
         const MifareCard blank = MifareCard::blank(onDisk->serial());
         QCOMPARE(onDisk->block(4).left(2).toHex().toUpper(), QByteArray("0201"));
-        QCOMPARE(onDisk->block(5).toHex().toUpper(), encodedImage().cinfo[1].toLatin1());
+        QCOMPARE(onDisk->block(5).toHex().toUpper(), encodedImage()[1].toLatin1());
         for (int sector = 0; sector < MifareCard::kSectors; ++sector)
             QCOMPARE(onDisk->block(MifareCard::trailerOf(sector)),
                      blank.block(MifareCard::trailerOf(sector)));
@@ -160,7 +160,7 @@ private slots:
         ReaderSimProcess sim(ports(), kCom, card(), simArguments);
         QVERIFY(sim.isReady());
         SerialTransport port(ports());
-        const TCinfo image = encodedImage();
+        const CardImage image = encodedImage();
         QCOMPARE(WriteCardImage(port, configFor(), image), writeResult);
         TCinfo read;
         for (QString& slot : read.cinfo)
@@ -179,7 +179,7 @@ private slots:
                      unreadSlots.contains(slot) ? QStringLiteral("unread") : block);
         }
         if (writeResult == TransferOk || readResult == TransferOk)
-            QCOMPARE(onCard->block(5).toHex().toUpper(), image.cinfo[1].toLatin1());
+            QCOMPARE(onCard->block(5).toHex().toUpper(), image[1].toLatin1());
     }
 
     void wrongKeyCodeFailsTheBlocks() {
@@ -241,7 +241,7 @@ private slots:
         ReadCardImage(port, configFor(), source);
         QCOMPARE(source.cerror, int(TransferOk));
         QVERIFY(sim.placeCard(card(QStringLiteral("target.mfd"))));
-        QCOMPARE(WriteCardImage(port, configFor(), cardOrder(source)), TransferOk);
+        QCOMPARE(WriteCardImage(port, configFor(), cardOrder(source.cinfo)), TransferOk);
         QCOMPARE(MifareCard::load(card(QStringLiteral("target.mfd")))->block(4),
                  MifareCard::load(card())->block(4));
     }

@@ -39,7 +39,7 @@ class TestCardAgainstRecord : public QObject {
 
     // The owner's card as a read gives it back after it was made from the row.
     CardImage MadeCard(const QString& cardNo = QStringLiteral("1234")) {
-        return AsReadBack(BuildOwnerImage(db(), m_config, LoadOwnerRecord(db(), cardNo)));
+        return AsReadBack(BuildOwnerImage(m_config, LoadOwnerCardInputs(db(), cardNo)));
     }
 
 private slots:
@@ -112,7 +112,7 @@ private slots:
         Tiniinfo other = m_config;
         other.xiaoquno = "259";
         const CardImage card =
-            AsReadBack(BuildOwnerImage(db(), other, LoadOwnerRecord(db(), "1234")));
+            AsReadBack(BuildOwnerImage(other, LoadOwnerCardInputs(db(), "1234")));
         QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{kDiffers + "小区编号"});
     }
 

@@ -452,7 +452,7 @@ private slots:
         });
     }
 
-    void loadConfigCopiesTheRowAndMarksItLoaded() {
+    void loadConfigCopiesTheRow() {
         TDM4 db(m_path);
         db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                   {{"xqno", "258"},
@@ -467,8 +467,6 @@ private slots:
         QCOMPARE(info.sSec, QStringLiteral("2"));
         QCOMPARE(info.eSec, QStringLiteral("5"));
         QCOMPARE(info.pwss, QStringLiteral("A1B2C3"));
-        QCOMPARE(info.error, QStringLiteral("0"));
-        QVERIFY(info.Ussec.isEmpty() && info.Uesec.isEmpty());
     }
 
     void loadConfigWithoutRowLeavesEverythingEmpty() {
@@ -477,7 +475,7 @@ private slots:
         Tiniinfo info;
         LoadConfig(db, info);
         QVERIFY(info.xiaoquno.isEmpty() && info.ComPort.isEmpty() && info.pwss.isEmpty());
-        QVERIFY(info.sSec.isEmpty() && info.eSec.isEmpty() && info.error.isEmpty());
+        QVERIFY(info.sSec.isEmpty() && info.eSec.isEmpty());
         // A later start must not put the defaults back behind the operator's back.
         TDM4 again(m_path);
         QCOMPARE(again.count(QStringLiteral("config")), 0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/cards/card_image.h"
 #include "core/desk/reader_port_folder.h"
+#include "core/reader/card_image.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/main_window/record_windows.h"
 #include "mifare_card.h"

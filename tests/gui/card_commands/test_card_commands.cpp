@@ -72,7 +72,7 @@ const QMap<QString, MakeCommand>& makeCommands() {
               desk.child<ReportList>("spSkinListViewYZ")->selectRow(0);
           },
           [](CardDesk& desk, const Tiniinfo& info) {
-              return BuildOwnerImage(desk.db(), info, LoadOwnerRecord(desk.db(), "1234"));
+              return BuildOwnerImage(info, LoadOwnerCardInputs(desk.db(), "1234"));
           },
           {"业主卡制作成功！", "未检测到读写器!", "未检测到有效IC卡！", "业主信息写入失败！",
            "制卡提示"}}},
@@ -441,8 +441,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, lastLines);
         CardDesk desk;
-        CardImage image =
-            BuildOwnerImage(desk.db(), community258(), LoadOwnerRecord(desk.db(), "1234"));
+        CardImage image = BuildOwnerImage(community258(), LoadOwnerCardInputs(desk.db(), "1234"));
         if (change == u"check byte") // the last byte of the owner card's first block
             image[0].replace(30, 2, image[0].mid(30, 2) == u"00" ? "01" : "00");
         QVERIFY(writeCardDump(desk.cardPath(), image));
@@ -472,7 +471,7 @@ private slots:
         CardDesk desk("1", "5");
         QVERIFY(writeCardDump(
             desk.cardPath(),
-            BuildOwnerImage(desk.db(), community258(), LoadOwnerRecord(desk.db(), "1234")), 5));
+            BuildOwnerImage(community258(), LoadOwnerCardInputs(desk.db(), "1234")), 5));
         std::optional<readersim::MifareCard> card = readersim::MifareCard::load(desk.cardPath());
         QVERIFY(card);
         card->setBlock(0, QByteArray::fromHex(serial.toLatin1()) + card->block(0).mid(4));
@@ -568,8 +567,7 @@ private slots:
         QFETCH(int, lastSector);
         CardDesk desk("1", QString::number(lastSector));
         Tiniinfo info = community258();
-        const CardImage source =
-            BuildOwnerImage(desk.db(), info, LoadOwnerRecord(desk.db(), "1234"));
+        const CardImage source = BuildOwnerImage(info, LoadOwnerCardInputs(desk.db(), "1234"));
         QVERIFY(writeCardDump(desk.cardPath(), source, lastSector));
         const QString target = desk.path("target.mfd");
         QVERIFY(readersim::MifareCard::blank(QByteArray::fromHex("FFFFFFFF")).save(target));

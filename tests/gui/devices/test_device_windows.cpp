@@ -283,17 +283,24 @@ private slots:
 
     void deleteThatFindsNoRowWarns_data() {
         QTest::addColumn<QString>("statement");
-        QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'";
-        QTest::newRow("database refuses") << "DROP TABLE controlinfo";
+        QTest::addColumn<QString>("told");
+        QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'"
+                                      << "警告|未能删除设备,数据库数据出现异常!";
+        // The database's own failure is told in the error box, not as a missing row.
+        QTest::newRow("database refuses") << "DROP TABLE controlinfo"
+                                          << "错误|";
     }
     void deleteThatFindsNoRowWarns() {
         QFETCH(QString, statement);
+        QFETCH(QString, told);
         select(QStringLiteral("A栋"));
         m_fixture->db().exec(statement);
         click(m_tab, "deleteDeviceButton");
-        QCOMPARE(shownText(MessageBox::takeShown()),
-                 QStringLiteral("提示|确认要删除选中的设备信息吗?\n"
-                                "警告|未能删除设备,数据库数据出现异常!"));
+        const Shown shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shownText(shown).startsWith(QStringLiteral("提示|确认要删除选中的设备信息吗?\n") +
+                                             told),
+                 qPrintable(shownText(shown)));
         QCOMPARE(entries().size(), 3);
     }
 

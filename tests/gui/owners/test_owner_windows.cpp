@@ -501,6 +501,16 @@ private slots:
         QCOMPARE(texts(list(m_tab, "lclb")), QStringList({"3层"}));
     }
 
+    // A database that fails is told as such, not as an owner with bad data.
+    void detailsTheDatabaseCannotGiveAreToldAsItsFailure() {
+        m_fixture.db().exec(QStringLiteral("DROP TABLE UserIcinfo"));
+        clickOwner(0);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QStringLiteral("错误"));
+        QVERIFY(basicInfo().isEmpty());
+    }
+
     void deleteRemovesTheSelectedEntrysOwner() {
         click(m_tab, "deleteOwnerButton");
         QCOMPARE(lastText(), QStringLiteral("提示|请选中一条记录!"));
