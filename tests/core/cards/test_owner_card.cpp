@@ -201,7 +201,7 @@ private slots:
     }
 
     void devicesOfTheBuildingsAreLookedUpBeforeEncoding() {
-        m_store->db().append("UserIcinfo", Merged(BaseOwner(), {{"kzqname1", "Z栋"}}));
+        addOwner(m_store->db(), withChanges(BaseOwner(), {{"kzqname1", "Z栋"}}));
         const OwnerCardInputs inputs = LoadOwnerCardInputs(m_store->db(), "1234");
         QCOMPARE(inputs.owner.Ucname[1], QStringLiteral("A栋"));
         QCOMPARE(inputs.devices, (BuildingDevices{"", "10", "", "", "12", "", "", ""}));

@@ -503,7 +503,7 @@ private slots:
 
     // A database that fails is told as such, not as an owner with bad data.
     void detailsTheDatabaseCannotGiveAreToldAsItsFailure() {
-        m_fixture.db().exec(QStringLiteral("DROP TABLE UserIcinfo"));
+        m_fixture->db().exec(QStringLiteral("DROP TABLE UserIcinfo"));
         clickOwner(0);
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
