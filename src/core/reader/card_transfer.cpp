@@ -29,13 +29,6 @@ BlockBytes blockFromText(const QString& text) {
     return bytes;
 }
 
-QString textFromBlock(const BlockBytes& bytes) {
-    QString text;
-    for (const quint8 byte : bytes)
-        text += ByteToHex(byte);
-    return text;
-}
-
 // The controllers read the first two bytes of a card low byte first.
 QString exchangeFirstBytes(const QString& text) {
     return text.mid(2, 2) + text.left(2) + text.mid(4);
@@ -139,7 +132,7 @@ QList<SlotBlock> readBlocks(ReaderTransport& port, const QList<SlotBlock>& block
         } else if (replyMayBeLate) {
             unsure.append(wanted);
         } else {
-            info.cinfo[wanted.slot] = textFromBlock(data);
+            info.cinfo[wanted.slot] = BytesToHex(data);
         }
     }
     return unsure;

@@ -29,6 +29,14 @@ QString ByteToHex(quint8 value) {
     return QString::fromLatin1(digits, 2);
 }
 
+QString BytesToHex(std::span<const quint8> bytes) {
+    QString text;
+    text.reserve(2 * qsizetype(bytes.size()));
+    for (const quint8 byte : bytes)
+        text += ByteToHex(byte);
+    return text;
+}
+
 QString DecToHex(const QString& decimal, int width) {
     bool ok = false;
     const int n = decimal.toInt(&ok, 10);

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <span>
 
 namespace corvanta {
 
@@ -17,6 +18,8 @@ public:
 
 // Two upper-case hex digits, high nibble first.
 QString ByteToHex(quint8 value);
+// Every byte as two upper-case hex digits, in order.
+QString BytesToHex(std::span<const quint8> bytes);
 
 // A decimal text as `width` upper-case hex digits (2 or 4), cut to the low 8 or
 // 16 bits; any other width gives the text back unchanged. Throws

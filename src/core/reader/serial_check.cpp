@@ -13,10 +13,7 @@ constexpr int kSerialDigits = 8;
 } // namespace
 
 QString SerialText(const CardSerial& serial) {
-    QString text;
-    for (const quint8 byte : serial)
-        text += ByteToHex(byte);
-    return text;
+    return BytesToHex(serial);
 }
 
 QString SerialCheckBlock(const QString& serialText) {
