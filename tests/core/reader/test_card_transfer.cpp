@@ -54,6 +54,26 @@ QList<quint8> writtenBlocks(const ReaderModel& model) {
     return blocks;
 }
 
+// Reads the card into an image whose every slot holds "old", so a slot the
+// read leaves alone shows as such.
+TCinfo readOverOldSlots(ReaderTransport& port, const Tiniinfo& config) {
+    TCinfo read;
+    for (QString& slot : read.cinfo)
+        slot = QStringLiteral("old");
+    ReadCardImage(port, config, read);
+    return read;
+}
+
+// Each slot holds its own block as the card has it, but the slots left "old".
+void compareSlots(const TCinfo& read, const MifareCard& card, const QList<int>& oldSlots) {
+    for (int slot = 0; slot < 12; ++slot) {
+        const QString expected = oldSlots.contains(slot)
+                                     ? QStringLiteral("old")
+                                     : blockText(card, 4 * (1 + slot / 3) + slot % 3);
+        QCOMPARE(read.cinfo[slot], expected);
+    }
+}
+
 } // namespace
 
 class TestCardTransfer : public QObject {
@@ -312,18 +332,9 @@ private slots:
         QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
         m_model.addFault(ReplyFault(fault), ReplyCommand::ReadBlock, times);
         MemoryTransport port(deviceOf(m_model));
-        TCinfo read;
-        for (QString& slot : read.cinfo)
-            slot = QStringLiteral("old");
-        ReadCardImage(port, configFor("1", "4"), read);
+        const TCinfo read = readOverOldSlots(port, configFor("1", "4"));
         QCOMPARE(read.cerror, int(BlockFailed));
-        for (int slot = 0; slot < 12; ++slot) {
-            const QString expected =
-                failedSlots.contains(slot)
-                    ? QStringLiteral("old")
-                    : blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3);
-            QCOMPARE(read.cinfo[slot], expected);
-        }
+        compareSlots(read, *m_model.card(), failedSlots);
     }
 
     // A block reply later than the drain before the next frame lands after
@@ -351,17 +362,9 @@ private slots:
             }
             return reply;
         });
-        TCinfo read;
-        for (QString& slot : read.cinfo)
-            slot = QStringLiteral("old");
-        ReadCardImage(port, configFor("1", "4"), read);
+        const TCinfo read = readOverOldSlots(port, configFor("1", "4"));
         QCOMPARE(read.cerror, int(BlockFailed));
-        for (int slot = 0; slot < 12; ++slot) {
-            const QString expected =
-                slot == lateSlot ? QStringLiteral("old")
-                                 : blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3);
-            QCOMPARE(read.cinfo[slot], expected);
-        }
+        compareSlots(read, *m_model.card(), {lateSlot});
         QCOMPARE(port.quietWaits().size(), 1);
     }
 
