@@ -1,17 +1,17 @@
 #include "core/cards/device_record.h"
 
 #include "core/cards/card_refusal.h"
+#include "core/store/device_table.h"
 
 namespace corvanta {
 
 TDeviceinfo LoadDeviceRecord(const TDM4& db, const QString& buildingName) {
-    const auto row =
-        db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlName"), buildingName);
-    if (!row)
+    const std::optional<DeviceRecord> device = findDevice(db, DeviceKey::Name, buildingName);
+    if (!device)
         throw CardRefusal(QStringLiteral("未找到楼宇“%1”的设备信息，未制卡！").arg(buildingName));
-    return {row->value(QStringLiteral("ControlNo")), row->value(QStringLiteral("ControlName")),
-            row->value(QStringLiteral("sxtime")),    row->value(QStringLiteral("dxtime")),
-            row->value(QStringLiteral("kzqtime")),   row->value(QStringLiteral("fkldtime"))};
+    return {device->number,         device->name,
+            device->manualResponse, device->automaticResponse,
+            device->actionResponse, device->visitorWait};
 }
 
 } // namespace corvanta

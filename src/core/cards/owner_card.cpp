@@ -3,6 +3,8 @@
 #include "core/cards/card_header.h"
 #include "core/cards/shared_encodings.h"
 #include "core/reader/codecs.h"
+#include "core/store/device_table.h"
+#include "core/store/owner_table.h"
 
 #include <QDate>
 
@@ -82,14 +84,13 @@ QStringList TimeLines(const QString& slot3) {
 }
 
 QStringList HolderLines(const TDM4& db, const QString& cardNo) {
-    const auto owner = db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo);
+    const std::optional<OwnerRecord> owner = findOwner(db, cardNo);
     if (!owner)
         return {};
-    return {QStringLiteral("业主姓名：") + owner->value(QStringLiteral("姓名")),
-            QStringLiteral("业主电话：") + owner->value(QStringLiteral("电话")),
-            QStringLiteral("业主住址：") + owner->value(QStringLiteral("住址")),
-            QStringLiteral("创建日期：") + owner->value(QStringLiteral("创建日期")),
-            QStringLiteral("创建时间：") + owner->value(QStringLiteral("创建时间"))};
+    return {QStringLiteral("业主姓名：") + owner->name, QStringLiteral("业主电话：") + owner->tel,
+            QStringLiteral("业主住址：") + owner->address,
+            QStringLiteral("创建日期：") + owner->createdDate,
+            QStringLiteral("创建时间：") + owner->createdTime};
 }
 
 // Floors 65 to 80 are on the card but not listed: only bytes 0 to 7 are shown.
@@ -98,8 +99,7 @@ QStringList BuildingLines(const TDM4& db, const CardImage& image, int buildingSl
     if (deviceByte == u"FF")
         return {};
     const QString deviceNo = HexToDecText(deviceByte);
-    const auto device =
-        db.findFirst(QStringLiteral("controlinfo"), QStringLiteral("ControlNo"), deviceNo);
+    const std::optional<DeviceRecord> device = findDevice(db, DeviceKey::Number, deviceNo);
     if (!device)
         return {};
     QString floors = QStringLiteral("可用楼层：");
@@ -110,8 +110,8 @@ QStringList BuildingLines(const TDM4& db, const CardImage& image, int buildingSl
                 floors += QStringLiteral(" %1层").arg(8 * byte + bit + 1);
         }
     }
-    return {QStringLiteral("设备名称：") + device->value(QStringLiteral("ControlName")),
-            QStringLiteral("设备编号：") + deviceNo, floors};
+    return {QStringLiteral("设备名称：") + device->name, QStringLiteral("设备编号：") + deviceNo,
+            floors};
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/owner_table.h"
 
 #include <QString>
 #include <array>
 
 namespace corvanta {
-
-inline constexpr int kBuildingSlots = 8;
 
 // An owner's row as the owner card needs it; slot i of the row (kzqname i,
 // lc i) is entry i-1 of Ucname and Ufloor.

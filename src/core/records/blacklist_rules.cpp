@@ -1,81 +1,29 @@
 #include "core/records/blacklist_rules.h"
 
-#include "core/records/building_slots.h"
-#include "core/store/tdm4.h"
+#include "core/store/owner_table.h"
 
 namespace corvanta {
 
-namespace {
-
-const QString kCardNo = QStringLiteral("卡号");
-
-// "kzqname1 = ? OR ... OR kzqname8 = ?" and the name bound once per slot. The
-// database picks the building's owners out, so a click on a building of a
-// large estate reads only that building's rows.
-QString slotCondition() {
-    QStringList tests;
-    for (int slot = 1; slot <= kBuildingSlots; ++slot)
-        tests << QStringLiteral("\"kzqname%1\" = ?").arg(slot);
-    return QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
-QVariantList slotValues(const QString& buildingName) {
-    QVariantList values;
-    for (int slot = 0; slot < kBuildingSlots; ++slot)
-        values << buildingName;
-    return values;
-}
-
-// Sets `注销` of the owners, a few hundred card numbers per statement: one
-// statement per owner would read the whole table once for every owner of a
-// large building.
-void setStates(TDM4& db, const QStringList& cardNos, const QString& state) {
-    constexpr qsizetype kPerStatement = 400;
-    for (qsizetype first = 0; first < cardNos.size(); first += kPerStatement) {
-        const QStringList part = cardNos.mid(first, kPerStatement);
-        QVariantList values{state};
-        for (const QString& cardNo : part)
-            values << cardNo;
-        QStringList marks(part.size(), QStringLiteral("?"));
-        db.exec(QStringLiteral("UPDATE \"UserIcinfo\" SET \"注销\" = ? WHERE \"卡号\" IN (%1)")
-                    .arg(marks.join(QStringLiteral(", "))),
-                values);
-    }
-}
-
-} // namespace
-
 BuildingOwners ownersOfBuilding(const TDM4& db, const QString& buildingName) {
     BuildingOwners owners;
-    QSqlQuery query = db.exec(QStringLiteral("SELECT \"卡号\", \"姓名\", \"注销\" FROM "
-                                             "\"UserIcinfo\" WHERE %1 ORDER BY \"id\"")
-                                  .arg(slotCondition()),
-                              slotValues(buildingName));
-    for (; query.isValid(); query.next()) {
-        const QString state = query.value(2).toString();
-        const BlacklistEntry owner{query.value(0).toString(), query.value(1).toString()};
-        if (state == u"1")
-            owners.inService << owner;
-        else if (state == u"0")
-            owners.blacklisted << owner;
+    for (const OwnerSummary& owner : ownersNamingBuilding(db, buildingName)) {
+        const BlacklistEntry entry{owner.cardNo, owner.name};
+        if (owner.inService == u"1")
+            owners.inService << entry;
+        else if (owner.inService == u"0")
+            owners.blacklisted << entry;
     }
     return owners;
 }
 
 QList<BlacklistEntry> searchOwnersInService(const TDM4& db, const QString& condition,
                                             const QString& text, const QString& buildingName) {
-    static const QStringList searchable{kCardNo, QStringLiteral("姓名"), QStringLiteral("住址")};
     QList<BlacklistEntry> found;
-    if (!searchable.contains(condition))
+    const std::optional<OwnerKey> key = ownerKeyNamed(condition);
+    if (!key)
         return found;
-    // The column is one of the three names above, never typed text.
-    QSqlQuery query =
-        db.exec(QStringLiteral("SELECT \"卡号\", \"姓名\" FROM \"UserIcinfo\" WHERE \"%1\" = ? "
-                               "AND \"注销\" = ? AND %2 ORDER BY \"id\"")
-                    .arg(condition, slotCondition()),
-                QVariantList{text, QStringLiteral("1")} + slotValues(buildingName));
-    for (; query.isValid(); query.next())
-        found << BlacklistEntry{query.value(0).toString(), query.value(1).toString()};
+    for (const OwnerSummary& owner : ownersNamingBuildingInService(db, buildingName, *key, text))
+        found << BlacklistEntry{owner.cardNo, owner.name};
     return found;
 }
 
@@ -89,8 +37,8 @@ QString movedCaption(const BlacklistEntry& owner) {
 
 void storeBlacklistStates(TDM4& db, const QStringList& inService, const QStringList& blacklisted) {
     db.transaction([&] {
-        setStates(db, inService, QStringLiteral("1"));
-        setStates(db, blacklisted, QStringLiteral("0"));
+        setOwnersInService(db, inService, QStringLiteral("1"));
+        setOwnersInService(db, blacklisted, QStringLiteral("0"));
     });
 }
 

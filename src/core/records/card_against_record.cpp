@@ -59,22 +59,21 @@ CardImage AsWritten(const CardImage& image) {
 
 // The owner whose card this is, with the number as stored: an owner window or
 // an import may have kept it with leading zeros. The plain number comes first.
-std::optional<Row> findOwnerOfCard(const TDM4& db, const QString& number, QString& cardNo) {
-    for (cardNo = number; cardNo.size() <= kOwnerCardNoDigits; cardNo.prepend(u'0'))
-        if (auto row = db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo))
-            return row;
+std::optional<OwnerRecord> findOwnerOfCard(const TDM4& db, const QString& number) {
+    for (QString cardNo = number; cardNo.size() <= kOwnerCardNoDigits; cardNo.prepend(u'0'))
+        if (auto owner = findOwner(db, cardNo))
+            return owner;
     return std::nullopt;
 }
 
 QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardImage& card) {
-    QString cardNo;
-    const auto row = findOwnerOfCard(db, CardNumberText(card), cardNo);
-    if (!row)
+    const std::optional<OwnerRecord> owner = findOwnerOfCard(db, CardNumberText(card));
+    if (!owner)
         return {text::kOwnerUnknown};
     QStringList lines;
     try {
         const CardImage record =
-            AsWritten(BuildOwnerImage(config, LoadOwnerCardInputs(db, cardNo)));
+            AsWritten(BuildOwnerImage(config, LoadOwnerCardInputs(db, owner->cardNo)));
         const QStringList parts = DifferingParts(card, record, 3 * RangeSectorCount(config));
         lines << (parts.isEmpty() ? text::kOwnerMatches
                                   : text::kOwnerDiffers + parts.join(text::kPartSeparator));
@@ -83,7 +82,7 @@ QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardI
     } catch (const CardRefusal&) {
         lines << text::kOwnerUnusable;
     }
-    if (row->value(QStringLiteral("注销")) == u"0")
+    if (owner->inService == u"0")
         lines << text::kOwnerCancelled;
     return lines;
 }

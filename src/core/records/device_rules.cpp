@@ -2,15 +2,11 @@
 
 #include "core/records/suggested_number.h"
 #include "core/records/whole_numbers.h"
-#include "core/store/tdm4.h"
+#include "core/store/device_table.h"
 
 namespace corvanta {
 
 namespace {
-
-const QString kTable = QStringLiteral("controlinfo");
-const QString kName = QStringLiteral("ControlName");
-const QString kNumber = QStringLiteral("ControlNo");
 
 DeviceSave checkNumber(const QString& number) {
     if (number.isEmpty())
@@ -22,13 +18,14 @@ DeviceSave checkNumber(const QString& number) {
 
 } // namespace
 
-Row deviceColumns(const DeviceFields& device) {
-    return {{kNumber, device.ControlNo},
-            {kName, device.ControlName},
-            {QStringLiteral("sxtime"), QString::number(device.sxtime)},
-            {QStringLiteral("dxtime"), QString::number(device.dxtime)},
-            {QStringLiteral("kzqtime"), QString::number(device.kzqtime)},
-            {QStringLiteral("fkldtime"), QString::number(device.fkldtime)}};
+DeviceRecord deviceRecord(const DeviceFields& device) {
+    return {QString(),
+            device.ControlNo,
+            device.ControlName,
+            QString::number(device.sxtime),
+            QString::number(device.dxtime),
+            QString::number(device.kzqtime),
+            QString::number(device.fkldtime)};
 }
 
 QString deviceSaveWarning(DeviceSave outcome) {
@@ -51,7 +48,8 @@ QString deviceSaveWarning(DeviceSave outcome) {
 }
 
 QString suggestDeviceNo(const TDM4& db) {
-    return suggestNumber(db, kTable, kNumber, kDeviceSuggestionLimit);
+    return suggestNumber(deviceCount(db), kDeviceSuggestionLimit,
+                         [&] { return deviceNumbers(db); });
 }
 
 bool isDeviceNumber(QStringView text) {
@@ -70,13 +68,13 @@ DeviceSave addDevice(TDM4& db, const DeviceFields& device) {
     try {
         db.transaction([&] {
             // A repeated name is told before the number, whatever the number holds.
-            if (db.count(kTable, kName, device.ControlName) > 0) {
+            if (deviceNameStored(db, device.ControlName)) {
                 outcome = DeviceSave::NameTaken;
                 return;
             }
             outcome = checkNumber(device.ControlNo);
             if (outcome == DeviceSave::Saved)
-                db.append(kTable, deviceColumns(device));
+                appendDevice(db, deviceRecord(device));
         });
     } catch (const DuplicateKeyError&) {
         // The unique key caught a name that landed after the check.
@@ -90,34 +88,34 @@ DeviceSave modifyDevice(TDM4& db, const DeviceFields& device) {
         return check;
     DeviceSave outcome = DeviceSave::Saved;
     db.transaction([&] {
-        if (db.update(kTable, kName, device.ControlName, deviceColumns(device)) == 0)
+        if (updateDevice(db, deviceRecord(device)) == 0)
             outcome = DeviceSave::NotFound;
     });
     return outcome;
 }
 
 std::optional<DeviceFields> loadDevice(const TDM4& db, const QString& buildingName) {
-    const std::optional<Row> row = db.findFirst(kTable, kName, buildingName);
-    if (!row)
+    const std::optional<DeviceRecord> device = findDevice(db, DeviceKey::Name, buildingName);
+    if (!device)
         return std::nullopt;
-    return DeviceFields{row->value(kNumber),
-                        row->value(kName),
-                        row->value(QStringLiteral("sxtime")).toInt(),
-                        row->value(QStringLiteral("dxtime")).toInt(),
-                        row->value(QStringLiteral("kzqtime")).toInt(),
-                        row->value(QStringLiteral("fkldtime")).toInt()};
+    return DeviceFields{device->number,
+                        device->name,
+                        device->manualResponse.toInt(),
+                        device->automaticResponse.toInt(),
+                        device->actionResponse.toInt(),
+                        device->visitorWait.toInt()};
 }
 
 bool deleteDevice(TDM4& db, const QString& buildingName) {
-    return db.remove(kTable, kName, buildingName) > 0;
+    return removeDevice(db, buildingName) > 0;
 }
 
 std::optional<QString> searchDevice(const TDM4& db, DeviceSearch condition, const QString& text) {
-    const QString column = condition == DeviceSearch::ByBuildingName ? kName : kNumber;
-    const std::optional<Row> row = db.findFirst(kTable, column, text);
-    if (!row)
+    const std::optional<DeviceRecord> device = findDevice(
+        db, condition == DeviceSearch::ByBuildingName ? DeviceKey::Name : DeviceKey::Number, text);
+    if (!device)
         return std::nullopt;
-    return row->value(kName);
+    return device->name;
 }
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/device_table.h"
 #include "core/store/record_limits.h"
 #include "core/store/tdm4.h"
 
@@ -38,8 +39,8 @@ QString deviceSaveWarning(DeviceSave outcome);
 QString suggestDeviceNo(const TDM4& db);
 
 // The row a save stores for the device; a new device of the add window, whose
-// times start at the defaults above, is deviceColumns(DeviceFields{}).
-Row deviceColumns(const DeviceFields& device);
+// times start at the defaults above, is deviceRecord(DeviceFields{}).
+DeviceRecord deviceRecord(const DeviceFields& device);
 
 // A whole number kFirstDeviceNo..kLastDeviceNo of at most kDeviceNoDigits digits.
 bool isDeviceNumber(QStringView text);

@@ -1,7 +1,6 @@
 #include "core/records/owner_details.h"
 
-#include "core/cards/owner_record.h"
-#include "core/store/tdm4.h"
+#include "core/store/owner_table.h"
 
 namespace corvanta {
 
@@ -20,21 +19,18 @@ QString weekdayLine(const QString& mask) {
     return line;
 }
 
-QStringList limitLines(const Row& row) {
+QStringList limitLines(const OwnerRecord& owner) {
     QStringList lines;
-    const QString limitType = row.value(QStringLiteral("限制类型"));
-    if (limitType == u"10" || limitType == u"11")
-        lines << QStringLiteral("有效次数: ") + row.value(QStringLiteral("有效次数")) +
-                     QStringLiteral("次");
-    if (limitType == u"01" || limitType == u"11")
-        lines << QStringLiteral("有效日期: ") + row.value(QStringLiteral("有效日期"));
-    if (row.value(QStringLiteral("时段标志")) != u"1")
+    if (owner.limitType == u"10" || owner.limitType == u"11")
+        lines << QStringLiteral("有效次数: ") + owner.uses + QStringLiteral("次");
+    if (owner.limitType == u"01" || owner.limitType == u"11")
+        lines << QStringLiteral("有效日期: ") + owner.expiry;
+    if (owner.windowFlag != u"1")
         return lines;
-    const QString mask = row.value(QStringLiteral("星期限制"));
-    if (!mask.isEmpty())
-        lines << weekdayLine(mask);
-    const QString start = row.value(QStringLiteral("起始时间"));
-    const QString end = row.value(QStringLiteral("截止时间"));
+    if (!owner.weekMask.isEmpty())
+        lines << weekdayLine(owner.weekMask);
+    const QString& start = owner.startTime;
+    const QString& end = owner.endTime;
     if (start == u"00:00:00" && end == u"23:59:59") {
         lines << QStringLiteral("起始时间: 无限制") << QStringLiteral("截止时间: 无限制");
     } else {
@@ -46,26 +42,21 @@ QStringList limitLines(const Row& row) {
 } // namespace
 
 std::optional<OwnerDetails> ownerDetails(const TDM4& db, const QString& cardNo) {
-    const std::optional<Row> row =
-        db.findFirst(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), cardNo.trimmed());
-    if (!row)
+    const std::optional<OwnerRecord> owner = findOwner(db, cardNo.trimmed());
+    if (!owner)
         return std::nullopt;
     OwnerDetails details;
-    details.lines << QStringLiteral("卡号: ") + row->value(QStringLiteral("卡号"))
-                  << QStringLiteral("姓名: ") + row->value(QStringLiteral("姓名"))
-                  << QStringLiteral("电话: ") + row->value(QStringLiteral("电话"))
-                  << QStringLiteral("住址: ") + row->value(QStringLiteral("住址"));
-    const QString cancelled = row->value(QStringLiteral("注销"));
-    if (cancelled == u"1")
+    details.lines << QStringLiteral("卡号: ") + owner->cardNo
+                  << QStringLiteral("姓名: ") + owner->name << QStringLiteral("电话: ") + owner->tel
+                  << QStringLiteral("住址: ") + owner->address;
+    if (owner->inService == u"1")
         details.lines << QStringLiteral("注销: 否");
-    else if (cancelled == u"0")
+    else if (owner->inService == u"0")
         details.lines << QStringLiteral("注销: 已注销");
-    details.lines << limitLines(*row);
-    for (int slot = 1; slot <= kBuildingSlots; ++slot) {
-        const QString name = row->value(QStringLiteral("kzqname%1").arg(slot));
-        if (!name.isEmpty())
-            details.buildings.append({name, row->value(QStringLiteral("lc%1").arg(slot))});
-    }
+    details.lines << limitLines(*owner);
+    for (int slot = 0; slot < kBuildingSlots; ++slot)
+        if (!owner->buildings[slot].isEmpty())
+            details.buildings.append({owner->buildings[slot], owner->floors[slot]});
     return details;
 }
 

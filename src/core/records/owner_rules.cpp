@@ -4,60 +4,57 @@
 #include "core/records/suggested_number.h"
 #include "core/records/whole_numbers.h"
 #include "core/store/clock.h"
-#include "core/store/tdm4.h"
+#include "core/store/owner_table.h"
 
 namespace corvanta {
 
 namespace {
 
-const QString kTable = QStringLiteral("UserIcinfo");
-const QString kCardNo = QStringLiteral("卡号");
-
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void writeSlot(Row& row, const Tlsdev& buildings, int slot) {
-    row.insert(QStringLiteral("kzqname%1").arg(slot + 1), buildings.devname[slot]);
-    row.insert(QStringLiteral("lc%1").arg(slot + 1), buildings.devlc[slot]);
 }
 
 } // namespace
 
 // The moment of the save is written in fixed forms so the row reads the same
 // on every desk.
-Row ownerColumns(const OwnerFields& owner) {
+OwnerRecord ownerRecord(const OwnerFields& owner) {
     const QDateTime now = Clock::now();
-    return {
-        {kCardNo, owner.cardNo},
-        {QStringLiteral("姓名"), owner.name},
-        {QStringLiteral("住址"), owner.address},
-        {QStringLiteral("电话"), owner.tel},
-        {QStringLiteral("注销"), QStringLiteral("1")},
-        {QStringLiteral("限制类型"), flag(owner.useCountOn) + flag(owner.expiryOn)},
-        {QStringLiteral("有效次数"), owner.useCountOn ? owner.useCount : QStringLiteral("0")},
-        {QStringLiteral("有效日期"),
-         owner.expiryOn ? owner.expiryDate : QStringLiteral("2099/01/01")},
-        {QStringLiteral("时段标志"), flag(owner.windowOn)},
-        {QStringLiteral("星期限制"), owner.windowOn ? owner.weekMask : QStringLiteral("0000000")},
-        {QStringLiteral("起始时间"), owner.windowOn ? owner.startTime : QStringLiteral("01:00:00")},
-        {QStringLiteral("截止时间"), owner.windowOn ? owner.endTime : QStringLiteral("23:59:59")},
-        {QStringLiteral("收费标准"), QString()},
-        {QStringLiteral("收费标志"), QStringLiteral("0")},
-        {QStringLiteral("创建日期"), now.toString(QStringLiteral("yyyy/MM/dd"))},
-        {QStringLiteral("创建时间"), now.toString(QStringLiteral("HH:mm:ss"))},
-        {QStringLiteral("备注信息"), owner.remark},
-    };
+    OwnerRecord record;
+    record.cardNo = owner.cardNo;
+    record.name = owner.name;
+    record.address = owner.address;
+    record.tel = owner.tel;
+    record.inService = QStringLiteral("1");
+    record.limitType = flag(owner.useCountOn) + flag(owner.expiryOn);
+    record.uses = owner.useCountOn ? owner.useCount : QStringLiteral("0");
+    record.expiry = owner.expiryOn ? owner.expiryDate : QStringLiteral("2099/01/01");
+    record.windowFlag = flag(owner.windowOn);
+    record.weekMask = owner.windowOn ? owner.weekMask : QStringLiteral("0000000");
+    record.startTime = owner.windowOn ? owner.startTime : QStringLiteral("01:00:00");
+    record.endTime = owner.windowOn ? owner.endTime : QStringLiteral("23:59:59");
+    record.chargeFlag = QStringLiteral("0");
+    record.createdDate = now.toString(QStringLiteral("yyyy/MM/dd"));
+    record.createdTime = now.toString(QStringLiteral("HH:mm:ss"));
+    record.remark = owner.remark;
+    // A free slot has no floors, whatever the window's copy of it holds.
+    for (int slot = 0; slot < kBuildingSlots; ++slot) {
+        record.buildings[slot] = owner.buildings.devname[slot];
+        if (!record.buildings[slot].isEmpty())
+            record.floors[slot] = owner.buildings.devlc[slot];
+    }
+    return record;
 }
 
 QString suggestOwnerCardNo(const TDM4& db) {
-    return suggestNumber(db, kTable, kCardNo, kOwnerSuggestionLimit);
+    return suggestNumber(ownerCount(db), kOwnerSuggestionLimit,
+                         [&] { return ownerCardNumbers(db); });
 }
 
 CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
     if (cardNo.isEmpty())
         return CardNoCheck::Empty;
-    if (cardNumberTaken(db, kTable, cardNo))
+    if (ownerCardNumberTaken(db, cardNo))
         return CardNoCheck::Taken;
     return checkCardNoForm(cardNo);
 }
@@ -96,15 +93,11 @@ OwnerSave addOwner(TDM4& db, const OwnerFields& owner) {
     OwnerSave outcome = OwnerSave::Saved;
     try {
         db.transaction([&] {
-            if (cardNumberTaken(db, kTable, owner.cardNo)) {
+            if (ownerCardNumberTaken(db, owner.cardNo)) {
                 outcome = OwnerSave::CardTaken;
                 return;
             }
-            Row row = ownerColumns(owner);
-            for (int slot = 0; slot < kBuildingSlots; ++slot)
-                if (!owner.buildings.devname[slot].isEmpty())
-                    writeSlot(row, owner.buildings, slot);
-            db.append(kTable, row);
+            appendOwner(db, ownerRecord(owner));
         });
     } catch (const DuplicateKeyError&) {
         // The unique key caught a card number that landed after the check.
@@ -116,54 +109,50 @@ OwnerSave addOwner(TDM4& db, const OwnerFields& owner) {
 OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner) {
     if (owner.buildings.usedCount() == 0)
         return OwnerSave::NoBuilding;
-    Row row = ownerColumns(owner);
-    row.remove(kCardNo);
-    for (int slot = 0; slot < kBuildingSlots; ++slot)
-        writeSlot(row, owner.buildings, slot);
+    OwnerRecord record = ownerRecord(owner);
+    record.cardNo = owner.cardNo.trimmed();
     OwnerSave outcome = OwnerSave::Saved;
     db.transaction([&] {
         // An owner that already shares its number with another (a file from
         // before the rule) is not saved again until one of them is gone.
-        if (!otherHoldersOfNumber(db, kTable, owner.cardNo.trimmed()).isEmpty())
+        if (!otherOwnersOfNumber(db, record.cardNo).isEmpty())
             outcome = OwnerSave::CardTaken;
-        else if (db.update(kTable, kCardNo, owner.cardNo.trimmed(), row) == 0)
+        else if (updateOwner(db, record) == 0)
             outcome = OwnerSave::NotFound;
     });
     return outcome;
 }
 
 std::optional<OwnerFields> loadOwner(const TDM4& db, const QString& cardNo) {
-    const std::optional<Row> row = db.findFirst(kTable, kCardNo, cardNo.trimmed());
-    if (!row)
+    const std::optional<OwnerRecord> record = findOwner(db, cardNo.trimmed());
+    if (!record)
         return std::nullopt;
-    const QString limitType = row->value(QStringLiteral("限制类型"));
     OwnerFields owner;
-    owner.cardNo = row->value(kCardNo);
-    owner.name = row->value(QStringLiteral("姓名"));
-    owner.address = row->value(QStringLiteral("住址"));
-    owner.tel = row->value(QStringLiteral("电话"));
-    owner.useCountOn = limitType.mid(0, 1) == u"1";
-    owner.useCount = row->value(QStringLiteral("有效次数"));
-    owner.expiryOn = limitType.mid(1, 1) == u"1";
-    owner.expiryDate = row->value(QStringLiteral("有效日期"));
-    owner.windowOn = row->value(QStringLiteral("时段标志")) == u"1";
-    owner.weekMask = row->value(QStringLiteral("星期限制"));
-    owner.startTime = row->value(QStringLiteral("起始时间"));
-    owner.endTime = row->value(QStringLiteral("截止时间"));
-    owner.remark = row->value(QStringLiteral("备注信息"));
+    owner.cardNo = record->cardNo;
+    owner.name = record->name;
+    owner.address = record->address;
+    owner.tel = record->tel;
+    owner.useCountOn = record->limitType.mid(0, 1) == u"1";
+    owner.useCount = record->uses;
+    owner.expiryOn = record->limitType.mid(1, 1) == u"1";
+    owner.expiryDate = record->expiry;
+    owner.windowOn = record->windowFlag == u"1";
+    owner.weekMask = record->weekMask;
+    owner.startTime = record->startTime;
+    owner.endTime = record->endTime;
+    owner.remark = record->remark;
     for (int slot = 0; slot < kBuildingSlots; ++slot) {
-        const QString name = row->value(QStringLiteral("kzqname%1").arg(slot + 1));
         // A free slot has no floors, whatever its floor column still holds.
-        if (name.isEmpty())
+        if (record->buildings[slot].isEmpty())
             continue;
-        owner.buildings.devname[slot] = name;
-        owner.buildings.devlc[slot] = row->value(QStringLiteral("lc%1").arg(slot + 1));
+        owner.buildings.devname[slot] = record->buildings[slot];
+        owner.buildings.devlc[slot] = record->floors[slot];
     }
     return owner;
 }
 
 bool deleteOwner(TDM4& db, const QString& cardNo) {
-    return db.remove(kTable, kCardNo, cardNo.trimmed()) > 0;
+    return removeOwner(db, cardNo.trimmed()) > 0;
 }
 
 } // namespace corvanta

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/records/building_slots.h"
+#include "core/store/owner_table.h"
 #include "core/store/record_limits.h"
-#include "core/store/tdm4.h"
 
 #include <QString>
 #include <optional>
@@ -47,11 +47,10 @@ CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo);
 CardNoCheck checkCardNoForm(const QString& cardNo);
 QString cardNoWarning(CardNoCheck check);
 
-// Every column of the owner's row but the building slots, as a save writes
-// them: a limit that is off stores its "off" value, and the moment of the save
-// is now. An owner of the add window with nothing typed and no limit on is
-// ownerColumns(OwnerFields{}).
-Row ownerColumns(const OwnerFields& owner);
+// The owner's row as a save writes it: a limit that is off stores its "off"
+// value, a free slot no floors, and the moment of the save is now. An owner of
+// the add window with nothing typed and no limit on is ownerRecord(OwnerFields{}).
+OwnerRecord ownerRecord(const OwnerFields& owner);
 
 // A card number is taken when another owner's is the same number, whatever
 // leading zeros either is written with.

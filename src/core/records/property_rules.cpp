@@ -61,7 +61,7 @@ PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
         return PropertySave::OutOfRange;
     PropertySave outcome = PropertySave::Saved;
     db.transaction([&] {
-        if (cardNumberTaken(db, kTable, card.cardNo)) {
+        if (propertyCardNumberTaken(db, card.cardNo)) {
             outcome = PropertySave::CardTaken;
             return;
         }
@@ -89,7 +89,7 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
         const std::optional<Row> row = db.findFirst(kTable, QStringLiteral("id"), opened.id);
         if (!row || row->value(kCardNo) != opened.fields.cardNo)
             return;
-        if (!otherHoldersOfNumber(db, kTable, opened.fields.cardNo).isEmpty()) {
+        if (!otherPropertyCardsOfNumber(db, opened.fields.cardNo).isEmpty()) {
             outcome = PropertySave::CardTaken;
             return;
         }

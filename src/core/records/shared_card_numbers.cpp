@@ -1,6 +1,7 @@
 #include "core/records/shared_card_numbers.h"
 
 #include "core/cards/card_refusal.h"
+#include "core/store/owner_table.h"
 
 #include <algorithm>
 
@@ -8,37 +9,94 @@ namespace corvanta {
 
 namespace {
 
-const QString kOwners = QStringLiteral("UserIcinfo");
-const QString kPropertyCards = QStringLiteral("wuyecard");
-const QString kCardNo = QStringLiteral("卡号");
+// One table of card holders, as the rule sees it.
+struct HolderTable {
+    QString kind; // how the operator is told which table: "业主", "物业卡"
+    bool (*stored)(const TDM4& db, const QString& cardNo);
+    QList<CardHolder> (*withNumber)(const TDM4& db, const QString& number);
+    QList<QList<CardHolder>> (*sharing)(const TDM4& db);
+};
 
-// How a row is named to the operator: its card number and its holder.
-QString holder(const QString& table, const Row& row) {
-    const QString name =
-        row.value(table == kOwners ? QStringLiteral("姓名") : QStringLiteral("持卡人姓名"));
-    const QString cardNo = QStringLiteral("“%1”").arg(row.value(kCardNo));
-    return name.isEmpty() ? cardNo : QStringLiteral("%1（%2）").arg(cardNo, name);
+CardHolder holderOf(const OwnerRecord& owner) {
+    return {owner.cardNo, owner.name};
 }
 
-QStringList groupLines(const TDM4& db, const QString& table) {
+QList<CardHolder> holdersOf(const QList<OwnerRecord>& owners) {
+    QList<CardHolder> holders;
+    for (const OwnerRecord& owner : owners)
+        holders << holderOf(owner);
+    return holders;
+}
+
+const HolderTable kOwners{
+    QStringLiteral("业主"), ownerCardNoStored,
+    [](const TDM4& db, const QString& number) { return holdersOf(ownersWithNumber(db, number)); },
+    [](const TDM4& db) {
+        QList<QList<CardHolder>> groups;
+        for (const QList<OwnerRecord>& group : ownersSharingNumbers(db))
+            groups << holdersOf(group);
+        return groups;
+    }};
+
+const HolderTable kPropertyCards{
+    QStringLiteral("物业卡"),
+    [](const TDM4& db, const QString& cardNo) {
+        return db.count(QStringLiteral("wuyecard"), QStringLiteral("卡号"), cardNo) > 0;
+    },
+    [](const TDM4& db, const QString& number) {
+        QList<CardHolder> holders;
+        for (const Row& row :
+             db.findNumber(QStringLiteral("wuyecard"), QStringLiteral("卡号"), number))
+            holders << CardHolder{row.value(QStringLiteral("卡号")),
+                                  row.value(QStringLiteral("持卡人姓名"))};
+        return holders;
+    },
+    [](const TDM4& db) {
+        QList<QList<CardHolder>> groups;
+        for (const QList<Row>& group :
+             db.rowsSharingNumber(QStringLiteral("wuyecard"), QStringLiteral("卡号"))) {
+            groups.append(QList<CardHolder>());
+            for (const Row& row : group)
+                groups.last() << CardHolder{row.value(QStringLiteral("卡号")),
+                                            row.value(QStringLiteral("持卡人姓名"))};
+        }
+        return groups;
+    }};
+
+// How a holder is named to the operator: its card number and its name.
+QString named(const CardHolder& holder) {
+    const QString cardNo = QStringLiteral("“%1”").arg(holder.cardNo);
+    return holder.name.isEmpty() ? cardNo : QStringLiteral("%1（%2）").arg(cardNo, holder.name);
+}
+
+QStringList groupLines(const TDM4& db, const HolderTable& table) {
     QStringList lines;
-    for (const QList<Row>& group : db.rowsSharingNumber(table, kCardNo)) {
+    for (const QList<CardHolder>& group : table.sharing(db)) {
         QStringList holders;
-        for (const Row& row : group)
-            holders << holder(table, row);
+        for (const CardHolder& holder : group)
+            holders << named(holder);
         lines << holders.join(QStringLiteral("、"));
     }
     return lines;
 }
 
-void refuseShared(const TDM4& db, const QString& table, const QString& kind,
-                  const QString& cardNo) {
-    const QList<Row> others = otherHoldersOfNumber(db, table, cardNo.trimmed());
-    if (others.isEmpty())
+bool taken(const TDM4& db, const HolderTable& table, const QString& cardNo) {
+    return table.stored(db, cardNo) || !table.withNumber(db, cardNo).isEmpty();
+}
+
+QList<CardHolder> others(const TDM4& db, const HolderTable& table, const QString& cardNo) {
+    QList<CardHolder> holders = table.withNumber(db, cardNo);
+    holders.removeIf([&](const CardHolder& holder) { return holder.cardNo == cardNo; });
+    return holders;
+}
+
+void refuseShared(const TDM4& db, const HolderTable& table, const QString& cardNo) {
+    const QList<CardHolder> holders = others(db, table, cardNo.trimmed());
+    if (holders.isEmpty())
         return;
     throw CardRefusal(QStringLiteral("%1“%2”与%1%3的卡号是同一个号码，制出的卡无法区分，不能制卡。"
                                      "请删除其中一条记录，再用别的卡号重新添加。")
-                          .arg(kind, cardNo.trimmed(), holder(table, others.first())));
+                          .arg(table.kind, cardNo.trimmed(), named(holders.first())));
 }
 
 } // namespace
@@ -54,14 +112,20 @@ QString cardNumberKey(const QString& cardNo) {
     return cardNo.mid(zeros);
 }
 
-bool cardNumberTaken(const TDM4& db, const QString& table, const QString& cardNo) {
-    return db.count(table, kCardNo, cardNo) > 0 || !db.findNumber(table, kCardNo, cardNo).isEmpty();
+bool ownerCardNumberTaken(const TDM4& db, const QString& cardNo) {
+    return taken(db, kOwners, cardNo);
 }
 
-QList<Row> otherHoldersOfNumber(const TDM4& db, const QString& table, const QString& cardNo) {
-    QList<Row> others = db.findNumber(table, kCardNo, cardNo);
-    others.removeIf([&](const Row& row) { return row.value(kCardNo) == cardNo; });
-    return others;
+bool propertyCardNumberTaken(const TDM4& db, const QString& cardNo) {
+    return taken(db, kPropertyCards, cardNo);
+}
+
+QList<CardHolder> otherOwnersOfNumber(const TDM4& db, const QString& cardNo) {
+    return others(db, kOwners, cardNo);
+}
+
+QList<CardHolder> otherPropertyCardsOfNumber(const TDM4& db, const QString& cardNo) {
+    return others(db, kPropertyCards, cardNo);
 }
 
 QString sharedCardNumbersWarning(const TDM4& db) {
@@ -79,11 +143,11 @@ QString sharedCardNumbersWarning(const TDM4& db) {
 }
 
 void refuseSharedOwnerCardNumber(const TDM4& db, const QString& cardNo) {
-    refuseShared(db, kOwners, QStringLiteral("业主"), cardNo);
+    refuseShared(db, kOwners, cardNo);
 }
 
 void refuseSharedPropertyCardNumber(const TDM4& db, const QString& cardNo) {
-    refuseShared(db, kPropertyCards, QStringLiteral("物业卡"), cardNo);
+    refuseShared(db, kPropertyCards, cardNo);
 }
 
 } // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include "core/store/tdm4.h"
 
+#include <QList>
 #include <QString>
 
 namespace corvanta {
@@ -14,12 +15,20 @@ namespace corvanta {
 // zeros ("0" for zero). Text that is not digits is its own key.
 QString cardNumberKey(const QString& cardNo);
 
-// A card number already held by a row of table (`UserIcinfo`, `wuyecard`),
-// as the same text or as the same number.
-bool cardNumberTaken(const TDM4& db, const QString& table, const QString& cardNo);
-// The rows of table, other than those holding exactly cardNo, whose card
-// number is the same number.
-QList<Row> otherHoldersOfNumber(const TDM4& db, const QString& table, const QString& cardNo);
+// Whoever holds a card number: an owner or a property card's holder.
+struct CardHolder {
+    QString cardNo;
+    QString name;
+};
+
+// A card number already held by an owner (a property card), as the same text
+// or as the same number.
+bool ownerCardNumberTaken(const TDM4& db, const QString& cardNo);
+bool propertyCardNumberTaken(const TDM4& db, const QString& cardNo);
+// The owners (property cards), other than those holding exactly cardNo, whose
+// card number is the same number.
+QList<CardHolder> otherOwnersOfNumber(const TDM4& db, const QString& cardNo);
+QList<CardHolder> otherPropertyCardsOfNumber(const TDM4& db, const QString& cardNo);
 
 // The warning the desk gives once at start-up for a file whose owners or
 // property cards already share a number; empty when none do.

@@ -1,23 +1,11 @@
 #include "core/store/schema.h"
 
+#include "core/store/device_table.h"
+#include "core/store/owner_table.h"
+
 #include <algorithm>
 
 namespace corvanta {
-
-namespace {
-
-QStringList ownerColumns() {
-    QStringList columns{"卡号",     "姓名",     "住址",     "电话",     "注销",     "限制类型",
-                        "有效次数", "有效日期", "收费标准", "收费标志", "星期限制", "起始时间",
-                        "截止时间", "时段标志", "创建日期", "创建时间", "备注信息"};
-    for (int slot = 1; slot <= 8; ++slot)
-        columns << QStringLiteral("kzqname%1").arg(slot);
-    for (int slot = 1; slot <= 8; ++slot)
-        columns << QStringLiteral("lc%1").arg(slot);
-    return columns;
-}
-
-} // namespace
 
 QString TableSchema::defaultFor(const QString& column) const {
     // A new property card is in service until someone cancels it.
@@ -40,16 +28,14 @@ QStringList TableSchema::columnsAt(int version) const {
 const std::vector<TableSchema>& cardDatabaseTables() {
     static const std::vector<TableSchema> tables{
         // Owners name their buildings by ControlName, so it must stay unique.
-        {"controlinfo",
-         {"ControlNo", "ControlName", "sxtime", "dxtime", "kzqtime", "fkldtime"},
-         "ControlName"},
+        {device_columns::kTable, device_columns::all(), device_columns::kName},
         // xkjy: "1" when every written card is read back and compared.
         {"config", {"xqno", "ComPort", "sSec", "eSec", "sysp", "xkjy"}, {}, 1, {{"xkjy", 3}}},
         {"SaveUser", {"用户名", "密码", "用户权限", "记住标志"}, {}},
         // tokenHash: the hash of the remembered-login token; the token itself
         // lives only in SaveUser, so a changed or deleted account drops it.
         {"login", {"用户名", "用户密码", "用户权限", "tokenHash"}, "用户名"},
-        {"UserIcinfo", ownerColumns(), "卡号"},
+        {owner_columns::kTable, owner_columns::all(), owner_columns::kCardNo},
         {"wuyecard", {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"}, "卡号"},
         {"hmd", {"卡号", "备注"}, {}},
         {"charge", {"卡号", "收费日期", "收费金额", "备注"}, {}},

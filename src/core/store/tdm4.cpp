@@ -95,6 +95,31 @@ int TDM4::count(const QString& table) const {
         .toInt();
 }
 
+QList<QStringList> TDM4::columnsOf(const QString& table, const QStringList& columns) const {
+    const TableSchema& schema = requireTable(table);
+    QStringList selected;
+    for (const QString& column : columns)
+        selected << quotedColumn(schema, column);
+    QSqlQuery query = exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"id\"")
+                               .arg(selected.join(QStringLiteral(", ")), quotedTable(schema)));
+    QList<QStringList> result;
+    for (; query.isValid(); query.next()) {
+        QStringList values;
+        values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            values << query.value(i).toString();
+        result << values;
+    }
+    return result;
+}
+
+QStringList TDM4::columnValues(const QString& table, const QString& column) const {
+    QStringList values;
+    for (const QStringList& row : columnsOf(table, {column}))
+        values << row.first();
+    return values;
+}
+
 int TDM4::count(const QString& table, const QString& column, const QString& value) const {
     const TableSchema& schema = requireTable(table);
     return exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")

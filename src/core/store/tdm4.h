@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -51,6 +52,11 @@ public:
                                  const QString& value) const;
     std::optional<Row> firstRow(const QString& table) const;
     int count(const QString& table) const;
+    // The listed columns of every row, in table order: a list of tens of
+    // thousands of rows fills in milliseconds, where whole rows would take
+    // most of a second.
+    QList<QStringList> columnsOf(const QString& table, const QStringList& columns) const;
+    QStringList columnValues(const QString& table, const QString& column) const;
     int count(const QString& table, const QString& column, const QString& value) const;
     // The rows whose column holds the whole number `number` stands for,
     // whatever leading zeros either is written with ("7", "07", "007"). Text

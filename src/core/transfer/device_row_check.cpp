@@ -1,4 +1,5 @@
 #include "core/records/device_rules.h"
+#include "core/store/device_table.h"
 #include "core/store/record_limits.h"
 #include "core/transfer/field_checks.h"
 #include "core/transfer/row_checks.h"
@@ -26,11 +27,11 @@ void checkSeconds(QStringList& reasons, const FileRow& file, FileRow& stored, co
 QStringList checkDeviceRow(const FileRow& file, const CheckContext&, FileRow& stored) {
     QStringList reasons;
     stored = file;
-    const QString name = file.value(QStringLiteral("ControlName"));
+    const QString name = file.value(device_columns::kName);
     if (name.isEmpty())
         reasons << QStringLiteral("楼宇名称不能为空");
-    checkLength(reasons, file, QStringLiteral("ControlName"), kBuildingNameLength);
-    const QString number = file.value(QStringLiteral("ControlNo"));
+    checkLength(reasons, file, device_columns::kName, kBuildingNameLength);
+    const QString number = file.value(device_columns::kNumber);
     if (number.isEmpty())
         reasons << QStringLiteral("设备编号不能为空");
     else if (!isDeviceNumber(number))
@@ -38,13 +39,13 @@ QStringList checkDeviceRow(const FileRow& file, const CheckContext&, FileRow& st
                        .arg(number)
                        .arg(kFirstDeviceNo)
                        .arg(kLastDeviceNo);
-    checkSeconds(reasons, file, stored, QStringLiteral("sxtime"),
+    checkSeconds(reasons, file, stored, device_columns::kManualResponse,
                  QStringLiteral("手动选层响应时间"), kLastResponseSeconds);
-    checkSeconds(reasons, file, stored, QStringLiteral("dxtime"),
+    checkSeconds(reasons, file, stored, device_columns::kAutomaticResponse,
                  QStringLiteral("自动选层响应时间"), kLastResponseSeconds);
-    checkSeconds(reasons, file, stored, QStringLiteral("kzqtime"),
+    checkSeconds(reasons, file, stored, device_columns::kActionResponse,
                  QStringLiteral("设备动作响应时间"), kLastResponseSeconds);
-    checkSeconds(reasons, file, stored, QStringLiteral("fkldtime"),
+    checkSeconds(reasons, file, stored, device_columns::kVisitorWait,
                  QStringLiteral("访客联动等待时间"), kLastVisitorWaitSeconds);
     return reasons;
 }

@@ -1,6 +1,6 @@
-#include "core/records/building_slots.h"
 #include "core/records/owner_rules.h"
 #include "core/records/whole_numbers.h"
+#include "core/store/owner_table.h"
 #include "core/store/record_limits.h"
 #include "core/transfer/field_checks.h"
 #include "core/transfer/floor_list.h"
@@ -9,6 +9,8 @@
 namespace corvanta {
 
 namespace {
+
+namespace columns = owner_columns;
 
 void checkCardNo(QStringList& reasons, const QString& cardNo) {
     switch (checkCardNoForm(cardNo)) {
@@ -28,10 +30,10 @@ void checkCardNo(QStringList& reasons, const QString& cardNo) {
 }
 
 void checkUseLimits(QStringList& reasons, const FileRow& file) {
-    const QString limitType = file.value(QStringLiteral("限制类型"));
+    const QString limitType = file.value(columns::kLimitType);
     if (!isFlags(limitType, 2))
         reasons << QStringLiteral("限制类型“%1”应为00、01、10或11").arg(limitType);
-    const QString uses = file.value(QStringLiteral("有效次数"));
+    const QString uses = file.value(columns::kUses);
     if (!isDigits(uses, 1, kUseCountDigits))
         reasons << QStringLiteral("有效次数“%1”应为最多%2位的数字").arg(uses).arg(kUseCountDigits);
 }
@@ -58,8 +60,8 @@ void checkBuildings(QStringList& reasons, const FileRow& file, const CheckContex
                     FileRow& stored) {
     QSet<QString> seen;
     for (int slot = 1; slot <= kBuildingSlots; ++slot) {
-        const QString nameColumn = QStringLiteral("kzqname%1").arg(slot);
-        const QString floorColumn = QStringLiteral("lc%1").arg(slot);
+        const QString nameColumn = columns::building(slot - 1);
+        const QString floorColumn = columns::floors(slot - 1);
         const QString name = file.value(nameColumn);
         const QString floors = file.value(floorColumn);
         if (name.isEmpty()) {
@@ -88,22 +90,21 @@ void checkBuildings(QStringList& reasons, const FileRow& file, const CheckContex
 QStringList checkOwnerRow(const FileRow& file, const CheckContext& context, FileRow& stored) {
     QStringList reasons;
     stored = file;
-    checkCardNo(reasons, file.value(QStringLiteral("卡号")));
-    checkLength(reasons, file, QStringLiteral("姓名"), kPersonNameLength);
-    checkLength(reasons, file, QStringLiteral("住址"), kAddressLength);
-    checkLength(reasons, file, QStringLiteral("电话"), kTelLength);
-    checkFlag(reasons, file, QStringLiteral("注销"), QStringLiteral("1（使用中）或0（已注销）"));
+    checkCardNo(reasons, file.value(columns::kCardNo));
+    checkLength(reasons, file, columns::kName, kPersonNameLength);
+    checkLength(reasons, file, columns::kAddress, kAddressLength);
+    checkLength(reasons, file, columns::kTel, kTelLength);
+    checkFlag(reasons, file, columns::kInService, QStringLiteral("1（使用中）或0（已注销）"));
     checkUseLimits(reasons, file);
-    checkMoments(reasons, file, stored, {QStringLiteral("有效日期"), QStringLiteral("创建日期")},
-                 context.today, isStoredDate, QStringLiteral("“2099/01/01”形式的日期"));
-    const QString week = file.value(QStringLiteral("星期限制"));
+    checkMoments(reasons, file, stored, {columns::kExpiry, columns::kCreatedDate}, context.today,
+                 isStoredDate, QStringLiteral("“2099/01/01”形式的日期"));
+    const QString week = file.value(columns::kWeekMask);
     if (!isFlags(week, 7))
         reasons << QStringLiteral("星期限制“%1”应为7个0或1").arg(week);
-    checkMoments(
-        reasons, file, stored,
-        {QStringLiteral("起始时间"), QStringLiteral("截止时间"), QStringLiteral("创建时间")},
-        context.now, isStoredTime, QStringLiteral("“01:00:00”形式的时间"));
-    checkFlag(reasons, file, QStringLiteral("时段标志"), QStringLiteral("0或1"));
+    checkMoments(reasons, file, stored,
+                 {columns::kStartTime, columns::kEndTime, columns::kCreatedTime}, context.now,
+                 isStoredTime, QStringLiteral("“01:00:00”形式的时间"));
+    checkFlag(reasons, file, columns::kWindowFlag, QStringLiteral("0或1"));
     checkBuildings(reasons, file, context, stored);
     return reasons;
 }

@@ -1,3 +1,4 @@
+#include "core/store/owner_table.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/floor_list.h"
 #include "core/transfer/table_shape.h"
@@ -7,20 +8,11 @@ namespace corvanta {
 
 TableExport exportTable(const TDM4& db, TransferTable table) {
     const TableShape& shape = shapeOf(table);
-    QStringList selected;
-    for (const QString& column : shape.columns)
-        selected << quoted(column);
     QString text = csvLine(shape.columns);
     int rows = 0;
     const bool owners = table == TransferTable::Owners;
-    const qsizetype firstSlot = shape.columns.indexOf(QStringLiteral("kzqname1"));
-    for (QSqlQuery query = db.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"id\"")
-                                       .arg(selected.join(u','), quoted(shape.table)));
-         query.isValid(); query.next()) {
-        QStringList fields;
-        fields.reserve(shape.columns.size());
-        for (int i = 0; i < shape.columns.size(); ++i)
-            fields << query.value(i).toString();
+    const qsizetype firstSlot = shape.columns.indexOf(owner_columns::building(0));
+    for (QStringList& fields : db.columnsOf(shape.table, shape.columns)) {
         if (owners) {
             // A free slot has no floors, whatever its floor column holds.
             for (qsizetype name = firstSlot; name < fields.size(); name += 2)

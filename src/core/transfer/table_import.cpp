@@ -1,5 +1,7 @@
 #include "core/store/bulk_insert.h"
 #include "core/store/clock.h"
+#include "core/store/device_table.h"
+#include "core/store/owner_table.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/table_shape.h"
 #include "core/transfer/table_transfer.h"
@@ -92,20 +94,11 @@ FileRecords readFile(const QByteArray& bytes, const TableShape& shape) {
     return {header, records, std::nullopt};
 }
 
-QSet<QString> columnValues(const TDM4& db, const QString& table, const QString& column) {
-    QSet<QString> values;
-    for (QSqlQuery query =
-             db.exec(QStringLiteral("SELECT %1 FROM %2").arg(quoted(column), quoted(table)));
-         query.isValid(); query.next())
-        values.insert(query.value(0).toString());
-    return values;
-}
-
 CheckContext checkContext(const TDM4& db, TransferTable table) {
     CheckContext context;
     if (table == TransferTable::Owners)
-        context.buildings =
-            columnValues(db, shapeOf(TransferTable::Devices).table, QStringLiteral("ControlName"));
+        for (const DeviceRecord& device : allDevices(db))
+            context.buildings.insert(device.name);
     const QDateTime now = Clock::now();
     context.today = now.toString(QStringLiteral("yyyy/MM/dd"));
     context.now = now.toString(QStringLiteral("HH:mm:ss"));
@@ -120,7 +113,8 @@ struct ExistingKeys {
 };
 
 ExistingKeys existingKeys(const TDM4& db, const TableShape& shape) {
-    ExistingKeys existing{columnValues(db, shape.table, shape.key), {}};
+    const QStringList keys = db.columnValues(shape.table, shape.key);
+    ExistingKeys existing{QSet<QString>(keys.begin(), keys.end()), {}};
     for (const QString& stored : std::as_const(existing.texts))
         existing.byKey.insert(sameKey(shape, stored), stored);
     return existing;
@@ -220,7 +214,7 @@ private:
 // stored. An owner's building slots are one list, though: a file with any of
 // them gives all of them.
 QStringList changedColumns(const TableShape& shape, const FileLayout& layout) {
-    const qsizetype firstSlot = shape.columns.indexOf(QStringLiteral("kzqname1"));
+    const qsizetype firstSlot = shape.columns.indexOf(owner_columns::building(0));
     const bool fileHasSlots = firstSlot >= 0 && std::any_of(layout.fromHeader.cbegin() + firstSlot,
                                                             layout.fromHeader.cend(),
                                                             [](qsizetype at) { return at >= 0; });

@@ -1,24 +1,23 @@
 #include "core/transfer/table_shape.h"
 
-#include "core/records/building_slots.h"
 #include "core/records/device_rules.h"
 #include "core/records/owner_rules.h"
 #include "core/records/property_rules.h"
 #include "core/records/shared_card_numbers.h"
+#include "core/store/device_table.h"
+#include "core/store/owner_table.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {
 
 namespace {
 
-const QString kCardNo = QStringLiteral("卡号");
-
+// The file spells an owner's slots name and floors side by side.
 QStringList ownerFileColumns() {
-    QStringList columns{"卡号",     "姓名",     "住址",     "电话",     "注销",     "限制类型",
-                        "有效次数", "有效日期", "收费标准", "收费标志", "星期限制", "起始时间",
-                        "截止时间", "时段标志", "创建日期", "创建时间", "备注信息"};
-    for (int slot = 1; slot <= kBuildingSlots; ++slot)
-        columns << QStringLiteral("kzqname%1").arg(slot) << QStringLiteral("lc%1").arg(slot);
+    QStringList columns =
+        owner_columns::all().mid(0, owner_columns::all().size() - 2 * kBuildingSlots);
+    for (int slot = 0; slot < kBuildingSlots; ++slot)
+        columns << owner_columns::building(slot) << owner_columns::floors(slot);
     return columns;
 }
 
@@ -33,22 +32,21 @@ TableShape::TableShape(QString tableName, QString keyColumn, QStringList fileCol
 }
 
 const TableShape& shapeOf(TransferTable table) {
-    static const TableShape devices{
-        QStringLiteral("controlinfo"),
-        QStringLiteral("ControlName"),
-        {"ControlNo", "ControlName", "sxtime", "dxtime", "kzqtime", "fkldtime"},
-        {"ControlNo", "ControlName"},
-        [] { return deviceColumns(DeviceFields{}); },
-        checkDeviceRow};
-    static const TableShape owners{QStringLiteral("UserIcinfo"),
-                                   kCardNo,
+    static const TableShape devices{device_columns::kTable,
+                                    device_columns::kName,
+                                    device_columns::all(),
+                                    {device_columns::kNumber, device_columns::kName},
+                                    [] { return deviceRow(deviceRecord(DeviceFields{})); },
+                                    checkDeviceRow};
+    static const TableShape owners{owner_columns::kTable,
+                                   owner_columns::kCardNo,
                                    ownerFileColumns(),
-                                   {"卡号", "姓名"},
-                                   [] { return ownerColumns(OwnerFields{}); },
+                                   {owner_columns::kCardNo, owner_columns::kName},
+                                   [] { return ownerRow(ownerRecord(OwnerFields{})); },
                                    checkOwnerRow};
     static const TableShape property{
         QStringLiteral("wuyecard"),
-        kCardNo,
+        QStringLiteral("卡号"),
         {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"},
         {"卡号", "持卡人姓名"},
         [] { return newPropertyCardColumns(PropertyFields{}); },
@@ -65,11 +63,12 @@ const TableShape& shapeOf(TransferTable table) {
 }
 
 QString keyLabel(const TableShape& shape) {
-    return shape.key == u"ControlName" ? QStringLiteral("楼宇名称") : kCardNo;
+    // A card number is named as the file's column names it.
+    return shape.key == device_columns::kName ? QStringLiteral("楼宇名称") : shape.key;
 }
 
 QString sameKey(const TableShape& shape, const QString& key) {
-    return shape.key == kCardNo ? cardNumberKey(key) : key;
+    return shape.key == device_columns::kName ? key : cardNumberKey(key);
 }
 
 } // namespace corvanta

@@ -31,7 +31,7 @@ struct TableShape {
 
 const TableShape& shapeOf(TransferTable table);
 
-// The key's name in a refusal: "楼宇名称" or "卡号".
+// The key's name in a refusal: "楼宇名称", or the card number's column.
 QString keyLabel(const TableShape& shape);
 // What makes two keys one: a card holds its number, so "7" and "07" are one
 // card; a building is its name.
