@@ -24,15 +24,34 @@ namespace corvanta {
 SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
     : QWidget(parent), m_db(db), m_machineDevices(machineSerialDevices) {
     setObjectName(QStringLiteral("settingsPage"));
+    QGroupBox* portPanel = buildPortPanel();
+    QGroupBox* databasePanel = buildDatabasePanel();
+    arrangePanels(portPanel, databasePanel);
+    connectControls();
+}
+
+QGroupBox* SettingsPage::buildPortPanel() {
     QGroupBox* panel =
         makePanel(this, QStringLiteral("systemConfigPanel"), QStringLiteral("系统配置"));
-
     m_port = new QComboBox(panel);
     m_port->setObjectName(QStringLiteral("COMEdit2"));
     m_port->setMinimumWidth(260);
     m_readerLabel = new QLabel(panel);
     m_readerLabel->setObjectName(QStringLiteral("dxqcom"));
+    const QList<QLabel*> notes = buildScanNotes(panel);
+    auto* portLabel = new QLabel(QStringLiteral("串口编号："), panel);
+    m_savePort = makeButton(panel, QStringLiteral("savePortButton"), QStringLiteral("保存"));
+    m_scan = makeButton(panel, QStringLiteral("scanPortsButton"),
+                        QStringLiteral("扫描串口,检查读写器是否已连接"));
+    m_verifyAfterWrite =
+        makeCheckBox(panel, QStringLiteral("verifyAfterWriteBox"), QStringLiteral("写卡后校验"));
+    m_verifyAfterWrite->setToolTip(
+        QStringLiteral("写卡后读回卡片内容并与写入内容比较，不一致时提示重新制卡"));
+    arrangePortPanel(panel, portLabel, notes);
+    return panel;
+}
 
+QList<QLabel*> SettingsPage::buildScanNotes(QGroupBox* panel) {
     auto* notes = new QLabel(QStringLiteral("关于串口扫描的几点说明"), panel);
     notes->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto* pcNote = new QLabel(
@@ -45,35 +64,27 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
         panel);
     pcNote->setWordWrap(true);
     notebookNote->setWordWrap(true);
+    return {notes, pcNote, notebookNote};
+}
 
+void SettingsPage::arrangePortPanel(QGroupBox* panel, QLabel* portLabel,
+                                    const QList<QLabel*>& notes) {
     auto* layout = new QGridLayout(panel);
-    layout->addWidget(new QLabel(QStringLiteral("串口编号："), panel), 0, 0);
+    layout->addWidget(portLabel, 0, 0);
     layout->addWidget(m_port, 0, 1);
-    QPushButton* save = makeButton(panel, QStringLiteral("savePortButton"), QStringLiteral("保存"));
-    connect(save, &QPushButton::clicked, this,
-            [this] { guardStore(this, [this] { savePort(); }); });
-    layout->addWidget(save, 0, 2);
+    layout->addWidget(m_savePort, 0, 2);
     layout->addWidget(m_readerLabel, 1, 1, 1, 2);
-    layout->addWidget(notes, 2, 0, 1, 2);
-    layout->addWidget(pcNote, 3, 0, 1, 2);
-    layout->addWidget(notebookNote, 4, 0, 1, 2);
-    m_scan = makeButton(panel, QStringLiteral("scanPortsButton"),
-                        QStringLiteral("扫描串口,检查读写器是否已连接"));
-    connect(m_scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
+    for (int line = 0; line < notes.size(); ++line)
+        layout->addWidget(notes[line], 2 + line, 0, 1, 2);
     layout->addWidget(m_scan, 3, 2, 2, 1);
-    // Stored as soon as it is changed: a tick that looked set but was not
-    // saved would let unchecked cards out.
-    m_verifyAfterWrite =
-        makeCheckBox(panel, QStringLiteral("verifyAfterWriteBox"), QStringLiteral("写卡后校验"));
-    m_verifyAfterWrite->setToolTip(
-        QStringLiteral("写卡后读回卡片内容并与写入内容比较，不一致时提示重新制卡"));
-    connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
     // Apart from the notes on the scan, which it has nothing to do with.
     layout->setRowMinimumHeight(5, 12);
     layout->addWidget(m_verifyAfterWrite, 6, 0, 1, 2, Qt::AlignLeft);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(7, 1);
+}
 
+QGroupBox* SettingsPage::buildDatabasePanel() {
     QGroupBox* database =
         makePanel(this, QStringLiteral("databasePanel"), QStringLiteral("数据库"));
     auto* databaseFile = new QLabel(
@@ -85,24 +96,37 @@ SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
                        "恢复后请重新启动本程序。"),
         database);
     backupNote->setWordWrap(true);
-    QPushButton* backup =
+    m_backup =
         makeButton(database, QStringLiteral("backupDatabaseButton"), QStringLiteral("备份数据库"));
-    QPushButton* restore =
+    m_restore =
         makeButton(database, QStringLiteral("restoreDatabaseButton"), QStringLiteral("恢复数据库"));
-    connect(backup, &QPushButton::clicked, this, [this] { backupDatabaseToFile(this, m_db); });
-    connect(restore, &QPushButton::clicked, this, [this] { restoreDatabaseFromFile(this, m_db); });
     auto* databaseLayout = new QGridLayout(database);
     databaseLayout->addWidget(databaseFile, 0, 0);
     databaseLayout->addWidget(backupNote, 1, 0);
-    databaseLayout->addWidget(backup, 0, 1);
-    databaseLayout->addWidget(restore, 1, 1, Qt::AlignTop);
+    databaseLayout->addWidget(m_backup, 0, 1);
+    databaseLayout->addWidget(m_restore, 1, 1, Qt::AlignTop);
     databaseLayout->setColumnStretch(0, 1);
+    return database;
+}
 
+void SettingsPage::arrangePanels(QGroupBox* portPanel, QGroupBox* databasePanel) {
     auto* pageLayout = new QVBoxLayout(this);
     // The panels as tall as what they hold; the room left stays below them.
-    pageLayout->addWidget(panel);
-    pageLayout->addWidget(database);
+    pageLayout->addWidget(portPanel);
+    pageLayout->addWidget(databasePanel);
     pageLayout->addStretch();
+}
+
+void SettingsPage::connectControls() {
+    connect(m_savePort, &QPushButton::clicked, this,
+            [this] { guardStore(this, [this] { savePort(); }); });
+    connect(m_scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
+    // Stored as soon as it is changed: a tick that looked set but was not
+    // saved would let unchecked cards out.
+    connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
+    connect(m_backup, &QPushButton::clicked, this, [this] { backupDatabaseToFile(this, m_db); });
+    connect(m_restore, &QPushButton::clicked, this,
+            [this] { restoreDatabaseFromFile(this, m_db); });
 }
 
 QString SettingsPage::loadPort() {

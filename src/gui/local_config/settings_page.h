@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -40,6 +41,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The reader's port, the scan that finds it and the check after each write.
+    QGroupBox* buildPortPanel();
+    QList<QLabel*> buildScanNotes(QGroupBox* panel);
+    void arrangePortPanel(QGroupBox* panel, QLabel* portLabel, const QList<QLabel*>& notes);
+    // Where the database file is, and its backup and restore.
+    QGroupBox* buildDatabasePanel();
+    void arrangePanels(QGroupBox* portPanel, QGroupBox* databasePanel);
+    void connectControls();
+
     void savePort();
     void saveVerifyAfterWrite(bool verify);
     // `Testallserial`: lists and probes the candidate ports, selects the
@@ -49,8 +59,11 @@ private:
     TDM4& m_db;
     QComboBox* m_port;
     QLabel* m_readerLabel;
+    QPushButton* m_savePort;
     QPushButton* m_scan;
     QCheckBox* m_verifyAfterWrite;
+    QPushButton* m_backup;
+    QPushButton* m_restore;
     std::function<QStringList()> m_machineDevices;
 };
 

@@ -25,7 +25,18 @@ const QString kAccountsExist = QStringLiteral("帐户已存在，请用已有帐
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TLoginForm"));
     setFixedSize(552, 324);
+    QLabel* title = buildTitle();
+    buildFirstAccountHint();
+    QFormLayout* fields = buildAccountFields();
+    buildRememberBox();
+    QHBoxLayout* buttons = buildButtonRow();
+    buildErrorLine();
+    arrangeControls(title, fields, buttons);
+    setFirstAccountMode(false);
+    connectControls();
+}
 
+QLabel* TLoginForm::buildTitle() {
     auto* title = new QLabel(QStringLiteral("Selvarin"), this);
     title->setObjectName(QStringLiteral("SystemName"));
     QFont titleFont = title->font();
@@ -33,11 +44,16 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setAlignment(Qt::AlignCenter);
+    return title;
+}
 
+void TLoginForm::buildFirstAccountHint() {
     m_firstAccountHint = new QLabel(QStringLiteral("首次使用，请创建管理员账户"), this);
     m_firstAccountHint->setObjectName(QStringLiteral("FirstAccountHint"));
     m_firstAccountHint->setAlignment(Qt::AlignCenter);
+}
 
+QFormLayout* TLoginForm::buildAccountFields() {
     m_userName = new QLineEdit(this);
     m_userName->setObjectName(QStringLiteral("UserName"));
     m_password = new QLineEdit(this);
@@ -52,22 +68,30 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     form->addRow(QStringLiteral("用户名："), m_userName);
     form->addRow(QStringLiteral("密码："), m_password);
     form->addRow(m_passwordAgainLabel, m_passwordAgain);
+    return form;
+}
 
+void TLoginForm::buildRememberBox() {
     m_remember = new QCheckBox(QStringLiteral("记住用户名和密码"), this);
     m_remember->setObjectName(QStringLiteral("Remember"));
+}
 
+QHBoxLayout* TLoginForm::buildButtonRow() {
     m_logIn = new QPushButton(QStringLiteral("登录"), this);
     m_logIn->setObjectName(QStringLiteral("LoginButton"));
     m_logIn->setDefault(true);
     m_logIn->setEnabled(false);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_logIn);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_cancel);
     buttons->addStretch();
+    return buttons;
+}
 
+void TLoginForm::buildErrorLine() {
     m_errorLine = new QLabel(this);
     m_errorLine->setObjectName(QStringLiteral("errorl"));
     m_errorLine->setAlignment(Qt::AlignCenter);
@@ -76,17 +100,20 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     QPalette errorPalette = m_errorLine->palette();
     errorPalette.setColor(QPalette::WindowText, QColor(0xc0, 0x00, 0x00));
     m_errorLine->setPalette(errorPalette);
+}
 
+void TLoginForm::arrangeControls(QLabel* title, QFormLayout* fields, QHBoxLayout* buttons) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(60, 24, 60, 16);
     layout->addWidget(title);
     layout->addWidget(m_firstAccountHint);
-    layout->addLayout(form);
+    layout->addLayout(fields);
     layout->addWidget(m_remember);
     layout->addLayout(buttons);
     layout->addWidget(m_errorLine);
-    setFirstAccountMode(false);
+}
 
+void TLoginForm::connectControls() {
     // Touching either box means the operator is typing a login of their own.
     connect(m_password, &QLineEdit::textEdited, this, [this] { m_rememberedToken.clear(); });
     connect(m_userName, &QLineEdit::textEdited, this, [this] {
@@ -101,7 +128,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
         else
             logIn();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TLoginForm::useDatabase(TDM4& db) {

@@ -3,6 +3,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +42,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QLabel* buildTitle();
+    void buildFirstAccountHint();
+    QFormLayout* buildAccountFields();
+    void buildRememberBox();
+    QHBoxLayout* buildButtonRow();
+    void buildErrorLine();
+    void arrangeControls(QLabel* title, QFormLayout* fields, QHBoxLayout* buttons);
+    void connectControls();
+
     void loadRemembered();
     void logIn();
     void createFirstAccount();
@@ -55,6 +66,7 @@ private:
     QLabel* m_firstAccountHint;
     QCheckBox* m_remember;
     QPushButton* m_logIn;
+    QPushButton* m_cancel;
     QLabel* m_errorLine;
     bool m_painted = false;
     bool m_firstAccount = false;

@@ -31,7 +31,14 @@ namespace corvanta {
 OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("ownerTab"));
+    QGroupBox* listPanel = buildListPanel();
+    const SearchPanel search = buildSearchPanel();
+    QGroupBox* details = buildDetailsPanel();
+    arrangePanels(listPanel, search.panel, details);
+    connectControls(search);
+}
 
+QGroupBox* OwnerTab::buildListPanel() {
     QGroupBox* listPanel =
         makePanel(this, QStringLiteral("ownerListPanel"), QStringLiteral("业主卡列表"));
     m_owners =
@@ -49,7 +56,10 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
     auto* listLayout = new QVBoxLayout(listPanel);
     listLayout->addWidget(m_owners, 1);
     listLayout->addLayout(buttons);
+    return listPanel;
+}
 
+SearchPanel OwnerTab::buildSearchPanel() {
     const SearchPanel search = makeSearchPanel(this, {QStringLiteral("owner"),
                                                       QStringLiteral("searchtj"),
                                                       {"卡号", "姓名", "住址", "设备"},
@@ -57,9 +67,21 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
                                                       QStringLiteral("searchcon")});
     m_condition = search.condition;
     m_searchText = search.text;
+    return search;
+}
 
+QGroupBox* OwnerTab::buildDetailsPanel() {
     QGroupBox* details =
         makePanel(this, QStringLiteral("ownerInfoPanel"), QStringLiteral("业主信息"));
+    QGroupBox* basic = buildBasicInfoPanel(details);
+    QGroupBox* usable = buildUsableFloorsPanel(details);
+    auto* detailsLayout = new QHBoxLayout(details);
+    detailsLayout->addWidget(basic, 1);
+    detailsLayout->addWidget(usable, 2);
+    return details;
+}
+
+QGroupBox* OwnerTab::buildBasicInfoPanel(QGroupBox* details) {
     QGroupBox* basic =
         makePanel(details, QStringLiteral("ownerBasicPanel"), QStringLiteral("基本信息"));
     m_basicInfo = new QTextEdit(basic);
@@ -70,7 +92,10 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
                                   int(m_basicInfo->document()->documentMargin()) * 2 +
                                   m_basicInfo->frameWidth() * 2);
     (new QVBoxLayout(basic))->addWidget(m_basicInfo);
+    return basic;
+}
 
+QGroupBox* OwnerTab::buildUsableFloorsPanel(QGroupBox* details) {
     QGroupBox* usable =
         makePanel(details, QStringLiteral("ownerFloorsPanel"), QStringLiteral("可用楼宇及楼层"));
     m_buildings = new QListWidget(usable);
@@ -90,18 +115,19 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
     usableLayout->addWidget(m_buildings, 1, 0);
     usableLayout->addWidget(m_floors, 1, 1);
     usableLayout->setColumnStretch(1, 2);
+    return usable;
+}
 
-    auto* detailsLayout = new QHBoxLayout(details);
-    detailsLayout->addWidget(basic, 1);
-    detailsLayout->addWidget(usable, 2);
-
+void OwnerTab::arrangePanels(QGroupBox* listPanel, QGroupBox* searchPanel, QGroupBox* details) {
     auto* top = new QHBoxLayout;
     top->addWidget(listPanel, 1);
-    top->addWidget(search.panel, 0, Qt::AlignTop);
+    top->addWidget(searchPanel, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(details);
+}
 
+void OwnerTab::connectControls(const SearchPanel& search) {
     connect(m_owners, &ReportList::rowClicked, this, &OwnerTab::showSelectedDetails);
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
     connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);

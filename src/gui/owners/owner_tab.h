@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -14,6 +15,7 @@ namespace corvanta {
 
 class CardRunner;
 class ReportList;
+struct SearchPanel;
 class TAyzinfoForm;
 class TModifyzinfoForm;
 class TDM4;
@@ -34,6 +36,15 @@ public:
     void fillOwnerList();
 
 private:
+    QGroupBox* buildListPanel();
+    SearchPanel buildSearchPanel();
+    // The owner's basic information beside the buildings and floors it may use.
+    QGroupBox* buildDetailsPanel();
+    QGroupBox* buildBasicInfoPanel(QGroupBox* details);
+    QGroupBox* buildUsableFloorsPanel(QGroupBox* details);
+    void arrangePanels(QGroupBox* listPanel, QGroupBox* searchPanel, QGroupBox* details);
+    void connectControls(const SearchPanel& search);
+
     // The card number of the selected entry; empty when none is selected.
     QString selectedCardNo() const;
     void showSelectedDetails();

@@ -54,6 +54,17 @@ QByteArray fileOf(TransferTable table, const QStringList& lines) {
     return utf8ByteOrderMark() + (csvLine(transferColumns(table)) + lines.join(QString())).toUtf8();
 }
 
+// Imports file over db's owners with updating on and checks that all of it
+// was stored, one stored owner updated and `added` new ones added; rows gets
+// the owners as stored afterwards.
+void importUpdatingOneOwner(TDM4& db, const QByteArray& file, int added, QList<Row>& rows) {
+    const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
+    QVERIFY2(updated.stored(), qPrintable(updated.report()));
+    QCOMPARE(updated.updated, 1);
+    QCOMPARE(updated.added, added);
+    rows = db.rows(kOwners);
+}
+
 } // namespace
 
 class TestTableTransfer : public QObject {
@@ -334,11 +345,10 @@ private slots:
         QCOMPARE(refused.report(), QStringLiteral("第2行：卡号“7”已存在"));
         QCOMPARE(db.count(kOwners), 2);
 
-        const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
-        QVERIFY2(updated.stored(), qPrintable(updated.report()));
-        QCOMPARE(updated.updated, 1);
-        QCOMPARE(updated.added, 1);
-        const QList<Row> rows = db.rows(kOwners);
+        QList<Row> rows;
+        importUpdatingOneOwner(db, file, 1, rows);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].value("卡号"), QStringLiteral("7"));
         QCOMPARE(rows[0].value("姓名"), QStringLiteral("新名"));
@@ -412,11 +422,10 @@ private slots:
         const QByteArray file = fileOf(TransferTable::Owners, {ownerLine("7", {{"姓名", "新名"}})});
         const ImportOutcome refused = importTable(db, TransferTable::Owners, file);
         QVERIFY(refused.onlyExistingRows());
-        const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
-        QVERIFY2(updated.stored(), qPrintable(updated.report()));
-        QCOMPARE(updated.updated, 1);
-        QCOMPARE(updated.added, 0);
-        const QList<Row> rows = db.rows(kOwners);
+        QList<Row> rows;
+        importUpdatingOneOwner(db, file, 0, rows);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].value("卡号"), QStringLiteral("007"));
         QCOMPARE(rows[0].value("姓名"), QStringLiteral("新名"));
