@@ -51,7 +51,7 @@ const TableShape& shapeOf(TransferTable table) {
         kCardNo,
         {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"},
         {"卡号", "持卡人姓名"},
-        [] { return newPropertyCardColumns(PropertyFields{}); },
+        [] { return propertyCardRow(newPropertyCard(PropertyFields{})); },
         checkPropertyRow};
     switch (table) {
     case TransferTable::Devices:
