@@ -69,12 +69,12 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
 // Deletes the first row with that card number; false when there is none.
 bool deletePropertyCard(TDM4& db, const QString& cardNo);
 
-// A card as the property list shows it: 卡号, 持卡人姓名, 持卡人电话, 所属部门,
-// cancelled in words, 备注.
+// A card as the property list shows it: number, holder, telephone, department,
+// cancelled in words, remark.
 QStringList propertyListEntry(const PropertyCardRecord& card);
 
-// The list entries of the cards whose field, chosen by the condition's caption
-// ("卡号", "持卡人姓名", "所属部门"), equals text exactly.
+// The list entries of the cards whose field, chosen by the caption of the
+// search condition (number, holder or department), equals text exactly.
 QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
                                        const QString& text);
 
