@@ -45,10 +45,12 @@ set(column_names "")
 set(column_prefixes "")
 file(GLOB table_headers "${SOURCE_DIR}/core/store/*_table.h")
 foreach(header IN LISTS table_headers)
-  file(STRINGS "${header}" constants ENCODING UTF-8
-       REGEX "inline const QString k[A-Za-z]+ = QStringLiteral\\(\"[^\"]+\"\\)")
+  file(READ "${header}" content)
+  string(REGEX MATCH "namespace [a-z_]+_columns {.*} // namespace [a-z_]+_columns" block "${content}")
+  string(REGEX MATCHALL "inline const QString k[A-Za-z]+ = QStringLiteral\\(\"[^\"]+\"\\)" constants
+         "${block}")
   foreach(constant IN LISTS constants)
-    string(REGEX REPLACE "^.*inline const QString (k[A-Za-z]+) = QStringLiteral\\(\"([^\"]+)\"\\).*$"
+    string(REGEX REPLACE "^inline const QString (k[A-Za-z]+) = QStringLiteral\\(\"([^\"]+)\"\\)$"
                          "\\1;\\2" pair "${constant}")
     list(GET pair 0 constant_name)
     list(GET pair 1 stored_name)
@@ -177,4 +179,4 @@ endforeach()
 if(violations)
   message(FATAL_ERROR "Sources against the rules of the layers:\n${violations}")
 endif()
-message(STATUS "Every include points down its layers.")
+message(STATUS "Every include points down its layers, and only the store speaks SQL.")

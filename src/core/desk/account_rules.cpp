@@ -1,14 +1,15 @@
 #include "core/desk/account_rules.h"
 
+#include "core/desk/account_texts.h"
 #include "core/store/accounts.h"
 
 namespace corvanta {
 
 QString rightInWords(const QString& right) {
     if (right == u"0")
-        return QStringLiteral("操作员");
+        return account_text::kOperatorRight;
     if (right == u"1")
-        return QStringLiteral("管理员");
+        return account_text::kAdministratorRight;
     return QString();
 }
 

@@ -2,16 +2,14 @@
 
 #include "core/reader/codecs.h"
 #include "core/reader/transfer_range.h"
+#include "core/store/config_table.h"
 #include "core/store/load_config.h"
-#include "core/store/tdm4.h"
 
 #include <QRegularExpression>
 
 namespace corvanta {
 
 namespace {
-
-const QString kConfig = QStringLiteral("config");
 
 bool isCommunityNumber(const QString& text) {
     static const QRegularExpression digits(
@@ -44,14 +42,6 @@ bool isKeyCode(const QString& text) {
     return hex.match(text).hasMatch();
 }
 
-// Changes the first `config` row, or adds one with these values.
-void storeConfig(TDM4& db, const Row& values) {
-    if (const std::optional<Row> row = db.firstRow(kConfig))
-        db.update(kConfig, QStringLiteral("id"), row->value(QStringLiteral("id")), values);
-    else
-        db.append(kConfig, values);
-}
-
 } // namespace
 
 QString factorySettingsRefusal(const FactorySettings& settings) {
@@ -66,27 +56,29 @@ QString factorySettingsRefusal(const FactorySettings& settings) {
 }
 
 std::optional<FactorySettings> loadFactorySettings(const TDM4& db) {
-    const std::optional<Row> row = db.firstRow(kConfig);
-    if (!row)
+    const std::optional<ConfigRecord> config = loadConfigRecord(db);
+    if (!config)
         return std::nullopt;
-    return FactorySettings{row->value(QStringLiteral("xqno")), row->value(QStringLiteral("sSec")),
-                           row->value(QStringLiteral("eSec")), row->value(QStringLiteral("sysp"))};
+    return FactorySettings{config->communityNo, config->firstSector, config->lastSector,
+                           config->keyCode};
 }
 
 void storeFactorySettings(TDM4& db, const FactorySettings& settings) {
-    storeConfig(db, {{QStringLiteral("xqno"), settings.xqno},
-                     {QStringLiteral("sSec"), settings.sSec},
-                     {QStringLiteral("eSec"), settings.eSec},
-                     {QStringLiteral("sysp"), settings.sysp}});
+    changeConfigRecord(db, [&](ConfigRecord& config) {
+        config.communityNo = settings.xqno;
+        config.firstSector = settings.sSec;
+        config.lastSector = settings.eSec;
+        config.keyCode = settings.sysp;
+    });
 }
 
 QString loadPortName(const TDM4& db) {
-    const std::optional<Row> row = db.firstRow(kConfig);
-    return row ? row->value(QStringLiteral("ComPort")) : QString();
+    const std::optional<ConfigRecord> config = loadConfigRecord(db);
+    return config ? config->port : QString();
 }
 
 void savePortName(TDM4& db, const QString& portName) {
-    storeConfig(db, {{QStringLiteral("ComPort"), portName}});
+    changeConfigRecord(db, [&](ConfigRecord& config) { config.port = portName; });
 }
 
 bool loadVerifyAfterWrite(const TDM4& db) {
@@ -96,7 +88,9 @@ bool loadVerifyAfterWrite(const TDM4& db) {
 }
 
 void saveVerifyAfterWrite(TDM4& db, bool verify) {
-    storeConfig(db, {{QStringLiteral("xkjy"), verify ? QStringLiteral("1") : QStringLiteral("0")}});
+    changeConfigRecord(db, [&](ConfigRecord& config) {
+        config.verifyAfterWrite = verify ? QStringLiteral("1") : QStringLiteral("0");
+    });
 }
 
 } // namespace corvanta

@@ -7,7 +7,7 @@ namespace corvanta {
 
 class TDM4;
 
-// The `config` values the factory settings window edits, as typed.
+// The settings the factory settings window edits, as typed.
 struct FactorySettings {
     QString xqno; // community number
     QString sSec; // first card sector
@@ -21,14 +21,14 @@ struct FactorySettings {
 // values would only show up later as failing or wrong cards.
 QString factorySettingsRefusal(const FactorySettings& settings);
 
-// The values of the `config` row; none without a row.
+// The stored settings; none without a settings row.
 std::optional<FactorySettings> loadFactorySettings(const TDM4& db);
-// Stores the values into the `config` row, adding the row when there is none.
+// Stores the values into the settings row, adding the row when there is none.
 void storeFactorySettings(TDM4& db, const FactorySettings& settings);
 
-// `ComPort` of the `config` row; empty without a row.
+// The reader's port of the settings row; empty without a row.
 QString loadPortName(const TDM4& db);
-// Stores `ComPort`, adding the `config` row when there is none.
+// Stores the reader's port, adding the settings row when there is none.
 void savePortName(TDM4& db, const QString& portName);
 
 // "写卡后校验": whether every written card is read back and compared; on

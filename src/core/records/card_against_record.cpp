@@ -8,6 +8,7 @@
 #include "core/reader/codecs.h"
 #include "core/records/card_log.h"
 #include "core/records/owner_rules.h"
+#include "core/store/property_card_table.h"
 
 namespace corvanta {
 
@@ -88,12 +89,11 @@ QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardI
 }
 
 QStringList ComparePropertyCard(const TDM4& db, const CardImage& card) {
-    const auto row =
-        db.findFirst(QStringLiteral("wuyecard"), QStringLiteral("卡号"), CardNumberText(card));
+    const std::optional<PropertyCardRecord> row = findPropertyCard(db, CardNumberText(card));
     if (!row)
         return {text::kPropertyUnknown};
-    return {row->value(QStringLiteral("注销状态")) == u"1" ? text::kPropertyCancelled
-                                                           : text::kPropertyInService};
+    return {row->cancelled == kPropertyCardCancelled ? text::kPropertyCancelled
+                                                     : text::kPropertyInService};
 }
 
 } // namespace

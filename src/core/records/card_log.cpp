@@ -3,18 +3,14 @@
 #include "core/cards/card_header.h"
 #include "core/reader/codecs.h"
 #include "core/store/clock.h"
-#include "core/store/tdm4.h"
 
 #include <QRegularExpression>
-#include <QSqlRecord>
 
 namespace corvanta {
 
 namespace {
 
-const QString kTable = QStringLiteral("cardlog");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-const QString kSerialColumn = QStringLiteral("卡片序列号");
 const QString kWriteUnfinished = QStringLiteral("写卡未完成");
 
 QString cardTypeName(const QString& typeCode) {
@@ -28,15 +24,6 @@ QString cardTypeName(const QString& typeCode) {
 // The cards that are made for one controller name it in byte 5.
 bool namesDevice(const QString& typeCode) {
     return typeCode == u"01" || typeCode == u"06";
-}
-
-CardLogEntry entryFromRecord(const QSqlRecord& record) {
-    QStringList fields;
-    for (const QString& caption : CardLogCaptions())
-        fields << record.value(caption).toString();
-    return {fields[0], fields[1], fields[2],
-            fields[3], fields[4], fields[5],
-            fields[6], fields[7], record.value(kSerialColumn).toString()};
 }
 
 } // namespace
@@ -115,75 +102,46 @@ bool LastWriteUnfinished(const TDM4& db, const QString& serial) {
     if (serial.isEmpty())
         return false;
     // A write's row says what reading the card back showed; a read's says nothing.
-    const QSqlQuery last = db.exec(QStringLiteral("SELECT \"结果\", \"校验\" FROM \"cardlog\" "
-                                                  "WHERE \"卡片序列号\" = ? AND \"校验\" <> '' "
-                                                  "ORDER BY \"id\" DESC LIMIT 1"),
-                                   {serial});
-    if (!last.isValid())
+    const std::optional<CardLogRecord> last = newestCheckedCardLogRecord(db, serial);
+    if (!last)
         return false;
-    const QString check = last.value(1).toString();
-    const bool good = check == WriteCheckText(WriteCheck::NotChecked) ||
-                      check == WriteCheckText(WriteCheck::Matched);
-    return last.value(0).toString() != QString::number(TransferOk) || !good;
+    const bool good = last->check == WriteCheckText(WriteCheck::NotChecked) ||
+                      last->check == WriteCheckText(WriteCheck::Matched);
+    return last->result != QString::number(TransferOk) || !good;
 }
 
 QString AppendCardLog(TDM4& db, const CardLogEntry& entry) {
-    const QStringList fields = CardLogFields(entry);
-    Row row;
-    const QStringList captions = CardLogCaptions();
-    for (int i = 0; i < captions.size(); ++i)
-        row.insert(captions[i], fields[i]);
-    row.insert(kSerialColumn, entry.serial);
-    return db.append(kTable, row);
+    return appendCardLogRecord(db, entry);
 }
 
 void EndCardLog(TDM4& db, const QString& startedRow, const CardLogEntry& entry) {
-    const Row end{{QStringLiteral("结果"), entry.result}, {QStringLiteral("校验"), entry.check}};
-    if (startedRow.isEmpty() || db.update(kTable, QStringLiteral("id"), startedRow, end) == 0)
+    if (startedRow.isEmpty() ||
+        completeCardLogRecord(db, startedRow, entry.result, entry.check) == 0)
         AppendCardLog(db, entry);
 }
 
 QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {
-    QStringList conditions;
-    QVariantList values;
-    if (!filter.cardNo.isEmpty()) {
-        // The log keeps the number the card carries; an owner's number may
-        // have been typed with leading zeros.
-        static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
-        conditions << QStringLiteral("\"卡号\" = ?");
-        values << QString(filter.cardNo).remove(leadingZeros);
-    }
-    if (!filter.operatorName.isEmpty()) {
-        conditions << QStringLiteral("\"操作员\" = ?");
-        values << filter.operatorName;
-    }
+    CardLogSelection selection;
+    // The log keeps the number the card carries; an owner's number may
+    // have been typed with leading zeros.
+    static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
+    selection.cardNo = QString(filter.cardNo).remove(leadingZeros);
+    selection.operatorName = filter.operatorName;
     // The times are stored so that text order is time order.
-    if (filter.from.isValid()) {
-        conditions << QStringLiteral("\"时间\" >= ?");
-        values << filter.from.toString(Qt::ISODate);
-    }
+    if (filter.from.isValid())
+        selection.fromTime = filter.from.toString(Qt::ISODate);
     // After the last day a date can be written with four digits there is
     // nothing to bound: that end is left open.
     const QDate dayAfter = filter.to.addDays(1);
-    if (filter.to.isValid() && dayAfter.year() <= 9999) {
-        conditions << QStringLiteral("\"时间\" < ?");
-        values << dayAfter.toString(Qt::ISODate);
-    }
-    const QString where =
-        conditions.isEmpty() ? QString()
-                             : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    QSqlQuery query = db.exec(
-        QStringLiteral("SELECT * FROM \"cardlog\"%1 ORDER BY \"id\" DESC").arg(where), values);
-    QList<CardLogEntry> entries;
-    for (; query.isValid(); query.next())
-        entries << entryFromRecord(query.record());
-    return entries;
+    if (filter.to.isValid() && dayAfter.year() <= 9999)
+        selection.beforeTime = dayAfter.toString(Qt::ISODate);
+    return cardLogRecords(db, selection);
 }
 
+// The log is shown under the names its columns are stored by.
 QStringList CardLogCaptions() {
-    return {QStringLiteral("时间"),     QStringLiteral("操作员"), QStringLiteral("命令"),
-            QStringLiteral("卡片类型"), QStringLiteral("卡号"),   QStringLiteral("设备"),
-            QStringLiteral("结果"),     QStringLiteral("校验")};
+    using namespace card_log_columns;
+    return {kTime, kOperator, kCommand, kCardType, kCardNo, kDevice, kResult, kCheck};
 }
 
 QStringList CardLogFields(const CardLogEntry& entry) {

@@ -3,6 +3,7 @@
 #include "core/reader/card_image.h"
 #include "core/reader/card_messages.h"
 #include "core/reader/card_transfer.h"
+#include "core/store/card_log_table.h"
 
 #include <QDate>
 #include <QList>
@@ -12,18 +13,8 @@ namespace corvanta {
 
 class TDM4;
 
-// One row of the card log `cardlog`: a card command that reached the reader.
-struct CardLogEntry {
-    QString time; // yyyy-MM-dd HH:mm:ss
-    QString operatorName;
-    QString command;
-    QString cardType;
-    QString cardNo;
-    QString device;      // the device number of a setting or owner blacklist card
-    QString result;      // the transfer's result code; empty while a write runs
-    QString check;       // what reading the card back showed; empty for a read
-    QString serial = {}; // the serial number of the card that answered (SerialText)
-};
+// One row of the card log: a card command that reached the reader.
+using CardLogEntry = CardLogRecord;
 
 // The name of a desk command in the log.
 QString CardCommandLogName(CardCommand command);

@@ -1,5 +1,6 @@
 #include "core/records/list_entries.h"
 
+#include "core/records/property_rules.h"
 #include "core/store/device_table.h"
 #include "core/store/owner_table.h"
 
@@ -18,11 +19,9 @@ QList<QStringList> ownerListEntries(const TDM4& db) {
 }
 
 QList<QStringList> propertyListEntries(const TDM4& db) {
-    QList<QStringList> entries =
-        db.columnsOf(QStringLiteral("wuyecard"),
-                     {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"});
-    for (QStringList& entry : entries)
-        entry[4] = cancelledInWords(entry[4]);
+    QList<QStringList> entries;
+    for (const PropertyCardRecord& card : allPropertyCards(db))
+        entries << propertyListEntry(card);
     return entries;
 }
 

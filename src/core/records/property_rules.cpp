@@ -3,21 +3,22 @@
 #include "core/records/list_entries.h"
 #include "core/records/shared_card_numbers.h"
 #include "core/records/whole_numbers.h"
-#include "core/store/tdm4.h"
 
 namespace corvanta {
 
 namespace {
 
-const QString kTable = QStringLiteral("wuyecard");
-const QString kCardNo = QStringLiteral("卡号");
-const QString kState = QStringLiteral("注销状态");
+const QString& kTable = property_card_columns::kTable;
 
-Row holderColumns(const PropertyFields& card) {
-    return {{QStringLiteral("持卡人姓名"), card.name},
-            {QStringLiteral("持卡人电话"), card.tel},
-            {QStringLiteral("所属部门"), card.department},
-            {QStringLiteral("备注"), card.remark}};
+PropertyFields fieldsOf(const PropertyCardRecord& card) {
+    return {card.cardNo, card.holderName, card.holderTel, card.department, card.remark};
+}
+
+void setHolder(PropertyCardRecord& stored, const PropertyFields& card) {
+    stored.holderName = card.name;
+    stored.holderTel = card.tel;
+    stored.department = card.department;
+    stored.remark = card.remark;
 }
 
 } // namespace
@@ -45,13 +46,14 @@ PropertySaveMessage propertySaveMessage(PropertySave outcome) {
     return {};
 }
 
-Row newPropertyCardColumns(const PropertyFields& card) {
-    Row row = holderColumns(card);
-    row.insert(kCardNo, card.cardNo);
+PropertyCardRecord newPropertyCard(const PropertyFields& card) {
+    PropertyCardRecord stored;
+    stored.cardNo = card.cardNo;
+    setHolder(stored, card);
     // Written rather than left to the column default, which a foreign
     // database may lack.
-    row.insert(kState, QStringLiteral("0"));
-    return row;
+    stored.cancelled = kPropertyCardInService;
+    return stored;
 }
 
 PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
@@ -65,20 +67,16 @@ PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
             outcome = PropertySave::CardTaken;
             return;
         }
-        db.append(kTable, newPropertyCardColumns(card));
+        appendPropertyCard(db, newPropertyCard(card));
     });
     return outcome;
 }
 
 std::optional<PropertyRow> loadPropertyCard(const TDM4& db, const QString& cardNo) {
-    const std::optional<Row> row = db.findFirst(kTable, kCardNo, cardNo);
-    if (!row)
+    const std::optional<PropertyCardRecord> card = findPropertyCard(db, cardNo);
+    if (!card)
         return std::nullopt;
-    return PropertyRow{row->value(QStringLiteral("id")),
-                       {row->value(kCardNo), row->value(QStringLiteral("持卡人姓名")),
-                        row->value(QStringLiteral("持卡人电话")),
-                        row->value(QStringLiteral("所属部门")),
-                        row->value(QStringLiteral("备注"))}};
+    return PropertyRow{card->id, fieldsOf(*card)};
 }
 
 PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const PropertyFields& card) {
@@ -86,14 +84,15 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
     if (opened.id.isEmpty() || card.cardNo != opened.fields.cardNo)
         return outcome;
     db.transaction([&] {
-        const std::optional<Row> row = db.findFirst(kTable, QStringLiteral("id"), opened.id);
-        if (!row || row->value(kCardNo) != opened.fields.cardNo)
+        std::optional<PropertyCardRecord> stored = findPropertyCardById(db, opened.id);
+        if (!stored || stored->cardNo != opened.fields.cardNo)
             return;
         if (!otherPropertyCardsOfNumber(db, opened.fields.cardNo).isEmpty()) {
             outcome = PropertySave::CardTaken;
             return;
         }
-        db.update(kTable, QStringLiteral("id"), opened.id, holderColumns(card));
+        setHolder(*stored, card);
+        updatePropertyCard(db, *stored);
         outcome = PropertySave::Saved;
     });
     return outcome;
@@ -102,44 +101,34 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
 bool deletePropertyCard(TDM4& db, const QString& cardNo) {
     bool deleted = false;
     db.transaction([&] {
-        if (const std::optional<Row> row = db.findFirst(kTable, kCardNo, cardNo))
-            deleted = db.remove(kTable, QStringLiteral("id"), row->value(QStringLiteral("id"))) > 0;
+        if (const std::optional<PropertyCardRecord> card = findPropertyCard(db, cardNo))
+            deleted = removePropertyCard(db, card->id) > 0;
     });
     return deleted;
 }
 
+QStringList propertyListEntry(const PropertyCardRecord& card) {
+    return {card.cardNo,
+            card.holderName,
+            card.holderTel,
+            card.department,
+            cancelledInWords(card.cancelled),
+            card.remark};
+}
+
 QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
                                        const QString& text) {
-    static const QStringList searchable{kCardNo, QStringLiteral("持卡人姓名"),
-                                        QStringLiteral("所属部门")};
     QList<QStringList> entries;
-    if (!searchable.contains(condition))
-        return entries;
-    // The column is one of the three names above, never typed text; the
-    // database compares the bound text exactly, case included.
-    QSqlQuery query =
-        db.exec(QStringLiteral("SELECT \"卡号\", \"持卡人姓名\", \"持卡人电话\", \"所属部门\", "
-                               "\"注销状态\", \"备注\" FROM \"wuyecard\" WHERE \"%1\" = ? "
-                               "ORDER BY \"id\"")
-                    .arg(condition),
-                {text});
-    for (; query.isValid(); query.next())
-        entries << QStringList{query.value(0).toString(),
-                               query.value(1).toString(),
-                               query.value(2).toString(),
-                               query.value(3).toString(),
-                               cancelledInWords(query.value(4).toString()),
-                               query.value(5).toString()};
+    for (const PropertyCardRecord& card : propertyCardsWhere(db, condition, text))
+        entries << propertyListEntry(card);
     return entries;
 }
 
 PropertyCancellation propertyCancellationLists(const TDM4& db) {
     PropertyCancellation lists;
-    QSqlQuery query = db.exec(QStringLiteral(
-        "SELECT \"卡号\", \"持卡人姓名\", \"注销状态\" FROM \"wuyecard\" ORDER BY \"id\""));
-    for (; query.isValid(); query.next()) {
-        const PropertyListed card{query.value(0).toString(), query.value(1).toString()};
-        (query.value(2).toString() == u"0" ? lists.inService : lists.cancelled) << card;
+    for (const PropertyCardRecord& card : allPropertyCards(db)) {
+        const PropertyListed listed{card.cardNo, card.holderName};
+        (card.cancelled == kPropertyCardInService ? lists.inService : lists.cancelled) << listed;
     }
     return lists;
 }
@@ -147,10 +136,8 @@ PropertyCancellation propertyCancellationLists(const TDM4& db) {
 void storePropertyCancellation(TDM4& db, const QStringList& inService,
                                const QStringList& cancelled) {
     db.transaction([&] {
-        for (const QString& cardNo : inService)
-            db.update(kTable, kCardNo, cardNo, {{kState, QStringLiteral("0")}});
-        for (const QString& cardNo : cancelled)
-            db.update(kTable, kCardNo, cardNo, {{kState, QStringLiteral("1")}});
+        setPropertyCardsCancelled(db, inService, false);
+        setPropertyCardsCancelled(db, cancelled, true);
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/store/property_card_table.h"
 #include "core/store/record_limits.h"
-#include "core/store/tdm4.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@ namespace corvanta {
 
 class TDM4;
 
-// One row of `wuyecard` as the add and modify windows edit it.
+// A property card as the add and modify windows edit it.
 struct PropertyFields {
     QString cardNo;
     QString name;
@@ -52,15 +52,15 @@ struct PropertySaveMessage {
 };
 PropertySaveMessage propertySaveMessage(PropertySave outcome);
 
-// The row the add window stores for a new card: its fields, in service.
-Row newPropertyCardColumns(const PropertyFields& card);
+// What the add window stores for a new card: its fields, in service.
+PropertyCardRecord newPropertyCard(const PropertyFields& card);
 
 // Checks the number and appends a card not cancelled, in one transaction, so a
 // number taken meanwhile is refused rather than stored twice; a number is
 // taken by the same number written with other leading zeros too. Throws StoreError
 // on a database failure.
 PropertySave addPropertyCard(TDM4& db, const PropertyFields& card);
-// The first row whose `卡号` equals cardNo.
+// The first card whose number is exactly cardNo.
 std::optional<PropertyRow> loadPropertyCard(const TDM4& db, const QString& cardNo);
 // Rewrites holder, telephone, department and remark of exactly the row opened,
 // and only while it still carries the card number it was opened with and no
@@ -69,9 +69,12 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
 // Deletes the first row with that card number; false when there is none.
 bool deletePropertyCard(TDM4& db, const QString& cardNo);
 
-// The list entries (in the form of the property list) of the rows whose
-// column, chosen by the condition's caption ("卡号", "持卡人姓名", "所属部门"),
-// equals text exactly.
+// A card as the property list shows it: number, holder, telephone, department,
+// cancelled in words, remark.
+QStringList propertyListEntry(const PropertyCardRecord& card);
+
+// The list entries of the cards whose field, chosen by the caption of the
+// search condition (number, holder or department), equals text exactly.
 QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
                                        const QString& text);
 
@@ -81,7 +84,7 @@ struct PropertyListed {
     QString name;
 };
 struct PropertyCancellation {
-    QList<PropertyListed> inService; // `注销状态` "0"
+    QList<PropertyListed> inService; // kPropertyCardInService
     QList<PropertyListed> cancelled; // any other value
 };
 PropertyCancellation propertyCancellationLists(const TDM4& db);

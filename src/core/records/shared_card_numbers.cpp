@@ -2,6 +2,7 @@
 
 #include "core/cards/card_refusal.h"
 #include "core/store/owner_table.h"
+#include "core/store/property_card_table.h"
 
 #include <algorithm>
 
@@ -21,10 +22,14 @@ CardHolder holderOf(const OwnerRecord& owner) {
     return {owner.cardNo, owner.name};
 }
 
-QList<CardHolder> holdersOf(const QList<OwnerRecord>& owners) {
+CardHolder holderOf(const PropertyCardRecord& card) {
+    return {card.cardNo, card.holderName};
+}
+
+template <typename Record> QList<CardHolder> holdersOf(const QList<Record>& records) {
     QList<CardHolder> holders;
-    for (const OwnerRecord& owner : owners)
-        holders << holderOf(owner);
+    for (const Record& record : records)
+        holders << holderOf(record);
     return holders;
 }
 
@@ -40,26 +45,14 @@ const HolderTable kOwners{
 
 const HolderTable kPropertyCards{
     QStringLiteral("物业卡"),
-    [](const TDM4& db, const QString& cardNo) {
-        return db.count(QStringLiteral("wuyecard"), QStringLiteral("卡号"), cardNo) > 0;
-    },
+    [](const TDM4& db, const QString& cardNo) { return findPropertyCard(db, cardNo).has_value(); },
     [](const TDM4& db, const QString& number) {
-        QList<CardHolder> holders;
-        for (const Row& row :
-             db.findNumber(QStringLiteral("wuyecard"), QStringLiteral("卡号"), number))
-            holders << CardHolder{row.value(QStringLiteral("卡号")),
-                                  row.value(QStringLiteral("持卡人姓名"))};
-        return holders;
+        return holdersOf(propertyCardsOfNumber(db, number));
     },
     [](const TDM4& db) {
         QList<QList<CardHolder>> groups;
-        for (const QList<Row>& group :
-             db.rowsSharingNumber(QStringLiteral("wuyecard"), QStringLiteral("卡号"))) {
-            groups.append(QList<CardHolder>());
-            for (const Row& row : group)
-                groups.last() << CardHolder{row.value(QStringLiteral("卡号")),
-                                            row.value(QStringLiteral("持卡人姓名"))};
-        }
+        for (const QList<PropertyCardRecord>& group : propertyCardsSharingNumber(db))
+            groups << holdersOf(group);
         return groups;
     }};
 

@@ -1,10 +1,16 @@
 #include "core/store/default_config.h"
 
+#include "core/store/config_table.h"
+
 namespace corvanta {
 
 Row defaultConfigRow() {
-    return Row{
-        {"xqno", "1"}, {"ComPort", "COM1"}, {"sSec", "1"}, {"eSec", "4"}, {"sysp", "FFFFFF"}};
+    using namespace config_columns;
+    return Row{{kCommunityNo, QStringLiteral("1")},
+               {kPort, QStringLiteral("COM1")},
+               {kFirstSector, QStringLiteral("1")},
+               {kLastSector, QStringLiteral("4")},
+               {kKeyCode, QStringLiteral("FFFFFF")}};
 }
 
 } // namespace corvanta

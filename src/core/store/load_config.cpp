@@ -1,17 +1,19 @@
 #include "core/store/load_config.h"
 
+#include "core/store/config_table.h"
+
 namespace corvanta {
 
 void LoadConfig(const TDM4& db, Tiniinfo& info) {
-    const std::optional<Row> row = db.firstRow(QStringLiteral("config"));
-    if (!row)
+    const std::optional<ConfigRecord> config = loadConfigRecord(db);
+    if (!config)
         return;
-    info.xiaoquno = row->value(QStringLiteral("xqno"));
-    info.ComPort = row->value(QStringLiteral("ComPort"));
-    info.sSec = row->value(QStringLiteral("sSec"));
-    info.eSec = row->value(QStringLiteral("eSec"));
-    info.pwss = row->value(QStringLiteral("sysp"));
-    info.verifyAfterWrite = row->value(QStringLiteral("xkjy")) != u"0";
+    info.xiaoquno = config->communityNo;
+    info.ComPort = config->port;
+    info.sSec = config->firstSector;
+    info.eSec = config->lastSector;
+    info.pwss = config->keyCode;
+    info.verifyAfterWrite = config->verifyAfterWrite != u"0";
 }
 
 } // namespace corvanta

@@ -1,14 +1,17 @@
 #include "core/records/property_rules.h"
+#include "core/store/property_card_table.h"
 #include "core/store/record_limits.h"
 #include "core/transfer/field_checks.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {
 
+using namespace property_card_columns;
+
 QStringList checkPropertyRow(const FileRow& file, const CheckContext&, FileRow& stored) {
     QStringList reasons;
     stored = file;
-    const QString cardNo = file.value(QStringLiteral("卡号"));
+    const QString cardNo = file.value(kCardNo);
     if (cardNo.isEmpty())
         reasons << QStringLiteral("卡号不能为空");
     else if (!isPropertyCardNo(cardNo))
@@ -16,10 +19,10 @@ QStringList checkPropertyRow(const FileRow& file, const CheckContext&, FileRow& 
                        .arg(cardNo)
                        .arg(kFirstPropertyCardNo)
                        .arg(kLastPropertyCardNo);
-    checkLength(reasons, file, QStringLiteral("持卡人姓名"), kPersonNameLength);
-    checkLength(reasons, file, QStringLiteral("持卡人电话"), kTelLength);
-    checkLength(reasons, file, QStringLiteral("所属部门"), kDepartmentLength);
-    checkFlag(reasons, file, QStringLiteral("注销状态"), QStringLiteral("0（否）或1（是）"));
+    checkLength(reasons, file, kHolderName, kPersonNameLength);
+    checkLength(reasons, file, kHolderTel, kTelLength);
+    checkLength(reasons, file, kDepartment, kDepartmentLength);
+    checkFlag(reasons, file, kCancelled, QStringLiteral("0（否）或1（是）"));
     return reasons;
 }
 

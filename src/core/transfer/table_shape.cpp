@@ -6,6 +6,7 @@
 #include "core/records/shared_card_numbers.h"
 #include "core/store/device_table.h"
 #include "core/store/owner_table.h"
+#include "core/store/property_card_table.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {
@@ -45,11 +46,11 @@ const TableShape& shapeOf(TransferTable table) {
                                    [] { return ownerRow(ownerRecord(OwnerFields{})); },
                                    checkOwnerRow};
     static const TableShape property{
-        QStringLiteral("wuyecard"),
-        QStringLiteral("卡号"),
-        {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "备注"},
-        {"卡号", "持卡人姓名"},
-        [] { return newPropertyCardColumns(PropertyFields{}); },
+        property_card_columns::kTable,
+        property_card_columns::kCardNo,
+        property_card_columns::all(),
+        {property_card_columns::kCardNo, property_card_columns::kHolderName},
+        [] { return propertyCardRow(newPropertyCard(PropertyFields{})); },
         checkPropertyRow};
     switch (table) {
     case TransferTable::Devices:

@@ -1,6 +1,7 @@
 #include "gui/local_config/accounts_page.h"
 
 #include "core/desk/account_rules.h"
+#include "core/desk/account_texts.h"
 #include "core/desk/login_session.h"
 #include "core/store/accounts.h"
 #include "gui/widgets/hint_line_edit.h"
@@ -115,10 +116,10 @@ QWidget* AccountsPage::makeChangePasswordPage() {
 QWidget* AccountsPage::makeCreateAccountPage() {
     QGroupBox* page =
         makePanel(nullptr, QStringLiteral("createAccountPage"), QStringLiteral("创建新帐户"));
-    auto* operatorRight = new QRadioButton(QStringLiteral("操作员"), page);
+    auto* operatorRight = new QRadioButton(account_text::kOperatorRight, page);
     operatorRight->setObjectName(QStringLiteral("operatorRight"));
     operatorRight->setChecked(true);
-    m_administratorRight = new QRadioButton(QStringLiteral("管理员"), page);
+    m_administratorRight = new QRadioButton(account_text::kAdministratorRight, page);
     m_administratorRight->setObjectName(QStringLiteral("administratorRight"));
     auto* rights = new QButtonGroup(page);
     rights->addButton(operatorRight);

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/store/tdm4.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace corvanta {
+
+// The stored names of the settings table.
+namespace config_columns {
+inline const QString kTable = QStringLiteral("config");
+inline const QString kCommunityNo = QStringLiteral("xqno");
+inline const QString kPort = QStringLiteral("ComPort");
+inline const QString kFirstSector = QStringLiteral("sSec");
+inline const QString kLastSector = QStringLiteral("eSec");
+inline const QString kKeyCode = QStringLiteral("sysp");
+inline const QString kVerifyAfterWrite = QStringLiteral("xkjy");
+} // namespace config_columns
+
+// The settings: the first row of the settings table, as stored.
+struct ConfigRecord {
+    QString id; // the row's insertion-order key; empty for a row not stored yet
+    QString communityNo;
+    QString port;             // "COM" and the port number
+    QString firstSector;      // first card sector
+    QString lastSector;       // last card sector, inclusive
+    QString keyCode;          // card key code, hexadecimal digits
+    QString verifyAfterWrite; // "0" when a written card is not read back
+};
+
+// The settings row; none in a database without one.
+std::optional<ConfigRecord> loadConfigRecord(const TDM4& db);
+// Changes the settings row in one transaction: change gets the row as stored,
+// or a new one holding the columns' defaults when there is none, and what it
+// leaves is stored.
+void changeConfigRecord(TDM4& db, const std::function<void(ConfigRecord&)>& change);
+
+} // namespace corvanta
