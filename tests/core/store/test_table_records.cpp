@@ -1,5 +1,7 @@
 #include "core/store/card_log_table.h"
 #include "core/store/config_table.h"
+#include "core/store/device_table.h"
+#include "core/store/owner_table.h"
 #include "core/store/property_card_table.h"
 #include "support/database_fixture.h"
 
@@ -28,6 +30,60 @@ class TestTableRecords : public QObject {
 
 private slots:
     void init() { m_fixture.freshDatabase(); }
+
+    // Each field of a record lands in its own column and comes back from it:
+    // every stored column gets a value no other column has.
+    void ownerFieldsAreTheirColumns() {
+        TDM4& db = m_fixture.db();
+        Row row;
+        for (const QString& column : owner_columns::all())
+            row.insert(column, QStringLiteral("v-") + column);
+        appendOwner(db, ownerFromRow(row));
+
+        const Row stored = db.rows(owner_columns::kTable).first();
+        for (const QString& column : owner_columns::all())
+            QCOMPARE(stored.value(column), row.value(column));
+        QCOMPARE(ownerRow(*findOwner(db, QStringLiteral("v-卡号"))), row);
+        QCOMPARE(findOwner(db, QStringLiteral("v-卡号"))->buildings[7],
+                 QStringLiteral("v-kzqname8"));
+        QCOMPARE(findOwner(db, QStringLiteral("v-卡号"))->floors[0], QStringLiteral("v-lc1"));
+    }
+
+    void deviceFieldsAreTheirColumns() {
+        TDM4& db = m_fixture.db();
+        Row row;
+        for (const QString& column : device_columns::all())
+            row.insert(column, QStringLiteral("v-") + column);
+        appendDevice(db, deviceFromRow(row));
+
+        const Row stored = db.rows(device_columns::kTable).first();
+        for (const QString& column : device_columns::all())
+            QCOMPARE(stored.value(column), row.value(column));
+        QCOMPARE(findDevice(db, DeviceKey::Name, QStringLiteral("v-ControlName"))->visitorWait,
+                 QStringLiteral("v-fkldtime"));
+    }
+
+    // A blacklisting changes the owners' state and nothing else of them, and
+    // leaves the other owners alone.
+    void settingOwnersInServiceChangesOnlyTheirState() {
+        TDM4& db = m_fixture.db();
+        OwnerRecord kept;
+        kept.cardNo = QStringLiteral("1");
+        kept.name = QStringLiteral("甲");
+        kept.inService = QStringLiteral("1");
+        kept.buildings[0] = QStringLiteral("一号楼");
+        OwnerRecord changed = kept;
+        changed.cardNo = QStringLiteral("2");
+        changed.name = QStringLiteral("乙");
+        appendOwner(db, kept);
+        appendOwner(db, changed);
+
+        setOwnersInService(db, {QStringLiteral("2")}, QStringLiteral("0"));
+
+        changed.inService = QStringLiteral("0");
+        QCOMPARE(ownerRow(*findOwner(db, QStringLiteral("1"))), ownerRow(kept));
+        QCOMPARE(ownerRow(*findOwner(db, QStringLiteral("2"))), ownerRow(changed));
+    }
 
     void cancellingCardsChangesOnlyTheirState() {
         TDM4& db = m_fixture.db();
