@@ -26,21 +26,10 @@ QVariantList slotValues(const QString& buildingName) {
     return values;
 }
 
-// Sets `注销` of the owners, a few hundred card numbers per statement: one
-// statement per owner would read the whole table once for every owner of a
-// large building.
+// Sets `注销` of the owners, many in one statement.
 void setStates(TDM4& db, const QStringList& cardNos, const QString& state) {
-    constexpr qsizetype kPerStatement = 400;
-    for (qsizetype first = 0; first < cardNos.size(); first += kPerStatement) {
-        const QStringList part = cardNos.mid(first, kPerStatement);
-        QVariantList values{state};
-        for (const QString& cardNo : part)
-            values << cardNo;
-        QStringList marks(part.size(), QStringLiteral("?"));
-        db.exec(QStringLiteral("UPDATE \"UserIcinfo\" SET \"注销\" = ? WHERE \"卡号\" IN (%1)")
-                    .arg(marks.join(QStringLiteral(", "))),
-                values);
-    }
+    db.updateEach(QStringLiteral("UserIcinfo"), kCardNo, cardNos,
+                  {{QStringLiteral("注销"), state}});
 }
 
 } // namespace
