@@ -42,7 +42,8 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_owners = new OwnerTab(db, *m_cardRunner);
     m_properties = new PropertyTab(db, *m_cardRunner);
     m_blacklist = new BlacklistTab(db, *m_cardRunner);
-    m_tabs->addTab(new CardReadingTab(db, *m_cardRunner), QStringLiteral("读卡信息"));
+    auto* cardReading = new CardReadingTab(db, *m_cardRunner);
+    m_tabs->addTab(cardReading, QStringLiteral("读卡信息"));
     m_tabs->addTab(m_localConfig, QStringLiteral("本地配置"));
     m_tabs->addTab(m_devices, QStringLiteral("设备信息"));
     m_tabs->addTab(m_owners, QStringLiteral("业主信息"));
@@ -54,6 +55,11 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_tabs->setCurrentIndex(OwnerTabIndex);
     setCentralWidget(m_tabs);
     buildStatusBar();
+    // An owner's history is the change log's window, which lives with the card log's.
+    connect(m_owners, &OwnerTab::historyRequested, cardReading,
+            [cardReading](const QString& cardNo) {
+                cardReading->showChanges(QStringLiteral("UserIcinfo"), cardNo);
+            });
     sortByHeaderClicks(m_owners->ownerList());
     sortByHeaderClicks(m_properties->propertyList());
     registerFactorySettingsKey();

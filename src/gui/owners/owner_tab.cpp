@@ -69,7 +69,11 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
     m_basicInfo->setMinimumHeight(m_basicInfo->fontMetrics().lineSpacing() * 10 +
                                   int(m_basicInfo->document()->documentMargin()) * 2 +
                                   m_basicInfo->frameWidth() * 2);
-    (new QVBoxLayout(basic))->addWidget(m_basicInfo);
+    m_history = makeButton(basic, QStringLiteral("ownerHistoryButton"), QStringLiteral("历史"));
+    m_history->setEnabled(false);
+    auto* basicLayout = new QVBoxLayout(basic);
+    basicLayout->addWidget(m_basicInfo);
+    basicLayout->addWidget(m_history, 0, Qt::AlignRight);
 
     QGroupBox* usable =
         makePanel(details, QStringLiteral("ownerFloorsPanel"), QStringLiteral("可用楼宇及楼层"));
@@ -104,6 +108,8 @@ OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
 
     connect(m_owners, &ReportList::rowClicked, this, &OwnerTab::showSelectedDetails);
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
+    connect(m_history, &QPushButton::clicked, this,
+            [this] { emit historyRequested(m_detailsCardNo); });
     connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &OwnerTab::deleteSelected);
     connect(m_makeCard, &QPushButton::clicked, this, &OwnerTab::makeCard);
@@ -141,6 +147,8 @@ QString OwnerTab::selectedCardNo() const {
 
 void OwnerTab::clearDetails() {
     m_details = {};
+    m_detailsCardNo.clear();
+    m_history->setEnabled(false);
     m_basicInfo->clear();
     m_buildings->clear();
     m_floors->clear();
@@ -159,6 +167,8 @@ void OwnerTab::showSelectedDetails() {
         return;
     }
     m_details = *details;
+    m_detailsCardNo = cardNo;
+    m_history->setEnabled(true);
     m_basicInfo->setPlainText(m_details.lines.join(u'\n'));
     for (const auto& building : m_details.buildings)
         addBuildingEntry(m_buildings, building.first, building.second);

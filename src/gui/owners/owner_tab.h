@@ -33,6 +33,10 @@ public:
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
 
+signals:
+    // "历史": the change log of the owner whose details are shown.
+    void historyRequested(const QString& cardNo);
+
 private:
     // The card number of the selected entry; empty when none is selected.
     QString selectedCardNo() const;
@@ -60,9 +64,12 @@ private:
     QPushButton* m_makeCard;
     QPushButton* m_export;
     QPushButton* m_import;
+    QPushButton* m_history;
     TAyzinfoForm* m_addForm = nullptr;
     TModifyzinfoForm* m_modifyForm = nullptr;
     OwnerDetails m_details;
+    // The card number of the owner whose details are shown; empty for none.
+    QString m_detailsCardNo;
 };
 
 } // namespace corvanta
