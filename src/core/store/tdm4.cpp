@@ -29,6 +29,19 @@ QString asText(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
 }
 
+// "column = ?" for each value but the id, the values appended to bound in
+// that order; empty when there is nothing to set.
+QString assignmentsOf(const TableSchema& schema, const Row& values, QVariantList& bound) {
+    QStringList assignments;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == QLatin1String("id"))
+            continue;
+        assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
+        bound << asText(it.value());
+    }
+    return assignments.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
@@ -176,14 +189,8 @@ int TDM4::update(const QString& table, const QString& column, const QString& val
 int TDM4::updateEach(const QString& table, const QString& column, const QStringList& matches,
                      const Row& values) {
     const TableSchema& schema = requireChangeable(table);
-    QStringList assignments;
     QVariantList assigned;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key() == QLatin1String("id"))
-            continue;
-        assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
-        assigned << asText(it.value());
-    }
+    const QString assignments = assignmentsOf(schema, values, assigned);
     if (assignments.isEmpty())
         return 0;
     // The engine takes only so many bound values in one statement.
@@ -205,11 +212,10 @@ int TDM4::updateEach(const QString& table, const QString& column, const QStringL
                                             keys);
                      query.isValid(); query.next())
                     before << rowFromRecord(query.record());
-            changed +=
-                exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                         .arg(quotedTable(schema), assignments.join(QStringLiteral(", ")), where),
-                     assigned + keys)
-                    .numRowsAffected();
+            changed += exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(quotedTable(schema), assignments, where),
+                            assigned + keys)
+                           .numRowsAffected();
             if (isAudited(table))
                 logUpdate(table, before, values);
         }
@@ -266,20 +272,13 @@ QString TDM4::insertRow(const QString& table, const Row& values) {
 int TDM4::updateRows(const QString& table, const QString& column, const QString& value,
                      const Row& values) {
     const TableSchema& schema = requireChangeable(table);
-    QStringList assignments;
     QVariantList bound;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key() == QLatin1String("id"))
-            continue;
-        assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
-        bound << asText(it.value());
-    }
+    const QString assignments = assignmentsOf(schema, values, bound);
     if (assignments.isEmpty())
         return 0;
     bound << asText(value);
     return exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                    .arg(quotedTable(schema), assignments.join(QStringLiteral(", ")),
-                         quotedColumn(schema, column)),
+                    .arg(quotedTable(schema), assignments, quotedColumn(schema, column)),
                 bound)
         .numRowsAffected();
 }

@@ -28,7 +28,7 @@ const QList<std::pair<QString, QString>>& tableWords() {
         {QStringLiteral("UserIcinfo"), QStringLiteral("业主")},
         {QStringLiteral("wuyecard"), QStringLiteral("物业卡")},
         {QStringLiteral("hmd"), QStringLiteral("黑名单")},
-        {QStringLiteral("login"), QStringLiteral("操作员")},
+        {QStringLiteral("login"), QStringLiteral("操作员账号")},
         {QStringLiteral("config"), QStringLiteral("系统设置")},
     };
     return words;
