@@ -113,7 +113,11 @@ void CardReadingTab::showLog() {
 void CardReadingTab::showChanges(const QString& table, const QString& key) {
     if (!m_changeLogWindow)
         m_changeLogWindow = new ChangeLogWindow(m_db, window());
-    m_changeLogWindow->showRecord(table, key);
+    // Opened on the whole log, the window keeps the filters left in place.
+    if (table.isEmpty() && key.isEmpty())
+        m_changeLogWindow->showRows();
+    else
+        m_changeLogWindow->showRecord(table, key);
     m_changeLogWindow->open();
 }
 

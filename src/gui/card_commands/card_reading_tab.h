@@ -28,7 +28,7 @@ public:
     CardLogWindow* logWindow() const { return m_logWindow; }
     // "操作记录", made when first asked for; null until then.
     ChangeLogWindow* changeLogWindow() const { return m_changeLogWindow; }
-    // Opens "操作记录" on the whole log, or on one record's rows.
+    // Opens "操作记录" under the filters left in place, or on one record's rows.
     void showChanges(const QString& table = QString(), const QString& key = QString());
 
 private:

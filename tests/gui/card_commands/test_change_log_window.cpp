@@ -235,6 +235,18 @@ private slots:
         QCOMPARE(namedChild<QComboBox>(window, "changeTableBox")->currentText(),
                  QStringLiteral("业主"));
         QCOMPARE(namedChild<QLineEdit>(window, "changeKeyEdit")->text(), QStringLiteral("12"));
+
+        // The other owner's history replaces the filters; the button keeps them.
+        clickNamed(window, "changeCloseButton");
+        clickRow(owners, 1);
+        desk.click("ownerHistoryButton");
+        QCOMPARE(shownKeys(namedChild<ReportList>(window, "changeLogList")), samples({4}));
+        clickNamed(window, "changeCloseButton");
+        typeInto(namedChild<QLineEdit>(window, "changeOperatorEdit"), "clerk");
+        desk.form->tabs()->setCurrentIndex(TMainForm::CardReadingTabIndex);
+        desk.click("changeLogButton");
+        QVERIFY(window->isVisible());
+        QCOMPARE(shownKeys(namedChild<ReportList>(window, "changeLogList")), samples({4}));
     }
 
     void shots() {
