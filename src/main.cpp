@@ -22,8 +22,13 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The folder whose comN entries name the reader ports "
                        "(default: ports/ beside the database file)."),
         QStringLiteral("DIR"));
-    parser.addOptions({databaseOption, portsOption});
+    const QCommandLineOption deskOption(
+        QStringLiteral("desk"),
+        QStringLiteral("The name the change log gives this desk (default: the host name)."),
+        QStringLiteral("NAME"));
+    parser.addOptions({databaseOption, portsOption, deskOption});
     parser.process(app);
 
-    return corvanta::runDesk(parser.value(databaseOption), parser.value(portsOption));
+    return corvanta::runDesk(parser.value(databaseOption), parser.value(portsOption),
+                             parser.value(deskOption));
 }

@@ -14,7 +14,26 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
     auto db = std::make_unique<TDM4>(context.databasePath, MissingFile::Refuse);
     if (!db->isOpen())
         throw CliFailure{db->openError(), kExitNoDatabase};
+    db->setOperator(ToolOperator());
+    if (!context.desk.isEmpty())
+        db->setDesk(context.desk);
     return db;
+}
+
+// The desk's operators log in, scripts do not.
+QString ToolOperator() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    return QStringLiteral("%1（命令行）").arg(user);
+}
+
+QDate SinceDate(const QString& command, const QString& text) {
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid())
+        throw CliFailure{QStringLiteral("%1: --since takes a date as YYYY-MM-DD").arg(command),
+                         kExitUsage};
+    return date;
 }
 
 TransferTable TransferTableArgument(const QString& command, const QString& word) {

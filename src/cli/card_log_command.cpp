@@ -8,14 +8,6 @@ namespace corvanta {
 
 namespace {
 
-// Whoever runs the tool; the desk's operators log in, scripts do not.
-QString toolOperator() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("LOGNAME");
-    return QStringLiteral("%1（命令行）").arg(user);
-}
-
 // Runs store, telling a log that cannot be written.
 template <typename Store> void storeOrTell(const CliContext& context, Store&& store) {
     try {
@@ -32,7 +24,7 @@ void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
                     const QString& startedRow) {
     storeOrTell(context, [&] {
         EndCardLog(db, startedRow,
-                   CardLogEntryFor(command, toolOperator(), image, result, check, serial));
+                   CardLogEntryFor(command, ToolOperator(), image, result, check, serial));
     });
 }
 
@@ -40,7 +32,7 @@ QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& comm
                         const CardImage& image, const QString& serial) {
     QString row;
     storeOrTell(context, [&] {
-        row = AppendCardLog(db, WriteStartedEntry(command, toolOperator(), image, serial));
+        row = AppendCardLog(db, WriteStartedEntry(command, ToolOperator(), image, serial));
     });
     return row;
 }
@@ -48,9 +40,7 @@ QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& comm
 int RunLogCommand(const CliContext& context, const QStringList& arguments) {
     CardLogFilter filter;
     if (arguments.size() == 2 && arguments.first() == u"--since") {
-        filter.from = QDate::fromString(arguments[1], Qt::ISODate);
-        if (!filter.from.isValid())
-            throw CliFailure{QStringLiteral("log: --since takes a date as YYYY-MM-DD"), kExitUsage};
+        filter.from = SinceDate(QStringLiteral("log"), arguments[1]);
     } else if (!arguments.isEmpty()) {
         throw CliFailure{QStringLiteral("log takes nothing or --since DATE"), kExitUsage};
     }

@@ -4,6 +4,7 @@
 #include "core/store/tiniinfo.h"
 #include "core/transfer/table_transfer.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -22,6 +23,9 @@ inline constexpr int kExitCheckFailed = 8;  // a written card that did not read 
 struct CliContext {
     QString databasePath;
     QString portFolder;
+    // The desk the change log names for the tool's changes: --desk, else the
+    // machine's host name.
+    QString desk;
     QTextStream& out;
     QTextStream& err;
 };
@@ -43,9 +47,14 @@ struct CliCommand {
 Tiniinfo LoadCardConfig(const CliContext& context);
 
 class TDM4;
-// The card database the context names. Throws CliFailure when the file is
-// missing or cannot be used, rather than make a new one.
+// The card database the context names, its changes made by ToolOperator at
+// the context's desk. Throws CliFailure when the file is missing or cannot be
+// used, rather than make a new one.
 std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context);
+// Whoever runs the tool, as the card log and the change log name them.
+QString ToolOperator();
+// The date of "--since DATE" (YYYY-MM-DD); throws CliFailure (usage) otherwise.
+QDate SinceDate(const QString& command, const QString& text);
 // "devices", "owners" or "property"; throws CliFailure (usage) otherwise.
 TransferTable TransferTableArgument(const QString& command, const QString& word);
 
@@ -58,6 +67,7 @@ int RunExportCommand(const CliContext& context, const QStringList& arguments);
 int RunImportCommand(const CliContext& context, const QStringList& arguments);
 int RunBackupCommand(const CliContext& context, const QStringList& arguments);
 int RunLogCommand(const CliContext& context, const QStringList& arguments);
+int RunChangesCommand(const CliContext& context, const QStringList& arguments);
 
 // Logs how the command ended, with the serial number of the card that
 // answered: completes the row its write began (startedRow), else appends one.

@@ -26,6 +26,7 @@ int RunImportCommand(const CliContext& context, const QStringList& arguments) {
 
     ImportOptions options;
     options.updateExisting = parsed.flags.contains(QStringLiteral("--update"));
+    options.fileName = file.fileName();
     const ImportOutcome outcome = importTable(*OpenCardDatabase(context), table, bytes, options);
     if (!outcome.stored()) {
         context.err << outcome.report() << Qt::endl;

@@ -51,6 +51,11 @@ const QList<CliCommand>& commands() {
          QStringLiteral("log [--since DATE]  print the card log, newest first, as\n"
                         "              tab-separated lines (DATE as YYYY-MM-DD)"),
          RunLogCommand},
+        {QStringLiteral("changes"),
+         QStringLiteral("changes [--since DATE] [--key KEY]  print the change log of the\n"
+                        "              records, newest first, as tab-separated lines (DATE as\n"
+                        "              YYYY-MM-DD; KEY a card number, building or user name)"),
+         RunChangesCommand},
     };
     return all;
 }
@@ -90,10 +95,16 @@ int main(int argc, char* argv[]) {
         QStringLiteral("ports"),
         QStringLiteral("The port folder (default: ports/ beside the database file)."),
         QStringLiteral("DIR"));
-    parser.addOptions({databaseOption, portsOption});
+    const QCommandLineOption deskOption(
+        QStringLiteral("desk"),
+        QStringLiteral("The desk the change log names for this run's changes "
+                       "(default: the host name)."),
+        QStringLiteral("NAME"));
+    parser.addOptions({databaseOption, portsOption, deskOption});
     parser.addPositionalArgument(
         QStringLiteral("command"),
-        QStringLiteral("write, read, encode, describe, port, export, import, backup or log"));
+        QStringLiteral(
+            "write, read, encode, describe, port, export, import, backup, log or changes"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 
@@ -112,7 +123,7 @@ int main(int argc, char* argv[]) {
     const CliContext context{databasePath,
                              parser.isSet(portsOption) ? parser.value(portsOption)
                                                        : DefaultPortFolder(databasePath),
-                             out, err};
+                             parser.value(deskOption), out, err};
     try {
         return command->run(context, arguments);
     } catch (const CliFailure& failure) {

@@ -1,9 +1,12 @@
 #include "core/cards/property_card.h"
 #include "core/records/card_log.h"
+#include "core/store/change_log.h"
+#include "core/store/clock.h"
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/reader_sim_process.h"
 
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +121,97 @@ private slots:
         QCOMPARE(run.exitCode, 64);
         QCOMPARE(run.lines(), QStringList());
         QVERIFY(!run.err.isEmpty());
+    }
+
+    // changes: the captions, then the change log's rows, newest first; --since
+    // keeps the rows of that day and after, --key those of one record.
+    void changesPrintsTheRows_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("rows"); // key and operation of each row
+        QTest::newRow("whole log") << QStringList() << QStringList{"12 修改", "13 新增", "12 新增"};
+        QTest::newRow("since a day")
+            << QStringList{"--since", "2014-07-29"} << QStringList{"12 修改", "13 新增"};
+        QTest::newRow("one record")
+            << QStringList{"--key", "12"} << QStringList{"12 修改", "12 新增"};
+        QTest::newRow("both") << QStringList{"--key", "12", "--since", "2014-07-29"}
+                              << QStringList{"12 修改"};
+        QTest::newRow("no such record") << QStringList{"--key", "99"} << QStringList{};
+    }
+    void changesPrintsTheRows() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, rows);
+        // A database of its own: init's settings are a change too.
+        {
+            TDM4 db(path("changes.db"));
+            db.setOperator(QStringLiteral("a\tb"));
+            Clock::setFixed(QDateTime(QDate(2014, 7, 28), QTime(23, 59, 59)));
+            db.append("UserIcinfo", {{"卡号", "12"}, {"姓名", "李四"}});
+            Clock::setFixed(QDateTime(QDate(2014, 7, 29), QTime(0, 0)));
+            db.append("UserIcinfo", {{"卡号", "13"}, {"姓名", "王五"}});
+            db.update("UserIcinfo", "卡号", "12", {{"姓名", "赵六"}});
+            Clock::reset();
+        }
+        const CardToolRun run = runCardTool(path("changes.db"), QStringList{"changes"} + arguments);
+        QCOMPARE(run.exitCode, 0);
+        QStringList lines = run.lines();
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.takeFirst(), tabbed(ChangeLogCaptions()));
+        QStringList found;
+        for (const QString& line : std::as_const(lines)) {
+            const QStringList fields = line.split(u'\t');
+            QCOMPARE(fields.size(), ChangeLogCaptions().size());
+            QCOMPARE(fields[1], QStringLiteral("a b"));
+            found << fields[4] + u' ' + fields[5];
+        }
+        QCOMPARE(found, rows);
+        if (!rows.isEmpty() && rows.first() == u"12 修改")
+            QCOMPARE(lines.first().split(u'\t').last(),
+                     QStringLiteral(R"([{"之前":"李四","之后":"赵六","字段":"姓名"}])"));
+    }
+
+    void badChangesArgumentsAreUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("not a date") << QStringList{"--since", "yesterday"};
+        QTest::newRow("key missing") << QStringList{"--key"};
+        QTest::newRow("unknown word") << QStringList{"all"};
+        QTest::newRow("unknown option") << QStringList{"--table", "UserIcinfo"};
+    }
+    void badChangesArgumentsAreUsageErrors() {
+        QFETCH(QStringList, arguments);
+        const CardToolRun run = runCard(QStringList{"changes"} + arguments);
+        QCOMPARE(run.exitCode, 64);
+        QCOMPARE(run.lines(), QStringList());
+        QVERIFY(!run.err.isEmpty());
+    }
+
+    // The tool's own changes name its user as the card log does, and the desk
+    // --desk gives, else the host name.
+    void toolChangesNameItsOperatorAndDesk_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("desk");
+        QTest::newRow("--desk") << QStringList{"--desk", "后台"} << "后台";
+        QTest::newRow("host name") << QStringList() << QSysInfo::machineHostName();
+    }
+    void toolChangesNameItsOperatorAndDesk() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, desk);
+        QFile file(path("业主.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("卡号,姓名,kzqname1,lc1\r\n12,李四,1 号楼,1-3\r\n");
+        file.close();
+        {
+            TDM4 db(path("CardDbase.db"));
+            db.append("controlinfo", {{"ControlNo", "1"}, {"ControlName", "1 号楼"}});
+        }
+        const CardToolRun run = runCard(options + QStringList{"import", "owners", file.fileName()});
+        QCOMPARE(run.exitCode, 0);
+        TDM4 db(path("CardDbase.db"));
+        const QList<ChangeLogEntry> log = LoadChangeLog(db);
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.first().operation, QStringLiteral("导入"));
+        QCOMPARE(log.first().operatorName, kToolOperator);
+        QCOMPARE(log.first().desk, desk);
+        QCOMPARE(log.first().changes.value(0).after, std::optional(file.fileName()));
     }
 
     // write and read leave one row each that reached the port, whatever the

@@ -87,18 +87,25 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
     return value;
 }
 
+// A card database of the fourth schema version: no change log.
+inline bool makeFourthVersionDatabase(const QString& path) {
+    return TDM4(path).isOpen() &&
+           runOnFile(path, {"DROP TABLE changelog", "PRAGMA user_version=4"});
+}
+
 // A card database of the third schema version: a card log without the card
 // serial numbers.
 inline bool makeThirdVersionDatabase(const QString& path) {
-    return TDM4(path).isOpen() && runOnFile(path, {"DROP INDEX cardlog_serial",
-                                                   "ALTER TABLE cardlog DROP COLUMN \"卡片序列号\"",
-                                                   "PRAGMA user_version=3"});
+    return makeFourthVersionDatabase(path) &&
+           runOnFile(path,
+                     {"DROP INDEX cardlog_serial", "ALTER TABLE cardlog DROP COLUMN \"卡片序列号\"",
+                      "PRAGMA user_version=3"});
 }
 
 // A card database of the second schema version: no card log, and no
 // write-check switch in its configuration.
 inline bool makeSecondVersionDatabase(const QString& path) {
-    return TDM4(path).isOpen() &&
+    return makeFourthVersionDatabase(path) &&
            runOnFile(path, {"DROP TABLE cardlog", "ALTER TABLE config DROP COLUMN xkjy",
                             "PRAGMA user_version=2"});
 }

@@ -1,5 +1,6 @@
 #include "core/store/bulk_insert.h"
 
+#include "core/store/change_recording.h"
 #include "core/store/engine_failure.h"
 #include "core/store/statement_names.h"
 #include "core/store/tdm4.h"
@@ -13,7 +14,7 @@ namespace corvanta {
 void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill) {
     // Only the schema's names ever reach the statement text.
-    const TableSchema& schema = requireTable(table);
+    const TableSchema& schema = requireChangeable(table);
     QStringList names;
     for (const QString& column : columns)
         names << quotedColumn(schema, column);
@@ -41,6 +42,7 @@ void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsiz
         if (!insert->exec())
             throw StoreError(engineFailureText(insert->lastError(), db.filePath()));
     }
+    db.countBulkInsert(table, rowCount);
 }
 
 qint64 lastId(const TDM4& db, const QString& table) {

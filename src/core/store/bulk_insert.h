@@ -14,7 +14,9 @@ class TDM4;
 // up for every row would keep a large import or restore waiting on that rather
 // than on storing. fill(row, values) puts the values of row 0, 1, ... in the
 // order of `columns` (which may include "id") into values, which keeps its
-// size from one row to the next. Call inside a transaction. Throws StoreError.
+// size from one row to the next. Call inside a transaction; for a table the
+// change log audits, inside TDM4::bulkChange, which counts the rows. Throws
+// StoreError.
 void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill);
 

@@ -154,7 +154,7 @@ QString restoreDatabase(TDM4& db, const QString& candidatePath) {
     const ReadOnlyConnection file(candidatePath);
     const int held = heldSchemaVersion(fileSchemaVersion(file.connection(), candidatePath));
     QString failure;
-    db.transaction([&] {
+    db.bulkChange(BulkChange::Restore, candidatePath, [&] {
         for (const TableSchema& schema : cardDatabaseTables()) {
             if (schema.keptOnRestore)
                 continue;
@@ -182,7 +182,7 @@ QString restoreDatabase(TDM4& db, const QString& candidatePath) {
                 }
                 values << row;
             }
-            db.exec(QStringLiteral("DELETE FROM %1").arg(quoted(schema.name)));
+            db.removeAll(schema.name);
             insertRows(db, schema.name, columns, values.size(),
                        [&](qsizetype row, QVariantList& rowValues) { rowValues = values[row]; });
         }

@@ -25,7 +25,8 @@ QString restoreRefusal(const TDM4& db, const QString& candidatePath);
 // Restores the file into the database: checks it, keeps the current database
 // as a dated copy beside it, then replaces every table's rows by the file's in
 // one transaction, so another desk on the database sees either all of the old
-// rows or all of the new ones. Returns the kept copy's path. Throws StoreError,
+// rows or all of the new ones; the change log, kept as it is, gets one row
+// naming the file. Returns the kept copy's path. Throws StoreError,
 // naming what failed, with the database unchanged.
 QString restoreDatabase(TDM4& db, const QString& candidatePath);
 

@@ -196,21 +196,8 @@ int removeOwner(TDM4& db, const QString& cardNo) {
     return db.remove(columns::kTable, columns::kCardNo, cardNo);
 }
 
-// A few hundred card numbers per statement: one statement per owner would read
-// the whole table once for every owner of a large building.
 void setOwnersInService(TDM4& db, const QStringList& cardNos, const QString& state) {
-    constexpr qsizetype kPerStatement = 400;
-    for (qsizetype first = 0; first < cardNos.size(); first += kPerStatement) {
-        const QStringList part = cardNos.mid(first, kPerStatement);
-        QVariantList values{state};
-        for (const QString& cardNo : part)
-            values << cardNo;
-        const QStringList marks(part.size(), QStringLiteral("?"));
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 IN (%4)")
-                    .arg(quoted(columns::kTable), quoted(columns::kInService),
-                         quoted(columns::kCardNo), marks.join(QStringLiteral(", "))),
-                values);
-    }
+    db.updateEach(columns::kTable, columns::kCardNo, cardNos, {{columns::kInService, state}});
 }
 
 } // namespace corvanta

@@ -59,6 +59,15 @@ const std::vector<TableSchema>& cardDatabaseTables() {
          3,
          {{card_log_columns::kSerial, 4}},
          true},
+        // One row per change of an audited record, written by the store in the
+        // change's own transaction and only ever appended. 变更: the changed
+        // fields with their values before and after, as compact JSON.
+        {"changelog",
+         {"时间", "操作员", "工作站", "表名", "记录", "操作", "变更"},
+         {},
+         5,
+         {},
+         true},
     };
     return tables;
 }

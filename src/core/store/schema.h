@@ -35,7 +35,8 @@ const TableSchema* findTable(const QString& name);
 // Bumped whenever a table, column or index is added; see TDM4's migrations.
 // 1: the eight tables; 2: unique keys, and no NULL where the windows store text;
 // 3: the card log, and the write-verify switch of the configuration;
-// 4: the serial number of the card in the card log, and its index.
-inline constexpr int kSchemaVersion = 4;
+// 4: the serial number of the card in the card log, and its index;
+// 5: the change log of the records, and its index by record.
+inline constexpr int kSchemaVersion = 5;
 
 } // namespace corvanta

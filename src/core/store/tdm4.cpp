@@ -1,5 +1,6 @@
 #include "core/store/tdm4.h"
 
+#include "core/store/change_recording.h"
 #include "core/store/engine_failure.h"
 #include "core/store/statement_names.h"
 
@@ -26,6 +27,19 @@ constexpr int kEngineConstraint = 19;
 // empty text, so an equality with "" finds it.
 QString asText(const QString& value) {
     return value.isNull() ? QStringLiteral("") : value;
+}
+
+// "column = ?" for each value but the id, the values appended to bound in
+// that order; empty when there is nothing to set.
+QString assignmentsOf(const TableSchema& schema, const Row& values, QVariantList& bound) {
+    QStringList assignments;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == QLatin1String("id"))
+            continue;
+        assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
+        bound << asText(it.value());
+    }
+    return assignments.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -174,7 +188,92 @@ QList<QList<Row>> TDM4::rowsSharingNumber(const QString& table, const QString& c
 }
 
 QString TDM4::append(const QString& table, const Row& values) {
-    const TableSchema& schema = requireTable(table);
+    if (!isAudited(table))
+        return insertRow(table, values);
+    QString id;
+    transaction([&] {
+        id = insertRow(table, values);
+        logAppend(table, values);
+    });
+    return id;
+}
+
+int TDM4::update(const QString& table, const QString& column, const QString& value,
+                 const Row& values) {
+    if (!isAudited(table))
+        return updateRows(table, column, value, values);
+    int changed = 0;
+    transaction([&] {
+        const QList<Row> before = find(table, column, value);
+        changed = updateRows(table, column, value, values);
+        logUpdate(table, before, values);
+    });
+    return changed;
+}
+
+int TDM4::updateEach(const QString& table, const QString& column, const QStringList& matches,
+                     const Row& values) {
+    const TableSchema& schema = requireChangeable(table);
+    QVariantList assigned;
+    const QString assignments = assignmentsOf(schema, values, assigned);
+    if (assignments.isEmpty())
+        return 0;
+    // The engine takes only so many bound values in one statement.
+    constexpr qsizetype kPerStatement = 400;
+    int changed = 0;
+    transaction([&] {
+        for (qsizetype first = 0; first < matches.size(); first += kPerStatement) {
+            QVariantList keys;
+            for (const QString& match : matches.mid(first, kPerStatement))
+                keys << asText(match);
+            const QString where =
+                QStringLiteral("%1 IN (%2)")
+                    .arg(quotedColumn(schema, column),
+                         QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            QList<Row> before;
+            if (isAudited(table))
+                for (QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                                .arg(quotedTable(schema), where),
+                                            keys);
+                     query.isValid(); query.next())
+                    before << rowFromRecord(query.record());
+            changed += exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(quotedTable(schema), assignments, where),
+                            assigned + keys)
+                           .numRowsAffected();
+            if (isAudited(table))
+                logUpdate(table, before, values);
+        }
+    });
+    return changed;
+}
+
+int TDM4::remove(const QString& table, const QString& column, const QString& value) {
+    if (!isAudited(table))
+        return deleteRows(table, std::pair(column, value));
+    int removed = 0;
+    transaction([&] {
+        const QList<Row> before = m_bulk ? QList<Row>() : find(table, column, value);
+        removed = deleteRows(table, std::pair(column, value));
+        logRemove(table, before, removed);
+    });
+    return removed;
+}
+
+int TDM4::removeAll(const QString& table) {
+    if (!isAudited(table))
+        return deleteRows(table, std::nullopt);
+    int removed = 0;
+    transaction([&] {
+        const QList<Row> before = m_bulk ? QList<Row>() : rows(table);
+        removed = deleteRows(table, std::nullopt);
+        logRemove(table, before, removed);
+    });
+    return removed;
+}
+
+QString TDM4::insertRow(const QString& table, const Row& values) {
+    const TableSchema& schema = requireChangeable(table);
     QStringList columns{QStringLiteral("\"id\"")};
     QStringList placeholders{QStringLiteral("COALESCE(MAX(\"id\"), 0) + 1")};
     QVariantList bound;
@@ -195,38 +294,30 @@ QString TDM4::append(const QString& table, const Row& values) {
         .toString();
 }
 
-int TDM4::update(const QString& table, const QString& column, const QString& value,
-                 const Row& values) {
-    const TableSchema& schema = requireTable(table);
-    QStringList assignments;
+int TDM4::updateRows(const QString& table, const QString& column, const QString& value,
+                     const Row& values) {
+    const TableSchema& schema = requireChangeable(table);
     QVariantList bound;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (it.key() == QLatin1String("id"))
-            continue;
-        assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
-        bound << asText(it.value());
-    }
+    const QString assignments = assignmentsOf(schema, values, bound);
     if (assignments.isEmpty())
         return 0;
     bound << asText(value);
     return exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                    .arg(quotedTable(schema), assignments.join(QStringLiteral(", ")),
-                         quotedColumn(schema, column)),
+                    .arg(quotedTable(schema), assignments, quotedColumn(schema, column)),
                 bound)
         .numRowsAffected();
 }
 
-int TDM4::remove(const QString& table, const QString& column, const QString& value) {
-    const TableSchema& schema = requireTable(table);
+// Every row, or those whose column equals the value.
+int TDM4::deleteRows(const QString& table,
+                     const std::optional<std::pair<QString, QString>>& match) {
+    const TableSchema& schema = requireChangeable(table);
+    if (!match)
+        return exec(QStringLiteral("DELETE FROM %1").arg(quotedTable(schema))).numRowsAffected();
     return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                    .arg(quotedTable(schema), quotedColumn(schema, column)),
-                {asText(value)})
+                    .arg(quotedTable(schema), quotedColumn(schema, match->first)),
+                {asText(match->second)})
         .numRowsAffected();
-}
-
-int TDM4::removeAll(const QString& table) {
-    const TableSchema& schema = requireTable(table);
-    return exec(QStringLiteral("DELETE FROM %1").arg(quotedTable(schema))).numRowsAffected();
 }
 
 // Transactions take the write lock at their start, so a check made inside one

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <array>
 #include <optional>
 
 namespace corvanta {
@@ -16,6 +17,9 @@ namespace corvanta {
 // One row as text by column name. Rows read from a table also carry "id", the
 // insertion-order key, so a caller can come back to exactly that row.
 using Row = QMap<QString, QString>;
+
+// The changes of many rows at once that the change log holds as one row each.
+enum class BulkChange { Import, Restore };
 
 // What opening does when the file is not there yet: the desk starts a new
 // card database, the card tool refuses to invent one.
@@ -67,14 +71,50 @@ public:
     // order.
     QList<QList<Row>> rowsSharingNumber(const QString& table, const QString& column) const;
 
+    // Who changes the records from here on and at which desk, as the change
+    // log names them. The desk starts as the machine's host name.
+    void setOperator(const QString& name) { m_operator = name; }
+    void setDesk(const QString& desk) { m_desk = desk; }
+    QString operatorName() const { return m_operator; }
+    QString desk() const { return m_desk; }
+
+    // The writes. A write to a record the change log audits adds its row to
+    // the log in the same transaction: one per record added, changed (only
+    // when a value differs) or removed. The log itself takes no write.
+    //
     // Appends at the end of table order; columns left out take their defaults.
     // Returns the new row's id.
     QString append(const QString& table, const Row& values);
     // Changes the given columns of every row whose column equals value.
     int update(const QString& table, const QString& column, const QString& value,
                const Row& values);
+    // Changes the given columns of every row whose column holds one of
+    // matches: many rows in a few statements.
+    int updateEach(const QString& table, const QString& column, const QStringList& matches,
+                   const Row& values);
     int remove(const QString& table, const QString& column, const QString& value);
     int removeAll(const QString& table);
+
+    // Runs work as one transaction whose record changes the change log holds
+    // as one row: the operation, the file it came from and how many rows of
+    // each table were added, changed and removed. A work that changes nothing
+    // leaves no row.
+    template <typename Work>
+    void bulkChange(BulkChange kind, const QString& sourceFile, Work&& work) {
+        transaction([&] {
+            startBulk(kind, sourceFile);
+            try {
+                work();
+            } catch (...) {
+                m_bulk.reset();
+                throw;
+            }
+            finishBulk();
+        });
+    }
+    // Rows the store's bulk insert added, for the bulk change it belongs to;
+    // StoreError for an audited table outside one.
+    void countBulkInsert(const QString& table, qsizetype rows);
 
     // Runs work as one transaction: all of it is stored, or nothing when it
     // throws. Nested calls join the outermost transaction.
@@ -106,6 +146,26 @@ private:
     void rollback();
     void endTransaction(const QString& statement);
 
+    QString insertRow(const QString& table, const Row& values);
+    int updateRows(const QString& table, const QString& column, const QString& value,
+                   const Row& values);
+    int deleteRows(const QString& table, const std::optional<std::pair<QString, QString>>& match);
+    // The change log's side of the writes (tdm4_change_log).
+    void logAppend(const QString& table, const Row& values);
+    void logUpdate(const QString& table, const QList<Row>& before, const Row& values);
+    void logRemove(const QString& table, const QList<Row>& before, int removed);
+    void writeChange(const QString& table, const QString& key, const QString& operation,
+                     const QString& changes);
+    void startBulk(BulkChange kind, const QString& sourceFile);
+    void finishBulk();
+
+    // What a bulk change did so far: per table, rows added, changed, removed.
+    struct BulkTally {
+        QString operation;
+        QString sourceFile;
+        QMap<QString, std::array<qsizetype, 3>> counts;
+    };
+
     QString m_filePath;
     QString m_connectionName;
     QString m_openError;
@@ -113,6 +173,9 @@ private:
     bool m_readOnly = false;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    QString m_operator;
+    QString m_desk;
+    std::optional<BulkTally> m_bulk;
 };
 
 } // namespace corvanta

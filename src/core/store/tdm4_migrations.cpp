@@ -10,10 +10,11 @@ namespace corvanta {
 
 namespace {
 
-// The schema versions that brought the unique keys and, after the card log,
-// the card serial numbers in it.
+// The schema versions that brought the unique keys, after the card log the
+// card serial numbers in it, and the change log.
 constexpr int kFirstVersionWithUniqueKeys = 2;
 constexpr int kFirstVersionWithCardSerials = 4;
+constexpr int kFirstVersionWithChangeLog = 5;
 
 QString createTableStatement(const TableSchema& schema) {
     QStringList columns{QStringLiteral("\"id\" INTEGER NOT NULL PRIMARY KEY")};
@@ -39,8 +40,9 @@ void TDM4::migrate() {
         if (version < 1) {
             for (const TableSchema& schema : cardDatabaseTables())
                 exec(createTableStatement(schema));
+            // The new file's own settings: no one's change to log.
             if (m_created)
-                append(QStringLiteral("config"), defaultConfigRow());
+                insertRow(QStringLiteral("config"), defaultConfigRow());
         }
         if (version < kFirstVersionWithUniqueKeys) {
             // Earlier versions stored some never-set values as NULL, which an
@@ -62,6 +64,12 @@ void TDM4::migrate() {
             // A read looks up the last write to its card in a log that only grows.
             exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"cardlog_serial\" ON \"cardlog\" "
                                 "(\"卡片序列号\")"));
+        }
+        if (version < kFirstVersionWithChangeLog) {
+            addMissingSchema();
+            // A record's history is looked up by its key in a log that only grows.
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"changelog_key\" ON \"changelog\" "
+                                "(\"记录\")"));
         }
         exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
     });

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace corvanta {
 
@@ -26,7 +27,8 @@ StoreError refusedFile(const QString& path, const QString& refusal) {
 } // namespace
 
 TDM4::TDM4(const QString& filePath, MissingFile missing)
-    : m_filePath(filePath), m_connectionName(nextConnectionName()) {
+    : m_filePath(filePath), m_connectionName(nextConnectionName()),
+      m_desk(QSysInfo::machineHostName()) {
     try {
         open(missing);
         migrate();

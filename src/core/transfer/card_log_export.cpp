@@ -1,30 +1,27 @@
 #include "core/transfer/card_log_export.h"
 
-#include "core/transfer/csv.h"
-
-#include <QRegularExpression>
+#include "core/transfer/log_export.h"
 
 namespace corvanta {
 
-QByteArray CardLogCsv(const QList<CardLogEntry>& entries) {
-    QString text;
-    appendCsvLine(text, CardLogCaptions());
+namespace {
+
+QList<QStringList> fieldsOf(const QList<CardLogEntry>& entries) {
+    QList<QStringList> rows;
+    rows.reserve(entries.size());
     for (const CardLogEntry& entry : entries)
-        appendCsvLine(text, CardLogFields(entry));
-    return utf8ByteOrderMark() + text.toUtf8();
+        rows << CardLogFields(entry);
+    return rows;
+}
+
+} // namespace
+
+QByteArray CardLogCsv(const QList<CardLogEntry>& entries) {
+    return LogCsv(CardLogCaptions(), fieldsOf(entries));
 }
 
 QString CardLogTabText(const QList<CardLogEntry>& entries) {
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    const auto line = [](QStringList fields) {
-        for (QString& field : fields)
-            field.replace(breaks, QStringLiteral(" "));
-        return fields.join(u'\t') + u'\n';
-    };
-    QString text = line(CardLogCaptions());
-    for (const CardLogEntry& entry : entries)
-        text += line(CardLogFields(entry));
-    return text;
+    return LogTabText(CardLogCaptions(), fieldsOf(entries));
 }
 
 } // namespace corvanta

@@ -260,7 +260,7 @@ ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes
     }
     ImportProgress progress(options, int(file.records.size()) * 2);
     try {
-        db.transaction([&] {
+        db.bulkChange(BulkChange::Import, options.fileName, [&] {
             RecordChecks checks(db, table, file, options);
             CheckedRows rows;
             for (const CsvRecord& record : file.records) {

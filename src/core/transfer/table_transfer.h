@@ -58,6 +58,8 @@ struct ImportOptions {
     // Called now and then with rows done of total; returning false cancels
     // the import and nothing is stored.
     std::function<bool(int done, int total)> progress;
+    // The file the rows come from, as the change log names the import.
+    QString fileName = {};
 };
 
 // Reads a file in the export's own format, its columns in any order. Only the
@@ -67,7 +69,8 @@ struct ImportOptions {
 // field as stored; a column the table does not know refuses the file. Every
 // row is checked as the add windows check what is typed, against the database
 // and the rest of the file; then either all rows are stored, in one
-// transaction, or none is and the outcome lists each refused line. Throws
+// transaction with the one change-log row of the import, or none is and the
+// outcome lists each refused line. Throws
 // StoreError on a database failure, which stores nothing either.
 ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes,
                           const ImportOptions& options = {});

@@ -4,15 +4,15 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
-class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace corvanta {
 
+class DateRangeFilter;
 class ReportList;
 class TDM4;
 
@@ -24,6 +24,7 @@ class CardLogWindow : public QDialog {
 
 public:
     CardLogWindow(TDM4& db, QWidget* parent = nullptr);
+    ~CardLogWindow() override;
 
     // Reads the log again under the filters as they stand.
     void showRows();
@@ -34,9 +35,7 @@ private:
     TDM4& m_db;
     QLineEdit* m_cardNo;
     QLineEdit* m_operator;
-    QCheckBox* m_byDate;
-    QDateEdit* m_from;
-    QDateEdit* m_to;
+    std::unique_ptr<DateRangeFilter> m_dates;
     QPushButton* m_search;
     QPushButton* m_export;
     QPushButton* m_close;

@@ -5,6 +5,7 @@
 #include "core/records/card_against_record.h"
 #include "core/store/load_config.h"
 #include "gui/card_commands/card_log_window.h"
+#include "gui/card_commands/change_log_window.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -54,6 +55,8 @@ CardReadingTab::CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent)
     connect(m_copy, &QPushButton::clicked, this, &CardReadingTab::copyCard);
     m_log = makeButton(this, QStringLiteral("cardLogButton"), QStringLiteral("制卡记录"));
     connect(m_log, &QPushButton::clicked, this, &CardReadingTab::showLog);
+    m_changeLog = makeButton(this, QStringLiteral("changeLogButton"), QStringLiteral("操作记录"));
+    connect(m_changeLog, &QPushButton::clicked, this, [this] { showChanges(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_read);
@@ -61,6 +64,7 @@ CardReadingTab::CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent)
     buttons->addWidget(m_copy);
     buttons->addStretch();
     buttons->addWidget(m_log);
+    buttons->addWidget(m_changeLog);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
@@ -104,6 +108,17 @@ void CardReadingTab::showLog() {
         m_logWindow = new CardLogWindow(m_db, window());
     m_logWindow->showRows();
     m_logWindow->open();
+}
+
+void CardReadingTab::showChanges(const QString& table, const QString& key) {
+    if (!m_changeLogWindow)
+        m_changeLogWindow = new ChangeLogWindow(m_db, window());
+    // Opened on the whole log, the window keeps the filters left in place.
+    if (table.isEmpty() && key.isEmpty())
+        m_changeLogWindow->showRows();
+    else
+        m_changeLogWindow->showRecord(table, key);
+    m_changeLogWindow->open();
 }
 
 void CardReadingTab::copyCard() {

@@ -11,11 +11,12 @@ namespace corvanta {
 
 class CardLogWindow;
 class CardRunner;
+class ChangeLogWindow;
 class TDM4;
 
 // Tab 0 "读卡信息": the card-content text `iccontent` and the card tools that
 // work on the card itself: read and describe, clear the text, copy a card;
-// and the card log.
+// and the card log and the change log.
 // The tools only ever append to the text; clearing is the one way to empty it.
 class CardReadingTab : public QWidget {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
 
     // "制卡记录", made when first asked for; null until then.
     CardLogWindow* logWindow() const { return m_logWindow; }
+    // "操作记录", made when first asked for; null until then.
+    ChangeLogWindow* changeLogWindow() const { return m_changeLogWindow; }
+    // Opens "操作记录" under the filters left in place, or on one record's rows.
+    void showChanges(const QString& table = QString(), const QString& key = QString());
 
 private:
     void showLog();
@@ -41,7 +46,9 @@ private:
     QPushButton* m_clear;
     QPushButton* m_copy;
     QPushButton* m_log;
+    QPushButton* m_changeLog;
     CardLogWindow* m_logWindow = nullptr;
+    ChangeLogWindow* m_changeLogWindow = nullptr;
 };
 
 } // namespace corvanta

@@ -228,6 +228,8 @@ void TLoginForm::createFirstAccount() {
     // asked again under the transaction's lock, only a file without accounts
     // gets a first administrator.
     bool created = false;
+    // The first account is its own author.
+    m_db->setOperator(userName);
     const bool stored = guardStore(this, [&] {
         try {
             m_db->transaction([&] {

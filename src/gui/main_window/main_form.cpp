@@ -1,6 +1,7 @@
 #include "gui/main_window/main_form.h"
 
 #include "core/desk/login_session.h"
+#include "core/store/owner_table.h"
 #include "gui/blacklist/blacklist_tab.h"
 #include "gui/card_commands/card_reading_tab.h"
 #include "gui/card_commands/clear_card_tab.h"
@@ -42,7 +43,8 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_owners = new OwnerTab(db, *m_cardRunner);
     m_properties = new PropertyTab(db, *m_cardRunner);
     m_blacklist = new BlacklistTab(db, *m_cardRunner);
-    m_tabs->addTab(new CardReadingTab(db, *m_cardRunner), QStringLiteral("读卡信息"));
+    auto* cardReading = new CardReadingTab(db, *m_cardRunner);
+    m_tabs->addTab(cardReading, QStringLiteral("读卡信息"));
     m_tabs->addTab(m_localConfig, QStringLiteral("本地配置"));
     m_tabs->addTab(m_devices, QStringLiteral("设备信息"));
     m_tabs->addTab(m_owners, QStringLiteral("业主信息"));
@@ -54,6 +56,11 @@ TMainForm::TMainForm(TDM4& db, QWidget* parent) : QMainWindow(parent), m_db(db) 
     m_tabs->setCurrentIndex(OwnerTabIndex);
     setCentralWidget(m_tabs);
     buildStatusBar();
+    // An owner's history is the change log's window, which lives with the card log's.
+    connect(m_owners, &OwnerTab::historyRequested, cardReading,
+            [cardReading](const QString& cardNo) {
+                cardReading->showChanges(owner_columns::kTable, cardNo);
+            });
     sortByHeaderClicks(m_owners->ownerList());
     sortByHeaderClicks(m_properties->propertyList());
     registerFactorySettingsKey();

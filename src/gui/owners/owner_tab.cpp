@@ -91,7 +91,11 @@ QGroupBox* OwnerTab::buildBasicInfoPanel(QGroupBox* details) {
     m_basicInfo->setMinimumHeight(m_basicInfo->fontMetrics().lineSpacing() * 10 +
                                   int(m_basicInfo->document()->documentMargin()) * 2 +
                                   m_basicInfo->frameWidth() * 2);
-    (new QVBoxLayout(basic))->addWidget(m_basicInfo);
+    m_history = makeButton(basic, QStringLiteral("ownerHistoryButton"), QStringLiteral("历史"));
+    m_history->setEnabled(false);
+    auto* basicLayout = new QVBoxLayout(basic);
+    basicLayout->addWidget(m_basicInfo);
+    basicLayout->addWidget(m_history, 0, Qt::AlignRight);
     return basic;
 }
 
@@ -130,6 +134,8 @@ void OwnerTab::arrangePanels(QGroupBox* listPanel, QGroupBox* searchPanel, QGrou
 void OwnerTab::connectControls(const SearchPanel& search) {
     connect(m_owners, &ReportList::rowClicked, this, &OwnerTab::showSelectedDetails);
     connect(m_buildings, &QListWidget::currentRowChanged, this, &OwnerTab::showFloorsOf);
+    connect(m_history, &QPushButton::clicked, this,
+            [this] { emit historyRequested(m_detailsCardNo); });
     connect(m_modify, &QPushButton::clicked, this, &OwnerTab::modifySelected);
     connect(m_delete, &QPushButton::clicked, this, &OwnerTab::deleteSelected);
     connect(m_makeCard, &QPushButton::clicked, this, &OwnerTab::makeCard);
@@ -167,6 +173,8 @@ QString OwnerTab::selectedCardNo() const {
 
 void OwnerTab::clearDetails() {
     m_details = {};
+    m_detailsCardNo.clear();
+    m_history->setEnabled(false);
     m_basicInfo->clear();
     m_buildings->clear();
     m_floors->clear();
@@ -185,6 +193,8 @@ void OwnerTab::showSelectedDetails() {
         return;
     }
     m_details = *details;
+    m_detailsCardNo = cardNo;
+    m_history->setEnabled(true);
     m_basicInfo->setPlainText(m_details.lines.join(u'\n'));
     for (const auto& building : m_details.buildings)
         addBuildingEntry(m_buildings, building.first, building.second);

@@ -35,6 +35,10 @@ public:
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
 
+signals:
+    // "历史": the change log of the owner whose details are shown.
+    void historyRequested(const QString& cardNo);
+
 private:
     QGroupBox* buildListPanel();
     SearchPanel buildSearchPanel();
@@ -71,9 +75,12 @@ private:
     QPushButton* m_makeCard;
     QPushButton* m_export;
     QPushButton* m_import;
+    QPushButton* m_history;
     TAyzinfoForm* m_addForm = nullptr;
     TModifyzinfoForm* m_modifyForm = nullptr;
     OwnerDetails m_details;
+    // The card number of the owner whose details are shown; empty for none.
+    QString m_detailsCardNo;
 };
 
 } // namespace corvanta

@@ -1,5 +1,6 @@
 #include "gui/startup/startup.h"
 
+#include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/port_naming.h"
 #include "core/store/tdm4.h"
@@ -15,7 +16,7 @@
 
 namespace corvanta {
 
-int runDesk(const QString& databasePath, const QString& portFolder) {
+int runDesk(const QString& databasePath, const QString& portFolder, const QString& desk) {
     useChineseTexts();
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
     std::optional<TDM4> db;
@@ -28,6 +29,8 @@ int runDesk(const QString& databasePath, const QString& portFolder) {
         TLoginForm login;
         QObject::connect(&login, &TLoginForm::firstPainted, &login, [&] {
             db.emplace(databasePath, MissingFile::Create);
+            if (!desk.isEmpty())
+                db->setDesk(desk);
             if (db->isOpen()) {
                 login.useDatabase(*db);
                 return;
@@ -42,6 +45,8 @@ int runDesk(const QString& databasePath, const QString& portFolder) {
             return 0;
     }
 
+    // Every change from here on is the logged-in operator's.
+    db->setOperator(LoginUserName);
     TMainForm mainForm(*db);
     RecordWindows windows(*db, &mainForm);
     mainForm.show();

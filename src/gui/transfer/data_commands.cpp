@@ -49,8 +49,8 @@ QString shownPath(const QString& path) {
 
 // Runs one import with a progress window the operator can cancel; the window
 // stays responsive while the rows are checked and stored.
-ImportOutcome runImport(QWidget* parent, TDM4& db, TransferTable table, const QByteArray& bytes,
-                        bool updateExisting) {
+ImportOutcome runImport(QWidget* parent, TDM4& db, TransferTable table, const QString& path,
+                        const QByteArray& bytes, bool updateExisting) {
     QProgressDialog progress(QStringLiteral("正在导入%1……").arg(tableTitle(table)),
                              QStringLiteral("取消"), 0, 1, parent);
     progress.setObjectName(QStringLiteral("importProgress"));
@@ -59,6 +59,7 @@ ImportOutcome runImport(QWidget* parent, TDM4& db, TransferTable table, const QB
     progress.setMinimumDuration(500);
     ImportOptions options;
     options.updateExisting = updateExisting;
+    options.fileName = shownPath(path);
     options.progress = [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done); // lets the window paint and take the cancel
@@ -143,7 +144,7 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
     const QByteArray bytes = file.readAll();
 
     ImportOutcome outcome;
-    if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, bytes, false); }))
+    if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, path, bytes, false); }))
         return false;
     if (outcome.onlyExistingRows()) {
         // Existing rows are never changed without the operator's word.
@@ -153,7 +154,7 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
                                      .arg(outcome.problems.size())
                                      .arg(boxLines(outcome))))
             return false;
-        if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, bytes, true); }))
+        if (!guardStore(parent, [&] { outcome = runImport(parent, db, table, path, bytes, true); }))
             return false;
     }
     if (outcome.cancelled) {

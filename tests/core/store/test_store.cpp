@@ -202,6 +202,43 @@ private slots:
                  1);
     }
 
+    // A file of the fourth version keeps every row of every table, and gets
+    // the change log, empty, with its index; its first change is logged.
+    void fourthVersionFileGetsTheChangeLog() {
+        QVERIFY(makeFourthVersionDatabase(m_path));
+        QVERIFY(runOnFile(
+            m_path,
+            {"INSERT INTO controlinfo (id, ControlNo, ControlName) VALUES (1, '1', '1 号楼')",
+             "INSERT INTO UserIcinfo (id, 卡号, 姓名, kzqname1) VALUES (1, '12', '李四', '1 号楼')",
+             "INSERT INTO wuyecard (id, 卡号, 注销状态) VALUES (1, '65001', '1')",
+             "INSERT INTO login (id, 用户名, 用户权限) VALUES (1, 'admin', '1')",
+             "INSERT INTO cardlog (id, 时间, 命令, 卡号, 卡片序列号) VALUES "
+             "(1, '2026-11-01 10:00:00', '制作业主卡', '12', '1A2B3C4D')"}));
+        TDM4 db(m_path);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
+        QCOMPARE(db.rows(QStringLiteral("controlinfo")).value(0).value("ControlName"),
+                 QStringLiteral("1 号楼"));
+        QCOMPARE(db.rows(QStringLiteral("UserIcinfo")).value(0).value("kzqname1"),
+                 QStringLiteral("1 号楼"));
+        QCOMPARE(db.rows(QStringLiteral("wuyecard")).value(0).value("注销状态"),
+                 QStringLiteral("1"));
+        QCOMPARE(db.rows(QStringLiteral("login")).value(0).value("用户名"),
+                 QStringLiteral("admin"));
+        QCOMPARE(db.rows(QStringLiteral("cardlog")).value(0).value("卡片序列号"),
+                 QStringLiteral("1A2B3C4D"));
+        QCOMPARE(db.count(QStringLiteral("changelog")), 0);
+        QCOMPARE(db.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = "
+                                        "'index' AND name = 'changelog_key'"))
+                     .value(0)
+                     .toInt(),
+                 1);
+        db.update(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), QStringLiteral("12"),
+                  {{"姓名", "王五"}});
+        QCOMPARE(
+            db.count(QStringLiteral("changelog"), QStringLiteral("记录"), QStringLiteral("12")), 1);
+    }
+
     void unreachableFileReportsInsteadOfThrowing() {
         TDM4 db(m_dir.filePath(QStringLiteral("missing/folder/CardDbase.db")));
         QVERIFY(!db.isOpen());

@@ -1,5 +1,6 @@
 #include "core/desk/login_session.h"
 #include "core/store/accounts.h"
+#include "core/store/change_log.h"
 #include "core/store/tdm4.h"
 #include "gui/login/login_form.h"
 #include "gui/widgets/message_box.h"
@@ -219,6 +220,13 @@ private slots:
         QCOMPARE(Accounts(*m_db).rightOf(QStringLiteral("boss")), QStringLiteral("1"));
         QCOMPARE(Accounts(*m_db).checkPassword(QStringLiteral("boss"), QStringLiteral("pw-1")),
                  LoginAccepted);
+        // The first account is logged as its own work, without its password.
+        const QList<ChangeLogEntry> log = LoadChangeLog(*m_db);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].operatorName, QStringLiteral("boss"));
+        QCOMPARE(log[0].key, QStringLiteral("boss"));
+        QCOMPARE(log[0].operation, QStringLiteral("新增"));
+        QCOMPARE(ChangesToJson(log[0].changes).contains(QStringLiteral("用户密码")), false);
     }
 
     // The window came up on an empty file; another desk has created an

@@ -218,6 +218,7 @@ private slots:
         const QString help = QString::fromUtf8(desk.readAllStandardOutput());
         QVERIFY(help.contains(QStringLiteral("--database <PATH>")));
         QVERIFY(help.contains(QStringLiteral("--ports <DIR>")));
+        QVERIFY(help.contains(QStringLiteral("--desk <NAME>")));
     }
 
 private:

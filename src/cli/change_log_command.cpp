@@ -1,0 +1,26 @@
+#include "cli/card_arguments.h"
+#include "cli/cli_command.h"
+#include "core/store/change_log.h"
+#include "core/store/tdm4.h"
+#include "core/transfer/change_log_export.h"
+
+namespace corvanta {
+
+int RunChangesCommand(const CliContext& context, const QStringList& arguments) {
+    const CommandArguments parsed =
+        ParseCommandArguments(arguments, {QStringLiteral("--since"), QStringLiteral("--key")}, {});
+    if (!parsed.positional.isEmpty())
+        throw CliFailure{QStringLiteral("changes takes nothing, --since DATE or --key KEY"),
+                         kExitUsage};
+    ChangeLogFilter filter;
+    if (parsed.values.contains(QStringLiteral("--since")))
+        filter.from =
+            SinceDate(QStringLiteral("changes"), parsed.values[QStringLiteral("--since")]);
+    filter.key = parsed.values.value(QStringLiteral("--key"));
+    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    context.out << ChangeLogTabText(LoadChangeLog(*db, filter));
+    context.out.flush();
+    return 0;
+}
+
+} // namespace corvanta

@@ -1,0 +1,176 @@
+#include "gui/card_commands/change_log_window.h"
+
+#include "core/store/tdm4.h"
+#include "core/transfer/change_log_export.h"
+#include "gui/card_commands/log_window_parts.h"
+#include "gui/widgets/report_list.h"
+#include "gui/widgets/store_guard.h"
+#include "gui/widgets/tab_widgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace corvanta {
+
+namespace {
+
+// The longest text of each column but the changes, last.
+const QStringList& widestTexts() {
+    static const QStringList widest{
+        QStringLiteral("2014-07-30 08:05:00"), QStringLiteral("管理员管理员"),
+        QStringLiteral("前台工作站一"),        QStringLiteral("系统设置"),
+        QStringLiteral("1 号楼 A 座"),         QStringLiteral("新增")};
+    return widest;
+}
+
+// What the list shows of a row: the table in words, the changed fields'
+// names; a bulk row's counts with them.
+QStringList shownFields(const ChangeLogEntry& entry) {
+    QStringList fields = ChangeLogFields(entry);
+    fields[3] = auditedTableWords(entry.table);
+    QStringList names;
+    for (const FieldChange& change : entry.changes)
+        names << change.field;
+    fields[6] = names.join(QStringLiteral("、"));
+    return fields;
+}
+
+QTableWidgetItem* cell(const std::optional<QString>& value) {
+    return new QTableWidgetItem(value.value_or(QString()));
+}
+
+} // namespace
+
+ChangeLogWindow::ChangeLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(db) {
+    setObjectName(QStringLiteral("changeLogWindow"));
+    setWindowTitle(QStringLiteral("操作记录"));
+    resize(1000, 600);
+
+    m_table = new QComboBox(this);
+    m_table->setObjectName(QStringLiteral("changeTableBox"));
+    m_table->addItem(QStringLiteral("全部"), QString());
+    for (const AuditedTable& table : auditedTables())
+        m_table->addItem(table.words, table.name);
+    const auto makeEdit = [this](const QString& objectName) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(objectName);
+        connect(edit, &QLineEdit::returnPressed, this, &ChangeLogWindow::showRows);
+        return edit;
+    };
+    m_key = makeEdit(QStringLiteral("changeKeyEdit"));
+    m_operator = makeEdit(QStringLiteral("changeOperatorEdit"));
+    m_desk = makeEdit(QStringLiteral("changeDeskEdit"));
+    m_search = makeButton(this, QStringLiteral("changeSearchButton"), QStringLiteral("查询"));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("changeCountLabel"));
+
+    auto* filters = new QHBoxLayout;
+    for (const auto& [caption, field] :
+         {std::pair<QString, QWidget*>{QStringLiteral("数据："), m_table},
+          {QStringLiteral("记录："), m_key},
+          {QStringLiteral("操作员："), m_operator},
+          {QStringLiteral("工作站："), m_desk}}) {
+        filters->addWidget(new QLabel(caption, this));
+        filters->addWidget(field);
+    }
+    m_dates = std::make_unique<DateRangeFilter>(this, filters);
+    filters->addWidget(m_search);
+    filters->addStretch();
+
+    m_list = new ReportList(QStringLiteral("changeLogList"), ChangeLogCaptions(), this);
+    sizeLogColumns(m_list, ChangeLogCaptions(), widestTexts());
+
+    m_changes = new QTableWidget(0, 3, this);
+    m_changes->setObjectName(QStringLiteral("changeDetails"));
+    m_changes->setHorizontalHeaderLabels(
+        {QStringLiteral("字段"), QStringLiteral("之前"), QStringLiteral("之后")});
+    m_changes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_changes->verticalHeader()->hide();
+    m_changes->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(m_list);
+    split->addWidget(m_changes);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    m_export = makeButton(this, QStringLiteral("changeExportButton"), QStringLiteral("导出"));
+    m_close = makeButton(this, QStringLiteral("changeCloseButton"), QStringLiteral("关闭"));
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(m_count);
+    foot->addStretch();
+    foot->addWidget(m_export);
+    foot->addWidget(m_close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(split, 1);
+    layout->addLayout(foot);
+
+    connect(m_search, &QPushButton::clicked, this, &ChangeLogWindow::showRows);
+    connect(m_list, &ReportList::rowClicked, this, &ChangeLogWindow::showChangesOf);
+    connect(m_export, &QPushButton::clicked, this, &ChangeLogWindow::exportShown);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+ChangeLogWindow::~ChangeLogWindow() = default;
+
+void ChangeLogWindow::showRows() {
+    ChangeLogFilter filter;
+    filter.table = m_table->currentData().toString();
+    filter.key = m_key->text().trimmed();
+    // Account and desk names are kept as they were typed, blanks included.
+    filter.operatorName = m_operator->text();
+    filter.desk = m_desk->text();
+    filter.from = m_dates->from();
+    filter.to = m_dates->to();
+    QList<ChangeLogEntry> found;
+    if (!guardStore(this, [&] { found = LoadChangeLog(m_db, filter); }))
+        return;
+    m_shown = std::move(found);
+    QList<QStringList> rows;
+    rows.reserve(m_shown.size());
+    for (const ChangeLogEntry& entry : std::as_const(m_shown))
+        rows << shownFields(entry);
+    m_list->setRows(std::move(rows));
+    m_changes->setRowCount(0);
+    m_count->setText(QStringLiteral("共%1条记录").arg(m_shown.size()));
+}
+
+void ChangeLogWindow::showRecord(const QString& table, const QString& key) {
+    m_table->setCurrentIndex(std::max(0, m_table->findData(table)));
+    m_key->setText(key);
+    m_operator->clear();
+    m_desk->clear();
+    m_dates->clear();
+    showRows();
+}
+
+void ChangeLogWindow::showChangesOf(int row) {
+    m_changes->setRowCount(0);
+    if (row < 0 || row >= m_shown.size())
+        return;
+    const QList<FieldChange>& changes = m_shown[row].changes;
+    m_changes->setRowCount(int(changes.size()));
+    for (int i = 0; i < changes.size(); ++i) {
+        const FieldChange& change = changes[i];
+        m_changes->setItem(i, 0, new QTableWidgetItem(change.field));
+        m_changes->setItem(i, 1, cell(change.before));
+        // A value never logged shows what became of it instead.
+        m_changes->setItem(i, 2, cell(change.note.isEmpty() ? change.after : change.note));
+    }
+}
+
+void ChangeLogWindow::exportShown() {
+    exportLogRows(this, m_db, QStringLiteral("导出操作记录"), QStringLiteral("操作记录.csv"),
+                  ChangeLogCsv(m_shown), m_shown.size());
+}
+
+} // namespace corvanta
