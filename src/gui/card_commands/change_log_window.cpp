@@ -25,7 +25,7 @@ namespace {
 const QStringList& widestTexts() {
     static const QStringList widest{
         QStringLiteral("2014-07-30 08:05:00"), QStringLiteral("管理员管理员"),
-        QStringLiteral("前台工作站一"),        QStringLiteral("系统设置"),
+        QStringLiteral("前台工作站一"),        QStringLiteral("操作员账号"),
         QStringLiteral("1 号楼 A 座"),         QStringLiteral("新增")};
     return widest;
 }
