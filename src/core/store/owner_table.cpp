@@ -73,11 +73,13 @@ const QString& keyColumn(OwnerKey key) {
     return columns::kCardNo;
 }
 
+// The owner list's columns, and the blacklist's state after them.
 const QStringList& summaryColumns() {
     static const QStringList names{columns::kCardNo, columns::kName, columns::kAddress,
                                    columns::kInService};
     return names;
 }
+const qsizetype kListColumns = 3;
 
 QList<OwnerSummary> summaries(QSqlQuery query) {
     QList<OwnerSummary> owners;
@@ -87,9 +89,9 @@ QList<OwnerSummary> summaries(QSqlQuery query) {
     return owners;
 }
 
-QString summarySelect(const QString& condition) {
+QString summarySelect(const QString& condition, qsizetype columnCount = kListColumns + 1) {
     QStringList selected;
-    for (const QString& column : summaryColumns())
+    for (const QString& column : summaryColumns().mid(0, columnCount))
         selected << quoted(column);
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY \"id\"")
         .arg(selected.join(QStringLiteral(", ")), quoted(columns::kTable), condition);
@@ -164,9 +166,14 @@ QList<QStringList> ownerListRows(const TDM4& db) {
     return db.columnsOf(columns::kTable, {columns::kCardNo, columns::kName, columns::kAddress});
 }
 
-QList<OwnerSummary> ownersWhere(const TDM4& db, OwnerKey key, const QString& text) {
-    return summaries(
-        db.exec(summarySelect(quoted(keyColumn(key)) + QStringLiteral(" = ?")), {text}));
+QList<QStringList> ownerListRowsWhere(const TDM4& db, OwnerKey key, const QString& text) {
+    QList<QStringList> rows;
+    for (QSqlQuery query = db.exec(
+             summarySelect(quoted(keyColumn(key)) + QStringLiteral(" = ?"), kListColumns), {text});
+         query.isValid(); query.next())
+        rows << QStringList{query.value(0).toString(), query.value(1).toString(),
+                            query.value(2).toString()};
+    return rows;
 }
 
 QList<OwnerSummary> ownersNamingBuilding(const TDM4& db, const QString& buildingName) {

@@ -67,7 +67,7 @@ struct OwnerRecord {
     std::array<QString, kBuildingSlots> floors;
 };
 
-// What the lists, searches and the blacklist show of an owner.
+// What the blacklist shows of an owner.
 struct OwnerSummary {
     QString cardNo;
     QString name;
@@ -97,8 +97,9 @@ QStringList ownerCardNumbers(const TDM4& db);
 // owner list shows, read without a record per row for the sake of a large
 // estate.
 QList<QStringList> ownerListRows(const TDM4& db);
-// The owners whose field equals text exactly, in table order.
-QList<OwnerSummary> ownersWhere(const TDM4& db, OwnerKey key, const QString& text);
+// The owner list's columns of the owners whose field equals text exactly, in
+// table order.
+QList<QStringList> ownerListRowsWhere(const TDM4& db, OwnerKey key, const QString& text);
 // The owners one of whose slots names the building, in table order; with a
 // key, only those in service whose field equals text too. The database picks
 // them out, so a click on a building of a large estate reads only its rows.
