@@ -191,7 +191,7 @@ QString TDM4::append(const QString& table, const Row& values) {
     }
     // The next id is taken under the write lock, so two desks appending at
     // once cannot take the same place in table order.
-    transaction([&] {
+    const auto insert = [&] {
         bound[0] = exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) + 1 FROM %1")
                             .arg(quotedTable(schema)))
                        .value(0)
@@ -200,7 +200,13 @@ QString TDM4::append(const QString& table, const Row& values) {
                  .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
              bound);
-    });
+    };
+    // Inside a caller's transaction the lock is held already, and a refused
+    // key is the caller's to handle, not a failed inner step.
+    if (m_transactionDepth > 0)
+        insert();
+    else
+        transaction(insert);
     return bound[0].toString();
 }
 
