@@ -1,8 +1,17 @@
+#include "core/store/database_address.h"
 #include "gui/startup/startup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QTextStream>
+
+namespace {
+
+// The exit status of a misused command line, as the card tool's.
+constexpr int kExitUsage = 64;
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -29,6 +38,10 @@ int main(int argc, char* argv[]) {
     parser.addOptions({databaseOption, portsOption, deskOption});
     parser.process(app);
 
-    return corvanta::runDesk(parser.value(databaseOption), parser.value(portsOption),
-                             parser.value(deskOption));
+    const QString database = parser.value(databaseOption);
+    if (const QString refusal = corvanta::refusalOfDatabaseOption(database); !refusal.isEmpty()) {
+        QTextStream(stderr) << "corvanta: " << refusal << Qt::endl;
+        return kExitUsage;
+    }
+    return corvanta::runDesk(database, parser.value(portsOption), parser.value(deskOption));
 }

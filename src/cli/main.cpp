@@ -1,5 +1,6 @@
 #include "cli/cli_command.h"
 #include "core/reader/port_naming.h"
+#include "core/store/database_address.h"
 #include "core/store/desk_error.h"
 
 #include <QCommandLineParser>
@@ -120,6 +121,10 @@ int main(int argc, char* argv[]) {
     arguments.removeFirst();
 
     const QString databasePath = parser.value(databaseOption);
+    if (const QString refusal = refusalOfDatabaseOption(databasePath); !refusal.isEmpty()) {
+        err << "corvanta-card: " << refusal << Qt::endl;
+        return kExitUsage;
+    }
     const CliContext context{databasePath,
                              parser.isSet(portsOption) ? parser.value(portsOption)
                                                        : DefaultPortFolder(databasePath),

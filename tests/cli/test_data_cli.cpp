@@ -1,6 +1,7 @@
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/file_mode.h"
+#include "support/refused_database_options.h"
 #include "support/table_rows.h"
 
 #include <QFile>
@@ -203,6 +204,17 @@ private slots:
         QCOMPARE(exported.exitCode, 73);
         QVERIFY2(exported.err.contains("the card database in use"), qPrintable(exported.err));
         QCOMPARE(TDM4(m_source, MissingFile::Refuse).count("UserIcinfo"), 1);
+    }
+
+    void databaseAddressesItCannotUseAreRefused_data() { addRefusedDatabaseOptionRows(); }
+    void databaseAddressesItCannotUseAreRefused() {
+        QFETCH(QString, database);
+        QFETCH(QString, told);
+        const CardToolRun refused = runCardTool(database, {"port"});
+        QCOMPARE(refused.exitCode, 64);
+        QVERIFY2(refused.err.startsWith("corvanta-card: " + told), qPrintable(refused.err));
+        QVERIFY(!refused.err.contains("s3cret"));
+        QVERIFY(refused.out.isEmpty());
     }
 
     void misuseIsRefused_data() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/tdm4.h"
+#include "support/server_database.h"
 #include "support/table_rows.h"
 
 #include <QTemporaryDir>
@@ -18,9 +19,14 @@ public:
         m_db = std::make_unique<TDM4>(m_dir.filePath(fileName));
         return *m_db;
     }
-    // A new file for each call, so every test function starts on an empty
-    // database.
-    TDM4& freshDatabase() { return open(QStringLiteral("card-%1.db").arg(++m_serial)); }
+    // A new file for each call, or on the server's run the server's database
+    // emptied, so every test function starts on an empty database.
+    TDM4& freshDatabase() {
+        m_db.reset();
+        m_db = std::make_unique<TDM4>(
+            test::emptyDatabase(m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial))));
+        return *m_db;
+    }
     TDM4& db() const { return *m_db; }
     void close() { m_db.reset(); }
     QString dir() const { return m_dir.path(); }

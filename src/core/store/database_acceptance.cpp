@@ -1,6 +1,7 @@
 #include "core/store/database_acceptance.h"
 
 #include "core/store/engine_failure.h"
+#include "core/store/engine_statements.h"
 #include "core/store/schema.h"
 #include "core/store/statement_names.h"
 #include "core/store/store_error.h"
@@ -37,9 +38,12 @@ QSqlQuery read(const QSqlDatabase& connection, const QString& path, const QStrin
 // The engine reads the whole file, header included: a file that is no
 // database and one with damaged pages are told apart by its codes.
 QString damageRefusal(const QSqlDatabase& connection, const QString& path) {
+    const QString pageCheck = pageCheckQuery(engineOf(connection));
+    if (pageCheck.isEmpty())
+        return QString();
     QSqlQuery check(connection);
     check.setForwardOnly(true);
-    if (check.exec(QStringLiteral("PRAGMA quick_check")) && check.next()) {
+    if (check.exec(pageCheck) && check.next()) {
         const QString verdict = check.value(0).toString();
         return verdict == u"ok" ? QString() : QStringLiteral("文件已损坏（%1）").arg(verdict);
     }
@@ -147,7 +151,8 @@ QString missingSettingsRefusal(const QSqlDatabase& connection, const QString& pa
 }
 
 int fileSchemaVersion(const QSqlDatabase& connection, const QString& path) {
-    return read(connection, path, QStringLiteral("PRAGMA user_version")).value(0).toInt();
+    const QString query = schemaVersionQuery(connection);
+    return query.isEmpty() ? 0 : read(connection, path, query).value(0).toInt();
 }
 
 int heldSchemaVersion(int fileVersion) {

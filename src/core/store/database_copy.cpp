@@ -29,6 +29,13 @@ namespace corvanta {
 
 namespace {
 
+// Copies are made into and read from files by the file engine; a server's
+// database is backed up and restored with the server's own tools for now.
+QString serverCopyRefusal() {
+    return QStringLiteral(
+        "数据库服务器上的数据库尚不能在本程序中备份或恢复，请用数据库服务器的工具");
+}
+
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -93,6 +100,8 @@ QString datedCopyPath(const QString& databasePath, const QDateTime& moment) {
 }
 
 void backupDatabase(TDM4& db, const QString& targetPath) {
+    if (db.engine() == DatabaseEngine::Server)
+        throw StoreError(serverCopyRefusal());
     const QString target = QFileInfo(targetPath).absoluteFilePath();
     if (isEngineFile(db.filePath(), target))
         throw StoreError(
@@ -120,6 +129,8 @@ void backupDatabase(TDM4& db, const QString& targetPath) {
 }
 
 QString restoreRefusal(const TDM4& db, const QString& candidatePath) {
+    if (db.engine() == DatabaseEngine::Server)
+        return serverCopyRefusal();
     // Told before anything else: the database's own files may not be opened
     // behind the engine's back.
     if (isEngineFile(db.filePath(), candidatePath))

@@ -5,14 +5,19 @@
 
 namespace corvanta {
 
-// The engine's primary result code of a failure (its extended code without
-// the detail bits).
+// The file engine's primary result code of a failure (its extended code
+// without the detail bits); 0 for the server's failures, which come as
+// five-character SQLSTATE codes.
 int enginePrimaryCode(const QSqlError& error);
 
-// What the operator is told about a failure on the database file at
-// filePath: the two an operator can act on in words of our own (a file that
-// can only be read; another program holding it past the wait), anything else
-// as the engine said it.
+// Whether the failure is a write that would repeat a unique key.
+bool isDuplicateKey(const QSqlError& error);
+
+// What the operator is told about a failure on the database at filePath (a
+// file, or a server's address): the ones an operator can act on in words of
+// our own (a file that can only be read; another program holding the
+// database past the wait; a server that cannot be reached), anything else as
+// the engine said it.
 QString engineFailureText(const QSqlError& error, const QString& filePath);
 
 } // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include "core/store/change_recording.h"
 #include "core/store/engine_failure.h"
+#include "core/store/engine_statements.h"
 #include "core/store/statement_names.h"
 
 #include <QRegularExpression>
@@ -18,10 +19,6 @@ Row rowFromRecord(const QSqlRecord& record) {
         row.insert(record.fieldName(i), record.value(i).toString());
     return row;
 }
-
-// The engine's primary result code of a refused constraint (the only
-// constraints are the unique keys).
-constexpr int kEngineConstraint = 19;
 
 // Every stored value is text: a value never set (a null string) is stored as
 // empty text, so an equality with "" finds it.
@@ -50,12 +47,20 @@ QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
         throw StoreError(m_openError.isEmpty() ? QStringLiteral("数据库未连接") : m_openError);
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw StoreError(engineFailureText(query.lastError(), m_filePath));
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        if (enginePrimaryCode(query.lastError()) == kEngineConstraint)
+    // The server prepares only reads and row writes, and a statement without
+    // values gains nothing from being prepared: it is sent as it is.
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(sql);
+    } else {
+        if (!query.prepare(sql))
+            throw StoreError(engineFailureText(query.lastError(), m_filePath));
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        done = query.exec();
+    }
+    if (!done) {
+        if (isDuplicateKey(query.lastError()))
             throw DuplicateKeyError(query.lastError().text());
         throw StoreError(engineFailureText(query.lastError(), m_filePath));
     }
@@ -167,7 +172,8 @@ QList<QList<Row>> TDM4::rowsSharingNumber(const QString& table, const QString& c
     const TableSchema& schema = requireTable(table);
     const QString key = quotedColumn(schema, column);
     const QString number = QStringLiteral("ltrim(%1, '0')").arg(key);
-    const QString isNumber = QStringLiteral("%1 <> '' AND %1 NOT GLOB '*[^0-9]*'").arg(key);
+    // Nothing left once its digits are trimmed: all digits, on both engines.
+    const QString isNumber = QStringLiteral("%1 <> '' AND ltrim(%1, '0123456789') = ''").arg(key);
     QSqlQuery query = exec(
         QStringLiteral("SELECT * FROM %1 WHERE %3 AND %2 IN (SELECT %2 FROM %1 WHERE %3 GROUP BY "
                        "%2 HAVING COUNT(*) > 1) ORDER BY length(%2), %2, \"id\"")
@@ -275,23 +281,32 @@ int TDM4::removeAll(const QString& table) {
 QString TDM4::insertRow(const QString& table, const Row& values) {
     const TableSchema& schema = requireChangeable(table);
     QStringList columns{QStringLiteral("\"id\"")};
-    QStringList placeholders{QStringLiteral("COALESCE(MAX(\"id\"), 0) + 1")};
-    QVariantList bound;
+    QVariantList bound{QVariant()};
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it.key() == QLatin1String("id"))
             continue;
         columns << quotedColumn(schema, it.key());
-        placeholders << QStringLiteral("?");
         bound << asText(it.value());
     }
-    // One statement takes the next id under the write lock, so two desks
-    // appending at once cannot take the same place in table order.
-    return exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1")
-                    .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
-                         placeholders.join(QStringLiteral(", "))),
-                bound)
-        .lastInsertId()
-        .toString();
+    // The next id is taken under the write lock, so two desks appending at
+    // once cannot take the same place in table order.
+    const auto insert = [&] {
+        bound[0] = exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) + 1 FROM %1")
+                            .arg(quotedTable(schema)))
+                       .value(0)
+                       .toLongLong();
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+             bound);
+    };
+    // Inside a caller's transaction the lock is held already, and a refused
+    // key is the caller's to handle, not a failed inner step.
+    if (m_transactionDepth > 0)
+        insert();
+    else
+        transaction(insert);
+    return bound[0].toString();
 }
 
 int TDM4::updateRows(const QString& table, const QString& column, const QString& value,
@@ -322,14 +337,16 @@ int TDM4::deleteRows(const QString& table,
 
 // Transactions take the write lock at their start, so a check made inside one
 // (is this key free?) still holds when its write lands, even with a second
-// desk on the file.
+// desk on the database.
 void TDM4::begin() {
     if (m_transactionDepth++ > 0)
         return;
     try {
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (const QString& statement : beginWritingStatements(m_engine))
+            exec(statement);
     } catch (const StoreError&) {
         m_transactionDepth = 0;
+        endTransaction(QStringLiteral("ROLLBACK"));
         throw;
     }
 }

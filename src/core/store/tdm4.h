@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/database_address.h"
 #include "core/store/store_error.h"
 
 #include <QList>
@@ -37,6 +38,8 @@ enum class MissingFile { Create, Refuse };
 // and the refused object answers every call with StoreError.
 class TDM4 {
 public:
+    // filePath is what --database names: a file, or a database server's
+    // address, whose empty database is set up as a missing file is.
     explicit TDM4(const QString& filePath, MissingFile missing = MissingFile::Create);
     ~TDM4();
     TDM4(const TDM4&) = delete;
@@ -46,6 +49,7 @@ public:
     // The reason the file could not be opened or prepared; empty when open.
     QString openError() const { return m_openError; }
     QString filePath() const { return m_filePath; }
+    DatabaseEngine engine() const { return m_engine; }
     // Open for reading only: the file, or its folder, may not be changed by
     // this process. Every write then throws StoreError saying so.
     bool isReadOnly() const { return m_readOnly; }
@@ -136,6 +140,8 @@ public:
 private:
     QSqlDatabase connection() const;
     void open(MissingFile missing);
+    void openFile(MissingFile missing);
+    void openServer(const DatabaseAddress& address, MissingFile missing);
     void createPrivateFile();
     int schemaVersion();
     void migrate();
@@ -169,6 +175,7 @@ private:
     QString m_filePath;
     QString m_connectionName;
     QString m_openError;
+    DatabaseEngine m_engine = DatabaseEngine::File;
     bool m_created = false;
     bool m_readOnly = false;
     int m_transactionDepth = 0;

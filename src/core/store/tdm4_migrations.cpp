@@ -1,5 +1,6 @@
 #include "core/store/database_acceptance.h"
 #include "core/store/default_config.h"
+#include "core/store/engine_statements.h"
 #include "core/store/schema.h"
 #include "core/store/statement_names.h"
 #include "core/store/tdm4.h"
@@ -71,7 +72,8 @@ void TDM4::migrate() {
             exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"changelog_key\" ON \"changelog\" "
                                 "(\"记录\")"));
         }
-        exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
+        for (const QString& statement : markSchemaVersionStatements(m_engine, kSchemaVersion))
+            exec(statement);
     });
 }
 

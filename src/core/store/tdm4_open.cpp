@@ -1,6 +1,7 @@
 #include "core/store/database_acceptance.h"
 #include "core/store/engine_failure.h"
 #include "core/store/engine_files.h"
+#include "core/store/engine_statements.h"
 #include "core/store/file_access.h"
 #include "core/store/tdm4.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSysInfo>
 
 namespace corvanta {
@@ -22,6 +24,10 @@ QString nextConnectionName() {
 StoreError refusedFile(const QString& path, const QString& refusal) {
     return StoreError(QStringLiteral("数据库文件 %1 无法打开：%2。")
                           .arg(QDir::toNativeSeparators(path), refusal));
+}
+
+StoreError refusedServerDatabase(const QString& address, const QString& refusal) {
+    return StoreError(QStringLiteral("数据库 %1 无法打开：%2。").arg(address, refusal));
 }
 
 } // namespace
@@ -55,6 +61,48 @@ QSqlDatabase TDM4::connection() const {
 }
 
 void TDM4::open(MissingFile missing) {
+    const DatabaseAddressReading reading = readDatabaseAddress(m_filePath);
+    if (!reading.refusal.isEmpty())
+        throw StoreError(reading.refusal);
+    m_engine = reading.address.engine;
+    if (m_engine == DatabaseEngine::Server)
+        openServer(reading.address, missing);
+    else
+        openFile(missing);
+    for (const QString& statement : sessionStatements(m_engine, m_readOnly))
+        exec(statement);
+}
+
+// What the address leaves out (host, port, user, password) libpq takes from
+// its own environment and files, as psql would.
+void TDM4::openServer(const DatabaseAddress& address, MissingFile missing) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    db.setHostName(address.host);
+    if (address.port > 0)
+        db.setPort(address.port);
+    db.setUserName(address.user);
+    db.setDatabaseName(address.database);
+    QStringList options{QStringLiteral("connect_timeout=10")};
+    if (!address.sslmode.isEmpty())
+        options << QStringLiteral("sslmode=") + address.sslmode;
+    if (!address.service.isEmpty())
+        options << QStringLiteral("service=") + address.service;
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw StoreError(QStringLiteral("无法连接数据库服务器：%1").arg(db.lastError().text()));
+    // An empty database is set up as a new file is; one that holds other
+    // tables is no card database, and is told so.
+    if (db.tables().isEmpty()) {
+        if (missing == MissingFile::Refuse)
+            throw refusedServerDatabase(m_filePath,
+                                        QStringLiteral("数据库中还没有卡片数据库的数据表"));
+        m_created = true;
+    } else if (const QString refusal = refusalOfOpenFile(db, m_filePath); !refusal.isEmpty()) {
+        throw refusedServerDatabase(m_filePath, refusal);
+    }
+}
+
+void TDM4::openFile(MissingFile missing) {
     const QFileInfo file(m_filePath);
     if (!file.exists() && !file.isSymLink() && missing == MissingFile::Create)
         createPrivateFile();
@@ -86,11 +134,6 @@ void TDM4::open(MissingFile missing) {
     if (!m_created)
         if (const QString refusal = refusalOfOpenFile(db, m_filePath); !refusal.isEmpty())
             throw refusedFile(m_filePath, refusal);
-    // The engine-specific settings live here and nowhere else. They come only
-    // after the checks: switching the journal rewrites the file's header.
-    if (!m_readOnly)
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
 // The file holds password hashes and the remembered-login token, so it starts
@@ -105,7 +148,9 @@ void TDM4::createPrivateFile() {
 }
 
 void TDM4::discardCreatedFile() {
-    if (!m_created)
+    // A server database's schema comes in one transaction: a failure leaves
+    // nothing of it.
+    if (!m_created || m_engine == DatabaseEngine::Server)
         return;
     // A file this object made but could not set up would be refused as empty
     // or foreign at the next start; leave nothing behind instead.

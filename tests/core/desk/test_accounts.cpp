@@ -1,11 +1,13 @@
 #include "core/store/accounts.h"
 #include "core/store/tdm4.h"
+#include "support/server_database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 // The account rules below the login window: hashing, tokens, and what the
 // database file ends up holding.
@@ -13,7 +15,9 @@ class TestAccounts : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_path = m_dir.filePath(QStringLiteral("accounts-%1.db").arg(++m_serial)); }
+    void init() {
+        m_path = emptyDatabase(m_dir.filePath(QStringLiteral("accounts-%1.db").arg(++m_serial)));
+    }
 
     void passwordIsCheckedExactly_data() {
         QTest::addColumn<QString>("typed");
@@ -69,6 +73,7 @@ private slots:
     }
 
     void databaseFileHoldsNoPlainPassword() {
+        SKIP_ON_SERVER();
         const QStringList passwords{QStringLiteral("Hunter2-plain"),
                                     QStringLiteral("密码明文测试")};
         {

@@ -48,9 +48,20 @@ private slots:
     void aRefusedStoreChangesNoOwner() {
         m_fixture.addOwner("1", {{"注销", "0"}, {"kzqname1", "A栋"}});
         m_fixture.addOwner("2", {{"注销", "1"}, {"kzqname1", "A栋"}});
-        m_fixture.db().exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON UserIcinfo WHEN NEW.\"注销\" = '0' "
-            "BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+        // A failure planted in each engine's own trigger language.
+        if (m_fixture.db().engine() == DatabaseEngine::Server) {
+            m_fixture.db().exec(QStringLiteral(
+                "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                "NEW.\"注销\" = '0' THEN RAISE EXCEPTION 'planted failure'; END IF; RETURN NEW; "
+                "END $$"));
+            m_fixture.db().exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON "
+                               "\"UserIcinfo\" FOR EACH ROW EXECUTE FUNCTION refuse()"));
+        } else {
+            m_fixture.db().exec(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE UPDATE ON UserIcinfo WHEN NEW.\"注销\" = '0' "
+                "BEGIN SELECT RAISE(ABORT, 'planted failure'); END"));
+        }
         QVERIFY_THROWS_EXCEPTION(StoreError, storeBlacklistStates(m_fixture.db(), {"1"}, {"2"}));
         QCOMPARE(m_fixture.db().findFirst("UserIcinfo", "卡号", "1")->value("注销"),
                  QStringLiteral("0"));

@@ -1,8 +1,10 @@
+#include "core/store/database_copy.h"
 #include "core/store/load_config.h"
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
 #include "support/database_file_watch.h"
 #include "support/database_files.h"
+#include "support/server_database.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -11,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -18,7 +21,7 @@ class TestStore : public QObject {
 private slots:
     void init() {
         QVERIFY(m_dir.isValid());
-        m_path = m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial));
+        m_path = emptyDatabase(m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial)));
     }
 
     void newFileGetsEveryTableAndDefaultConfig() {
@@ -49,6 +52,7 @@ private slots:
     }
 
     void newFileIsReadableByItsOwnerOnly() {
+        SKIP_ON_SERVER();
         // Whatever the process allows by default.
         const mode_t previous = ::umask(0);
         TDM4 db(m_path);
@@ -65,6 +69,7 @@ private slots:
     }
 
     void refusedFileTakesNoWrite() {
+        SKIP_ON_SERVER();
         QVERIFY(makeDatabaseFile(DatabaseFile::NewerSchema, m_path));
         const QByteArray before = fileBytes(m_path);
         TDM4 db(m_path);
@@ -75,11 +80,46 @@ private slots:
         QVERIFY(fileBytes(m_path) == before);
     }
 
+    // The card tool's way: a missing file, or a server database without the
+    // card tables, is refused and stays as it was.
     void missingFileIsCreatedOnlyWhenAsked() {
         TDM4 db(m_path, MissingFile::Refuse);
         QVERIFY(!db.isOpen());
         QVERIFY(db.openError().contains(m_path));
         QVERIFY(!QFile::exists(m_path));
+        QVERIFY(!TDM4(m_path, MissingFile::Refuse).isOpen());
+    }
+
+    // Copies are read and written by the file engine; on a server's database
+    // they are refused in words and write nothing.
+    void aServerDatabaseIsNotCopied() {
+        if (testServer().isEmpty())
+            QSKIP("the server's run");
+        TDM4 db(m_path);
+        const QString copy = m_dir.filePath(QStringLiteral("copy.db"));
+        const QString refusal = QStringLiteral("数据库服务器上的数据库尚不能在本程序中备份或恢复");
+        try {
+            backupDatabase(db, copy);
+            QFAIL("a server's database was backed up");
+        } catch (const StoreError& error) {
+            QVERIFY2(error.message().startsWith(refusal), qPrintable(error.message()));
+        }
+        QVERIFY(!QFile::exists(copy));
+        QVERIFY(restoreRefusal(db, copy).startsWith(refusal));
+    }
+
+    void newerSchemaIsRefused() {
+        {
+            TDM4 db(m_path);
+            db.exec(db.engine() == DatabaseEngine::Server
+                        ? QStringLiteral("UPDATE \"schema_version\" SET \"version\" = 99")
+                        : QStringLiteral("PRAGMA user_version=99"));
+        }
+        TDM4 again(m_path);
+        QVERIFY(!again.isOpen());
+        QVERIFY2(again.openError().contains(
+                     QStringLiteral("数据库版本（99）比本程序的（%1）新").arg(kSchemaVersion)),
+                 qPrintable(again.openError()));
     }
 
     void uniqueKeysAreEnforced_data() {
@@ -126,6 +166,7 @@ private slots:
     // log and the write check, and the NULLs its windows stored become the
     // empty text they stand for.
     void firstVersionFileIsUpgraded() {
+        SKIP_ON_SERVER();
         QFETCH(int, version);
         QVERIFY(makeFirstVersionDatabase(m_path, version));
         QVERIFY(runOnFile(m_path, {"INSERT INTO UserIcinfo (id, 卡号, 收费标准, kzqname3, lc3) "
@@ -149,6 +190,7 @@ private slots:
     // A file of the second version keeps every row and value, and gets the
     // card log and the write check, on as in a new database.
     void secondVersionFileGetsTheCardLog() {
+        SKIP_ON_SERVER();
         QVERIFY(makeSecondVersionDatabase(m_path));
         QVERIFY(runOnFile(m_path, {"UPDATE config SET xqno = '77', sysp = 'ABCDEF'",
                                    "INSERT INTO UserIcinfo (id, 卡号) VALUES (1, '12')"}));
@@ -171,6 +213,7 @@ private slots:
     // A file of the third version keeps every row of its card log, and its
     // log gets the card serial numbers: none for the rows it had.
     void thirdVersionFileGetsTheCardSerials() {
+        SKIP_ON_SERVER();
         QVERIFY(makeThirdVersionDatabase(m_path));
         QVERIFY(runOnFile(m_path, {"INSERT INTO cardlog (id, 时间, 命令, 卡号, 结果, 校验) VALUES "
                                    "(1, '2014-07-28 10:00:00', '制作业主卡', '12', '0', '未校验')",
@@ -205,6 +248,7 @@ private slots:
     // A file of the fourth version keeps every row of every table, and gets
     // the change log, empty, with its index; its first change is logged.
     void fourthVersionFileGetsTheChangeLog() {
+        SKIP_ON_SERVER();
         QVERIFY(makeFourthVersionDatabase(m_path));
         QVERIFY(runOnFile(
             m_path,
@@ -393,6 +437,7 @@ private slots:
     // Locks belong to the process: a check that read the file through a
     // descriptor of its own would end the first connection's locks.
     void secondConnectionLeavesTheFirstOnesLocks() {
+        SKIP_ON_SERVER();
         TDM4 first(m_path);
         first.append(QStringLiteral("login"), {{"用户名", "甲"}});
         const DatabaseFileWatch watch(m_path);

@@ -3,6 +3,7 @@
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
 #include "support/database_files.h"
+#include "support/refused_database_options.h"
 #include "support/table_rows.h"
 
 #include <QApplication>
@@ -208,6 +209,19 @@ private slots:
                          .arg(database)),
                  qPrintable(shown.first().text));
         QVERIFY(fileBytes(database) == before);
+    }
+
+    void databaseAddressesItCannotUseAreRefused_data() { test::addRefusedDatabaseOptionRows(); }
+    void databaseAddressesItCannotUseAreRefused() {
+        QFETCH(QString, database);
+        QFETCH(QString, told);
+        QProcess desk;
+        desk.start(QStringLiteral(CORVANTA_PATH), {QStringLiteral("--database"), database});
+        QVERIFY(desk.waitForFinished(20000));
+        QCOMPARE(desk.exitCode(), 64);
+        const QString err = QString::fromUtf8(desk.readAllStandardError());
+        QVERIFY2(err.contains("corvanta: " + told), qPrintable(err));
+        QVERIFY(!err.contains("s3cret"));
     }
 
     void helpNamesTheOptions() {

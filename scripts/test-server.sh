@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# A throw-away database server for the tests: `start DIR` makes a cluster in
+# DIR, listening on a socket in DIR only (no TCP), with one empty database
+# "cards" owned by the role "corvanta"; `stop DIR` stops it and removes DIR.
+# It prints the database's address as --database takes it.
+# The server refuses to run as root, so root runs it as the postgres user.
+set -euo pipefail
+command=${1:-}
+dir=${2:-}
+if [ -z "$command" ] || [ -z "$dir" ]; then
+  echo "usage: $0 start|stop DIR" >&2
+  exit 64
+fi
+bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+as_owner=()
+[ "$(id -u)" -eq 0 ] && as_owner=(runuser -u postgres --)
+
+stop() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    "${as_owner[@]}" "$bin/pg_ctl" stop -D "$dir/data" -m immediate -s || true
+  fi
+  rm -rf "$dir"
+}
+
+case $command in
+start)
+  # What an earlier run left behind, if it was killed, goes first.
+  stop
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  [ ${#as_owner[@]} -eq 0 ] || chown postgres: "$dir"
+  "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U corvanta -A trust -E UTF8 \
+    --locale=C.UTF-8 --no-sync >"$dir/initdb.log"
+  "${as_owner[@]}" "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -s \
+    -o "-c listen_addresses='' -k $dir -c fsync=off"
+  "${as_owner[@]}" "$bin/createdb" -h "$dir" -U corvanta cards
+  encoded=${dir//\//%2F}
+  echo "postgresql://corvanta@$encoded/cards"
+  ;;
+stop)
+  stop
+  ;;
+*)
+  echo "usage: $0 start|stop DIR" >&2
+  exit 64
+  ;;
+esac

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace corvanta {
+
+// Which engine keeps the card database: a file on this machine, or a
+// database server shared by several desks.
+enum class DatabaseEngine { File, Server };
+
+// What --database names, for the desk and the card tool alike: a file path,
+// postgresql://[user@]host[:port]/dbname[?sslmode=…] (a socket folder as host
+// written percent-encoded), or service=NAME of the server's service file.
+// What is left empty (host, port, user) is the client library's to fill from
+// its own environment and files, so they are never copied in here; nor is a
+// password, which never travels on a command line.
+struct DatabaseAddress {
+    DatabaseEngine engine = DatabaseEngine::File;
+    QString filePath;
+    QString host;
+    int port = 0; // 0: the client library's
+    QString user;
+    QString database;
+    QString sslmode;
+    QString service;
+
+    bool operator==(const DatabaseAddress&) const = default;
+};
+
+// An address read from the option's text, or why the text names none.
+struct DatabaseAddressReading {
+    DatabaseAddress address;
+    QString refusal; // empty when the text is a usable address
+};
+
+DatabaseAddressReading readDatabaseAddress(const QString& text);
+
+// Why the programs refuse the --database option's text (both exit 64 with it),
+// or empty text when they can open what it names. A server address is read
+// and refused here until the store speaks to a server.
+QString refusalOfDatabaseOption(const QString& text);
+
+} // namespace corvanta

@@ -1,0 +1,149 @@
+#include "core/store/database_address.h"
+
+#include <QTest>
+
+using namespace corvanta;
+
+Q_DECLARE_METATYPE(corvanta::DatabaseAddress)
+
+namespace {
+
+DatabaseAddress server(const QString& host, int port, const QString& user, const QString& database,
+                       const QString& sslmode = QString()) {
+    DatabaseAddress address;
+    address.engine = DatabaseEngine::Server;
+    address.host = host;
+    address.port = port;
+    address.user = user;
+    address.database = database;
+    address.sslmode = sslmode;
+    return address;
+}
+
+DatabaseAddress file(const QString& path) {
+    DatabaseAddress address;
+    address.filePath = path;
+    return address;
+}
+
+DatabaseAddress service(const QString& name) {
+    DatabaseAddress address;
+    address.engine = DatabaseEngine::Server;
+    address.service = name;
+    return address;
+}
+
+} // namespace
+
+class TestDatabaseAddress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addressesAreRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<DatabaseAddress>("expected");
+        QTest::newRow("file") << "/srv/desk/CardDbase.db" << file("/srv/desk/CardDbase.db");
+        QTest::newRow("relative file") << "CardDbase.db" << file("CardDbase.db");
+        QTest::newRow("file with a colon") << "cards:old.db" << file("cards:old.db");
+        QTest::newRow("file named like service") << "./service=x.db" << file("./service=x.db");
+        QTest::newRow("host and database")
+            << "postgresql://db.estate.lan/cards" << server("db.estate.lan", 0, {}, "cards");
+        QTest::newRow("short scheme") << "postgres://db/cards" << server("db", 0, {}, "cards");
+        QTest::newRow("user, address, port")
+            << "postgresql://desk@10.0.0.5:5433/cards" << server("10.0.0.5", 5433, "desk", "cards");
+        QTest::newRow("v6 address")
+            << "postgresql://[::1]:6543/cards" << server("::1", 6543, {}, "cards");
+        QTest::newRow("socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/cards"
+                                       << server("/var/run/postgresql", 0, {}, "cards");
+        QTest::newRow("encoded user and database")
+            << "postgresql://%E5%BC%A0@db/%E5%8D%A1" << server("db", 0, "张", "卡");
+        QTest::newRow("no host: the client library's")
+            << "postgresql:///cards" << server({}, 0, {}, "cards");
+        QTest::newRow("sslmode") << "postgresql://db/cards?sslmode=verify-full"
+                                 << server("db", 0, {}, "cards", "verify-full");
+        QTest::newRow("service") << "service=estate" << service("estate");
+    }
+    void addressesAreRead() {
+        QFETCH(QString, text);
+        QFETCH(DatabaseAddress, expected);
+        const DatabaseAddressReading reading = readDatabaseAddress(text);
+        QCOMPARE(reading.refusal, QString());
+        QCOMPARE(reading.address, expected);
+    }
+
+    void badAddressesAreRefusedInWords_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no database") << "postgresql://db"
+                                     << "缺少数据库名";
+        QTest::newRow("empty database") << "postgresql://db/"
+                                        << "缺少数据库名";
+        QTest::newRow("port not a number") << "postgresql://db:web/cards"
+                                           << "端口“web”";
+        QTest::newRow("port too high") << "postgresql://db:70000/cards"
+                                       << "端口“70000”";
+        QTest::newRow("port empty") << "postgresql://db:/cards"
+                                    << "端口是空的";
+        QTest::newRow("v6 unclosed") << "postgresql://[::1/cards"
+                                     << "缺少“]”";
+        QTest::newRow("sslmode unknown") << "postgresql://db/cards?sslmode=on"
+                                         << "sslmode 只能是";
+        QTest::newRow("other parameter") << "postgresql://db/cards?host=x"
+                                         << "不认识的参数“host”";
+        QTest::newRow("service without name") << "service="
+                                              << "服务名";
+        QTest::newRow("another scheme") << "mysql://db/cards"
+                                        << "postgresql://";
+    }
+    void badAddressesAreRefusedInWords() {
+        QFETCH(QString, text);
+        QFETCH(QString, reason);
+        const DatabaseAddressReading reading = readDatabaseAddress(text);
+        QVERIFY2(reading.refusal.startsWith(QStringLiteral("数据库地址 %1 无法使用：").arg(text)),
+                 qPrintable(reading.refusal));
+        QVERIFY2(reading.refusal.contains(reason), qPrintable(reading.refusal));
+    }
+
+    // However it is written, the password is refused and never repeated.
+    void passwordsAreRefusedUnshown_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("user and password") << "postgresql://desk:s3cret@db/cards";
+        QTest::newRow("password and no database") << "postgresql://desk:s3cret@db";
+        QTest::newRow("password parameter") << "postgresql://desk@db/cards?password=s3cret";
+        QTest::newRow("encoded parameter name")
+            << "postgresql://db/cards?sslmode=require&pass%77ord=s3cret";
+    }
+    void passwordsAreRefusedUnshown() {
+        QFETCH(QString, text);
+        const QString refusal = readDatabaseAddress(text).refusal;
+        QVERIFY2(refusal.startsWith(QStringLiteral("数据库地址中不能含有密码")),
+                 qPrintable(refusal));
+        QVERIFY(!refusal.contains(QStringLiteral("s3cret")));
+    }
+
+    void theOptionRefusesWhatCannotBeOpened_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("file") << "CardDbase.db"
+                              << "";
+        QTest::newRow("password") << "postgresql://a:b@db/cards"
+                                  << "数据库地址中不能含有密码";
+        QTest::newRow("bad address") << "postgresql://db"
+                                     << "数据库地址 postgresql://db 无法使用";
+        QTest::newRow("server") << "postgresql://db/cards"
+                                << "尚不支持数据库服务器";
+        QTest::newRow("service") << "service=estate"
+                                 << "尚不支持数据库服务器";
+    }
+    void theOptionRefusesWhatCannotBeOpened() {
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        const QString told = refusalOfDatabaseOption(text);
+        QCOMPARE(told.isEmpty(), refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QVERIFY2(told.startsWith(refusal), qPrintable(told));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseAddress)
+#include "test_database_address.moc"
