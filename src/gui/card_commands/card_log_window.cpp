@@ -44,8 +44,6 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
     m_operator = new QLineEdit(this);
     m_operator->setObjectName(QStringLiteral("logOperatorEdit"));
     m_search = makeButton(this, QStringLiteral("logSearchButton"), QStringLiteral("查询"));
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("logCountLabel"));
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("卡号："), this));
@@ -59,24 +57,19 @@ CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(
     m_list = new ReportList(QStringLiteral("cardLogList"), CardLogCaptions(), this);
     sizeLogColumns(m_list, CardLogCaptions(), widestTexts());
 
-    m_export = makeButton(this, QStringLiteral("logExportButton"), QStringLiteral("导出"));
-    m_close = makeButton(this, QStringLiteral("logCloseButton"), QStringLiteral("关闭"));
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(m_count);
-    foot->addStretch();
-    foot->addWidget(m_export);
-    foot->addWidget(m_close);
+    const LogFooter foot = makeLogFooter(this, QStringLiteral("log"));
+    m_count = foot.count;
+    m_export = foot.exportButton;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(m_list, 1);
-    layout->addLayout(foot);
+    layout->addLayout(foot.layout);
 
     connect(m_search, &QPushButton::clicked, this, &CardLogWindow::showRows);
     connect(m_cardNo, &QLineEdit::returnPressed, this, &CardLogWindow::showRows);
     connect(m_operator, &QLineEdit::returnPressed, this, &CardLogWindow::showRows);
     connect(m_export, &QPushButton::clicked, this, &CardLogWindow::exportShown);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 CardLogWindow::~CardLogWindow() = default;

@@ -38,7 +38,6 @@ private:
     std::unique_ptr<DateRangeFilter> m_dates;
     QPushButton* m_search;
     QPushButton* m_export;
-    QPushButton* m_close;
     QLabel* m_count;
     ReportList* m_list;
     QList<CardLogEntry> m_shown;

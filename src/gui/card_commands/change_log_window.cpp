@@ -68,8 +68,6 @@ ChangeLogWindow::ChangeLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m
     m_operator = makeEdit(QStringLiteral("changeOperatorEdit"));
     m_desk = makeEdit(QStringLiteral("changeDeskEdit"));
     m_search = makeButton(this, QStringLiteral("changeSearchButton"), QStringLiteral("查询"));
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("changeCountLabel"));
 
     auto* filters = new QHBoxLayout;
     for (const auto& [caption, field] :
@@ -101,23 +99,18 @@ ChangeLogWindow::ChangeLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
 
-    m_export = makeButton(this, QStringLiteral("changeExportButton"), QStringLiteral("导出"));
-    m_close = makeButton(this, QStringLiteral("changeCloseButton"), QStringLiteral("关闭"));
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(m_count);
-    foot->addStretch();
-    foot->addWidget(m_export);
-    foot->addWidget(m_close);
+    const LogFooter foot = makeLogFooter(this, QStringLiteral("change"));
+    m_count = foot.count;
+    m_export = foot.exportButton;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(split, 1);
-    layout->addLayout(foot);
+    layout->addLayout(foot.layout);
 
     connect(m_search, &QPushButton::clicked, this, &ChangeLogWindow::showRows);
     connect(m_list, &ReportList::rowClicked, this, &ChangeLogWindow::showChangesOf);
     connect(m_export, &QPushButton::clicked, this, &ChangeLogWindow::exportShown);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 ChangeLogWindow::~ChangeLogWindow() = default;

@@ -10,11 +10,13 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <algorithm>
 
 namespace corvanta {
@@ -59,6 +61,22 @@ QDate DateRangeFilter::to() const {
 
 void DateRangeFilter::clear() {
     m_byDate->setChecked(false);
+}
+
+LogFooter makeLogFooter(QDialog* window, const QString& prefix) {
+    auto* count = new QLabel(window);
+    count->setObjectName(prefix + QStringLiteral("CountLabel"));
+    QPushButton* exportButton =
+        makeButton(window, prefix + QStringLiteral("ExportButton"), QStringLiteral("导出"));
+    QPushButton* close =
+        makeButton(window, prefix + QStringLiteral("CloseButton"), QStringLiteral("关闭"));
+    QObject::connect(close, &QPushButton::clicked, window, &QDialog::accept);
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(count);
+    layout->addStretch();
+    layout->addWidget(exportButton);
+    layout->addWidget(close);
+    return {count, exportButton, layout};
 }
 
 void sizeLogColumns(ReportList* list, const QStringList& captions, const QStringList& widest) {

@@ -6,7 +6,10 @@
 class QByteArray;
 class QCheckBox;
 class QDateEdit;
+class QDialog;
 class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace corvanta {
@@ -32,6 +35,16 @@ private:
     QDateEdit* m_from;
     QDateEdit* m_to;
 };
+
+// The foot of a log window: the count of rows shown at the left, "导出" and
+// "关闭" at the right; "关闭" closes the window. The controls' object names
+// start with prefix ("logCountLabel", "logExportButton", "logCloseButton").
+struct LogFooter {
+    QLabel* count;
+    QPushButton* exportButton;
+    QHBoxLayout* layout;
+};
+LogFooter makeLogFooter(QDialog* window, const QString& prefix);
 
 // Each column as wide as the widest of its caption and the longest text it
 // takes, so that nothing is cut; the last column takes the rest. Fixed, not
