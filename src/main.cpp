@@ -23,13 +23,15 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     const QCommandLineOption databaseOption(
         QStringLiteral("database"),
-        QStringLiteral("The card database file; created with its tables on first use "
+        QStringLiteral("The card database: a file, postgresql://[user@]host[:port]/dbname "
+                       "or service=NAME; its tables are created on first use "
                        "(default: CardDbase.db in the working directory)."),
         QStringLiteral("PATH"), QDir::current().filePath(QStringLiteral("CardDbase.db")));
     const QCommandLineOption portsOption(
         QStringLiteral("ports"),
         QStringLiteral("The folder whose comN entries name the reader ports "
-                       "(default: ports/ beside the database file)."),
+                       "(default: ports/ beside the database file, or in the working "
+                       "directory for a database server)."),
         QStringLiteral("DIR"));
     const QCommandLineOption deskOption(
         QStringLiteral("desk"),

@@ -1,4 +1,5 @@
 #include "cli/cli_command.h"
+#include "core/store/database_address.h"
 #include "core/store/tdm4.h"
 
 #include <QFileInfo>
@@ -8,7 +9,9 @@ namespace corvanta {
 std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
     // A missing file would become a new, empty card database: a script with a
     // wrong path would export nothing and import into the void.
-    if (!QFileInfo(context.databasePath).isFile())
+    const bool onServer =
+        readDatabaseAddress(context.databasePath).address.engine == DatabaseEngine::Server;
+    if (!onServer && !QFileInfo(context.databasePath).isFile())
         throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
                          kExitNoDatabase};
     auto db = std::make_unique<TDM4>(context.databasePath, MissingFile::Refuse);

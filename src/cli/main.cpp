@@ -90,11 +90,13 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     const QCommandLineOption databaseOption(
         QStringLiteral("database"),
-        QStringLiteral("The card database file (default: CardDbase.db in the working directory)."),
+        QStringLiteral("The card database: a file, postgresql://[user@]host[:port]/dbname or "
+                       "service=NAME (default: CardDbase.db in the working directory)."),
         QStringLiteral("PATH"), QDir::current().filePath(QStringLiteral("CardDbase.db")));
     const QCommandLineOption portsOption(
         QStringLiteral("ports"),
-        QStringLiteral("The port folder (default: ports/ beside the database file)."),
+        QStringLiteral("The port folder (default: ports/ beside the database file, or in "
+                       "the working directory for a database server)."),
         QStringLiteral("DIR"));
     const QCommandLineOption deskOption(
         QStringLiteral("desk"),

@@ -15,10 +15,8 @@ inline void addRefusedDatabaseOptionRows() {
                                         << "数据库地址中不能含有密码";
     QTest::newRow("bad port") << "postgresql://db:x/cards"
                               << "数据库地址 postgresql://db:x/cards 无法使用：端口";
-    QTest::newRow("server") << "postgresql://%2Fvar%2Frun%2Fpostgresql/cards"
-                            << "尚不支持数据库服务器";
-    QTest::newRow("service") << "service=estate"
-                             << "尚不支持数据库服务器";
+    QTest::newRow("another scheme") << "mysql://db.estate.lan/cards"
+                                    << "数据库地址 mysql://db.estate.lan/cards 无法使用";
 }
 
 } // namespace corvanta::test

@@ -1,6 +1,7 @@
 #include "core/reader/port_naming.h"
 
 #include "core/reader/codecs.h"
+#include "core/store/database_address.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,9 @@ int PortNumberFromName(const QString& comPort) {
 }
 
 QString DefaultPortFolder(const QString& databasePath) {
+    // A server database has no folder on this machine to stand beside.
+    if (readDatabaseAddress(databasePath).address.engine == DatabaseEngine::Server)
+        return QDir::current().filePath(QStringLiteral("ports"));
     return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("ports"));
 }
 

@@ -8,7 +8,8 @@ namespace corvanta {
 // Throws ConversionError for any other text, before a port is touched.
 int PortNumberFromName(const QString& comPort);
 
-// The folder where ports are named: "ports" beside the database file.
+// The folder where ports are named: "ports" beside the database file, or in
+// the working directory for a database on a server.
 QString DefaultPortFolder(const QString& databasePath);
 
 // The device that port number n opens. On Windows "COMn". Elsewhere

@@ -134,12 +134,7 @@ DatabaseAddressReading readDatabaseAddress(const QString& text) {
 }
 
 QString refusalOfDatabaseOption(const QString& text) {
-    const DatabaseAddressReading reading = readDatabaseAddress(text);
-    if (!reading.refusal.isEmpty())
-        return reading.refusal;
-    if (reading.address.engine == DatabaseEngine::Server)
-        return QStringLiteral("尚不支持数据库服务器（%1）：本版本只能使用数据库文件。").arg(text);
-    return QString();
+    return readDatabaseAddress(text).refusal;
 }
 
 } // namespace corvanta

@@ -36,8 +36,7 @@ struct DatabaseAddressReading {
 DatabaseAddressReading readDatabaseAddress(const QString& text);
 
 // Why the programs refuse the --database option's text (both exit 64 with it),
-// or empty text when they can open what it names. A server address is read
-// and refused here until the store speaks to a server.
+// or empty text when they can open what it names.
 QString refusalOfDatabaseOption(const QString& text);
 
 } // namespace corvanta

@@ -131,9 +131,9 @@ private slots:
         QTest::newRow("bad address") << "postgresql://db"
                                      << "数据库地址 postgresql://db 无法使用";
         QTest::newRow("server") << "postgresql://db/cards"
-                                << "尚不支持数据库服务器";
+                                << "";
         QTest::newRow("service") << "service=estate"
-                                 << "尚不支持数据库服务器";
+                                 << "";
     }
     void theOptionRefusesWhatCannotBeOpened() {
         QFETCH(QString, text);
