@@ -1,5 +1,6 @@
 #include "support/card_test_support.h"
 #include "support/card_tool_run.h"
+#include "support/server_database.h"
 
 #include <QTest>
 
@@ -31,7 +32,7 @@ class TestCardTool : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        m_database = m_dir.filePath("CardDbase.db");
+        m_database = test::emptyDatabase(m_dir.filePath("CardDbase.db"), "card_tool");
         TDM4 db(m_database);
         db.update("config", "id", "1", {{"xqno", "258"}});
         addDevice(db, addedDeviceRow("12", "B栋"));
@@ -300,7 +301,7 @@ private slots:
     // The community number comes from the configuration; it must fit its
     // two bytes as much as any number given on the command line.
     void communityNumberMustFit() {
-        const QString other = m_dir.filePath("other.db");
+        const QString other = test::emptyDatabase(m_dir.filePath("other.db"), "card_tool_other");
         {
             TDM4 db(other);
             db.update("config", "id", "1", {{"xqno", "65536"}});
@@ -314,7 +315,7 @@ private slots:
     // refused would get one card: neither is encoded, and the refusal names
     // the other owner.
     void cardNumberSharedByTwoOwnersIsNotEncoded() {
-        const QString shared = m_dir.filePath("shared.db");
+        const QString shared = test::emptyDatabase(m_dir.filePath("shared.db"), "card_tool_shared");
         {
             TDM4 db(shared);
             addDevice(db, "12", "B栋");

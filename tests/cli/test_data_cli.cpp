@@ -2,6 +2,7 @@
 #include "support/card_tool_run.h"
 #include "support/file_mode.h"
 #include "support/refused_database_options.h"
+#include "support/server_database.h"
 #include "support/table_rows.h"
 
 #include <QFile>
@@ -26,7 +27,8 @@ QList<Row> withoutIds(QList<Row> rows) {
 
 } // namespace
 
-// corvanta-card export, import and backup on database files.
+// corvanta-card export, import and backup, on database files and, in the
+// server's run, on server databases.
 class TestDataCli : public QObject {
     Q_OBJECT
 
@@ -35,10 +37,15 @@ class TestDataCli : public QObject {
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // A new database with its tables: a file in the folder, or on the
+    // server's run a database of the server named after the file.
     QString emptyDatabase(const QString& name) {
-        const QString file = path(name);
-        TDM4 db(file);
-        return file;
+        QString serverName = name;
+        serverName.chop(3);
+        serverName.replace(u'-', u'_');
+        const QString database = test::emptyDatabase(path(name), serverName);
+        TDM4 db(database);
+        return database;
     }
 
     void writeFile(const QString& name, const QByteArray& bytes) {
@@ -50,7 +57,7 @@ class TestDataCli : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        m_source = path("CardDbase.db");
+        m_source = emptyDatabase("CardDbase.db");
         TDM4 db(m_source);
         addDevice(db, addedDeviceRow("3", "A栋"));
         addOwner(db, fullOwnerRow("12", {{"姓名", "O'Brien, \"小王\""},
@@ -109,6 +116,7 @@ private slots:
     // they can act on: a file that can only be read, and another program
     // holding it past the wait.
     void readOnlyDatabaseIsToldInOurWords() {
+        SKIP_ON_SERVER();
         const QString target = emptyDatabase("read-only.db");
         QCOMPARE(runCardTool(m_source, {"export", "devices", path("ro-devices.csv")}).exitCode, 0);
         QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
@@ -199,6 +207,7 @@ private slots:
         QTest::newRow("its log") << "CardDbase.db-wal";
     }
     void exportOntoTheDatabaseIsRefused() {
+        SKIP_ON_SERVER();
         QFETCH(QString, target);
         const CardToolRun exported = runCardTool(m_source, {"export", "owners", path(target)});
         QCOMPARE(exported.exitCode, 73);
@@ -243,7 +252,8 @@ private slots:
         for (QString& argument : arguments)
             if (argument.endsWith(".csv") || argument.endsWith(".db"))
                 argument = path(argument);
-        QCOMPARE(runCardTool(path(database), arguments).exitCode, exitCode);
+        const QString used = database == u"CardDbase.db" ? m_source : path(database);
+        QCOMPARE(runCardTool(used, arguments).exitCode, exitCode);
         QVERIFY(!QFile::exists(path("missing.db")));
         QVERIFY(!QFile::exists(path("copy.db")));
     }

@@ -12,6 +12,10 @@ namespace corvanta {
 // A card database in a folder the fixture owns and removes with it.
 class DatabaseFixture {
 public:
+    // A test that holds two fixtures at once names them, so that on the
+    // server's run each has a database of its own.
+    explicit DatabaseFixture(const QString& serverName = QString()) : m_serverName(serverName) {}
+
     // Closes the database before and opens the named file in the folder; the
     // desk's own file name unless told.
     TDM4& open(const QString& fileName = QStringLiteral("CardDbase.db")) {
@@ -23,8 +27,8 @@ public:
     // emptied, so every test function starts on an empty database.
     TDM4& freshDatabase() {
         m_db.reset();
-        m_db = std::make_unique<TDM4>(
-            test::emptyDatabase(m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial))));
+        m_db = std::make_unique<TDM4>(test::emptyDatabase(
+            m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial)), m_serverName));
         return *m_db;
     }
     TDM4& db() const { return *m_db; }
@@ -39,6 +43,7 @@ public:
     }
 
 private:
+    QString m_serverName;
     QTemporaryDir m_dir;
     std::unique_ptr<TDM4> m_db;
     int m_serial = 0;

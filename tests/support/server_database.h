@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QTest>
+#include <functional>
 
 namespace corvanta::test {
 
@@ -25,28 +26,55 @@ inline QString testServer() {
             QSKIP("a database file's own behaviour");                                              \
     } while (false)
 
-// The database one test works on, empty: a file at path, not yet there, or
-// the test server's database with every table dropped.
-inline QString emptyDatabase(const QString& path) {
-    const QString server = testServer();
-    if (server.isEmpty())
-        return path;
-    const DatabaseAddress address = readDatabaseAddress(server).address;
+namespace detail {
+
+// Hands work a query on the server's database that address names, as its owner.
+inline void onServer(const QString& address, const std::function<void(QSqlQuery&)>& work) {
+    const DatabaseAddress server = readDatabaseAddress(address).address;
     {
         QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-emptying"));
-        db.setHostName(address.host);
-        db.setUserName(address.user);
-        db.setDatabaseName(address.database);
+            QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("test-server"));
+        db.setHostName(server.host);
+        db.setUserName(server.user);
+        db.setDatabaseName(server.database);
         if (!db.open())
             qFatal("test server: %s", qPrintable(db.lastError().text()));
         QSqlQuery query(db);
-        for (const char* statement : {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public"})
-            if (!query.exec(QString::fromLatin1(statement)))
-                qFatal("test server: %s", qPrintable(query.lastError().text()));
+        work(query);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("test-emptying"));
-    return server;
+    QSqlDatabase::removeDatabase(QStringLiteral("test-server"));
+}
+
+inline void exec(QSqlQuery& query, const QString& statement) {
+    if (!query.exec(statement))
+        qFatal("test server: %s", qPrintable(query.lastError().text()));
+}
+
+} // namespace detail
+
+// The database one test works on, empty: a file at path, not yet there, or
+// the test server's database with every table dropped. A test that works on
+// several databases at once names each (letters, digits and _): on the
+// server's run each name is a database of its own, made on first use.
+inline QString emptyDatabase(const QString& path, const QString& serverName = QString()) {
+    const QString server = testServer();
+    if (server.isEmpty())
+        return path;
+    QString address = server;
+    if (!serverName.isEmpty()) {
+        address = server.left(server.lastIndexOf(u'/') + 1) + serverName;
+        detail::onServer(server, [&](QSqlQuery& query) {
+            query.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+            query.addBindValue(serverName);
+            if (query.exec() && !query.next())
+                detail::exec(query, QStringLiteral("CREATE DATABASE \"%1\"").arg(serverName));
+        });
+    }
+    detail::onServer(address, [](QSqlQuery& query) {
+        detail::exec(query, QStringLiteral("DROP SCHEMA public CASCADE"));
+        detail::exec(query, QStringLiteral("CREATE SCHEMA public"));
+    });
+    return address;
 }
 
 } // namespace corvanta::test

@@ -70,8 +70,8 @@ void importUpdatingOneOwner(TDM4& db, const QByteArray& file, int added, QList<R
 class TestTableTransfer : public QObject {
     Q_OBJECT
 
-    DatabaseFixture m_source;
-    DatabaseFixture m_target;
+    DatabaseFixture m_source{QStringLiteral("transfer_source")};
+    DatabaseFixture m_target{QStringLiteral("transfer_target")};
 
 private slots:
     void init() {
