@@ -1,7 +1,11 @@
 // The owner list at 20,000 owners: fill, search and sort against a bare scan
-// of the same rows, and the memory the listed owners cost.
+// of the same rows, and the memory the listed owners cost. With
+// CORVANTA_BENCH_SERVER naming an empty server database, also the fill from
+// the server against libpq clients reading the same rows: psql, and
+// psycopg2 (python3-psycopg2) when it is installed.
 #include "bench/bench_support.h"
 #include "core/desk/login_session.h"
+#include "core/store/database_address.h"
 #include "core/store/tdm4.h"
 #include "gui/main_window/main_form.h"
 #include "gui/widgets/message_box.h"
@@ -13,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -45,29 +50,83 @@ void fillDatabase(TDM4& db, int owners) {
     });
 }
 
+// A connection of its own for the bare scans, to a file or a server database.
+QSqlDatabase bareConnection(const QString& database) {
+    const DatabaseAddress address = readDatabaseAddress(database).address;
+    const bool server = address.engine == DatabaseEngine::Server;
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"),
+                                  QStringLiteral("bare ") + database);
+    db.setDatabaseName(server ? address.database : database);
+    db.setHostName(address.host);
+    db.setUserName(address.user);
+    if (!db.open())
+        qFatal("bare scan: cannot open %s", qPrintable(database));
+    return db;
+}
+
 // What the list shows, read the plainest way: one query, the texts kept.
-QList<QStringList> bareScan(const QString& path, const QString& where = {},
+QList<QStringList> bareScan(const QSqlDatabase& db, const QString& where = {},
                             const QString& value = {}) {
     QList<QStringList> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bare"), false);
-        if (!db.isValid()) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bare"));
-            db.setDatabaseName(path);
-            db.open();
-        }
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
-        query.prepare(QStringLiteral("SELECT 卡号, 姓名, 住址 FROM UserIcinfo") + where +
-                      QStringLiteral(" ORDER BY id"));
-        if (!where.isEmpty())
-            query.addBindValue(value);
-        query.exec();
-        while (query.next())
-            rows.append(
-                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
-    }
+    QSqlQuery query(db);
+    query.setForwardOnly(db.driverName() == u"QSQLITE");
+    query.prepare(QStringLiteral("SELECT \"卡号\", \"姓名\", \"住址\" FROM \"UserIcinfo\"") +
+                  where + QStringLiteral(" ORDER BY id"));
+    if (!where.isEmpty())
+        query.addBindValue(value);
+    query.exec();
+    while (query.next())
+        rows.append(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
     return rows;
+}
+
+const char* const kListQuery =
+    "SELECT \"卡号\", \"姓名\", \"住址\" FROM \"UserIcinfo\" ORDER BY id";
+
+// Runs a client of the server on the list's rows; it prints the time the
+// scan took, the first number in its output.
+double clientMs(const QString& program, const QStringList& arguments, const QByteArray& input) {
+    QProcess client;
+    client.start(program, arguments);
+    client.write(input);
+    client.closeWriteChannel();
+    client.waitForFinished(60000);
+    static const QRegularExpression number(QStringLiteral("([0-9]+[.][0-9]+)"));
+    const QRegularExpressionMatch match =
+        number.match(QString::fromUtf8(client.readAllStandardOutput()));
+    if (!match.hasMatch())
+        qFatal("%s gave no time: %s", qPrintable(program),
+               client.readAllStandardError().constData());
+    return match.captured(1).toDouble();
+}
+
+// The server's own client: the query sent, run, and every row received by
+// libpq, as psql times it.
+double psqlScanMs(const QString& address) {
+    return clientMs(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), address},
+                    QByteArray("\\timing on\n\\o /dev/null\n") + kListQuery + ";\n");
+}
+
+// libpq through psycopg2: the same, and every value made a string, as the
+// list needs them.
+double psycopgScanMs(const QString& address) {
+    return clientMs(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, time, psycopg2\n"
+                                    "cursor = psycopg2.connect(sys.argv[1]).cursor()\n"
+                                    "start = time.perf_counter()\n"
+                                    "cursor.execute(sys.stdin.read())\n"
+                                    "rows = cursor.fetchall()\n"
+                                    "print('%.3f' % ((time.perf_counter() - start) * 1000))\n"),
+                     address},
+                    kListQuery);
+}
+
+bool hasPsycopg() {
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             {QStringLiteral("-c"), QStringLiteral("import psycopg2")}) == 0;
 }
 
 // What the process holds once the listing is done: freed memory handed back
@@ -143,17 +202,18 @@ int main(int argc, char* argv[]) {
     }
 
     {
+        const QSqlDatabase bare = bareConnection(full);
         Desk desk(full);
         report(QStringLiteral("owner list: show all, 20,000 owners"), QStringLiteral("bare scan"),
                sideBySide(
-                   kRuns, [&] { bareScan(full); }, [&] { desk.click("ownerShowAllButton"); }));
+                   kRuns, [&] { bareScan(bare); }, [&] { desk.click("ownerShowAllButton"); }));
 
         desk.form.findChild<QLineEdit*>(QStringLiteral("searchcon"))
             ->setText(QStringLiteral("业主42"));
         report(QStringLiteral("owner list: search by name, 200 hits"),
                QStringLiteral("bare scan of the hits"),
                sideBySide(
-                   kRuns, [&] { bareScan(full, QStringLiteral(" WHERE 姓名 = ?"), "业主42"); },
+                   kRuns, [&] { bareScan(bare, QStringLiteral(" WHERE 姓名 = ?"), "业主42"); },
                    [&] { desk.click("ownerSearchButton"); },
                    [&] { desk.click("ownerShowAllButton"); }));
 
@@ -163,11 +223,43 @@ int main(int argc, char* argv[]) {
         report(QStringLiteral("owner list: sort by name, 20,000 owners"),
                QStringLiteral("bare scan"),
                sideBySide(
-                   kRuns, [&] { bareScan(full); },
+                   kRuns, [&] { bareScan(bare); },
                    [&] {
                        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
                        QApplication::processEvents();
                    }));
+    }
+
+    if (const QString server = qEnvironmentVariable("CORVANTA_BENCH_SERVER"); !server.isEmpty()) {
+        {
+            TDM4 db(server);
+            if (!db.isOpen() || db.count(QStringLiteral("UserIcinfo")) != 0)
+                qFatal("CORVANTA_BENCH_SERVER must name an empty server database");
+            fillDatabase(db, kOwners);
+        }
+        Desk desk(server);
+        const bool psycopg = hasPsycopg();
+        const QSqlDatabase bare = bareConnection(server);
+        QList<double> qt;
+        QList<double> psql;
+        QList<double> python;
+        QList<double> fill;
+        for (int run = 0; run < kRuns; ++run) {
+            qt << elapsedMs([&] { bareScan(bare); });
+            psql << psqlScanMs(server);
+            if (psycopg)
+                python << psycopgScanMs(server);
+            fill << elapsedMs([&] { desk.click("ownerShowAllButton"); });
+            Desk::settle();
+        }
+        report(QStringLiteral("server owner list: show all, 20,000"),
+               QStringLiteral("bare scan (Qt's driver)"), {median(qt), median(fill)});
+        report(QStringLiteral("server owner list: show all, 20,000"),
+               QStringLiteral("psql (libpq) scan"), {median(psql), median(fill)});
+        if (psycopg)
+            report(QStringLiteral("server owner list: show all, 20,000"),
+                   QStringLiteral("psycopg2 (libpq) scan, as text"),
+                   {median(python), median(fill)});
     }
 
     QList<double> none;

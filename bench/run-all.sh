@@ -9,6 +9,13 @@ if [ ! -x "$build/bench/bench_lists" ]; then
   cmake --build "$build" -j"$(nproc)" >/dev/null
 fi
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# A throw-away server for the lists' server figures, when one can be started.
+server_dir=/tmp/corvanta-bench-server-$$
+if [ -z "${CORVANTA_BENCH_SERVER:-}" ] && ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1; then
+  CORVANTA_BENCH_SERVER=$(scripts/test-server.sh start "$server_dir")
+  export CORVANTA_BENCH_SERVER
+  trap 'scripts/test-server.sh stop "$server_dir"' EXIT
+fi
 first=1
 for program in "$build"/bench/bench_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue

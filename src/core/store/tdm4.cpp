@@ -46,7 +46,10 @@ QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
     if (!db.isOpen())
         throw StoreError(m_openError.isEmpty() ? QStringLiteral("数据库未连接") : m_openError);
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // Every read here goes forward once. The server's driver would then fetch
+    // row by row, a message each, which costs a list of 20,000 owners twice
+    // what the server's own client takes: there, the result comes whole.
+    query.setForwardOnly(m_engine == DatabaseEngine::File);
     // The server prepares only reads and row writes, and a statement without
     // values gains nothing from being prepared: it is sent as it is.
     bool done = false;
