@@ -82,7 +82,10 @@ void TDM4::openServer(const DatabaseAddress& address, MissingFile missing) {
         db.setPort(address.port);
     db.setUserName(address.user);
     db.setDatabaseName(address.database);
-    QStringList options{QStringLiteral("connect_timeout=10")};
+    // The server's notices (a table that already exists, at every start) are
+    // nothing an operator acts on, and would fill the desk's standard error.
+    QStringList options{QStringLiteral("connect_timeout=10"),
+                        QStringLiteral("options='-c client_min_messages=warning'")};
     if (!address.sslmode.isEmpty())
         options << QStringLiteral("sslmode=") + address.sslmode;
     if (!address.service.isEmpty())
