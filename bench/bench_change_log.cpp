@@ -1,7 +1,9 @@
 // An owner save at 20,000 owners with a change log of as many rows: the save
 // as the owner windows make it, its row in the change log included, against
 // the same save's statements without the log (the save as it was before the
-// log: the shared-number check and the update, in one transaction).
+// log: the shared-number check and the update, in one transaction). With
+// CORVANTA_BENCH_SERVER, also the same save on a server against a file.
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "core/records/owner_rules.h"
 #include "core/records/shared_card_numbers.h"
@@ -54,6 +56,48 @@ void saveWithoutLog(TDM4& db, const OwnerFields& owner) {
     });
 }
 
+// Each save changes the name of the next owner, so that each changes a row.
+class NextOwners {
+public:
+    explicit NextOwners(const TDM4& db) : m_db(db) {}
+    OwnerFields next() {
+        m_card = m_card % kOwners + 1;
+        OwnerFields owner = *loadOwner(m_db, QString::number(m_card));
+        owner.name = QStringLiteral("业主%1-%2").arg(m_card).arg(++m_saves);
+        return owner;
+    }
+
+private:
+    const TDM4& m_db;
+    int m_card = 0;
+    int m_saves = 0;
+};
+
+void save(TDM4& db, const OwnerFields& owner) {
+    if (modifyOwner(db, owner) != OwnerSave::Saved)
+        qFatal("an owner save failed");
+}
+
+// The same saves on a file and on a server, over the server's local socket:
+// what the round trips of a save cost.
+void compareServerSave(TDM4& file, const QString& server) {
+    TDM4 db(server);
+    db.setOperator(QStringLiteral("admin"));
+    fillDatabase(db);
+    NextOwners onFile(file);
+    NextOwners onServer(db);
+    OwnerFields forBaseline;
+    OwnerFields forFigure;
+    const auto prepare = [&] {
+        forBaseline = onFile.next();
+        forFigure = onServer.next();
+    };
+    prepare();
+    report(QStringLiteral("owner save on a server"), QStringLiteral("the same save on a file"),
+           sideBySide(
+               kRuns, [&] { save(file, forBaseline); }, [&] { save(db, forFigure); }, prepare));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,33 +111,24 @@ int main(int argc, char* argv[]) {
     db.setOperator(QStringLiteral("admin"));
     fillDatabase(db);
 
-    // Every save changes the name, so that every save with the log adds a row.
-    int saves = 0;
-    const auto nextOwner = [&](int card) {
-        OwnerFields owner = *loadOwner(db, QString::number(card));
-        owner.name = QStringLiteral("业主%1-%2").arg(card).arg(++saves);
-        return owner;
-    };
-    int card = 0;
+    // Every save with the log adds a row.
+    NextOwners owners(db);
     OwnerFields forBaseline;
     OwnerFields forFigure;
     const auto prepare = [&] {
-        card = card % kOwners + 1;
-        forBaseline = nextOwner(card);
-        forFigure = nextOwner(card % kOwners + 1);
+        forBaseline = owners.next();
+        forFigure = owners.next();
     };
     prepare();
     const int logBefore = db.count(QStringLiteral("changelog"));
     report(QStringLiteral("owner save with its change-log row"),
            QStringLiteral("the same save without the log"),
            sideBySide(
-               kRuns, [&] { saveWithoutLog(db, forBaseline); },
-               [&] {
-                   if (modifyOwner(db, forFigure) != OwnerSave::Saved)
-                       qFatal("an owner save failed");
-               },
+               kRuns, [&] { saveWithoutLog(db, forBaseline); }, [&] { save(db, forFigure); },
                prepare));
     if (db.count(QStringLiteral("changelog")) - logBefore != kRuns)
         qFatal("a save left no change-log row");
+    if (const QString server = emptiedBenchServer(); !server.isEmpty())
+        compareServerSave(db, server);
     return 0;
 }

@@ -1,8 +1,9 @@
 // The owner list at 20,000 owners: fill, search and sort against a bare scan
 // of the same rows, and the memory the listed owners cost. With
-// CORVANTA_BENCH_SERVER naming an empty server database, also the fill from
+// CORVANTA_BENCH_SERVER naming a server database, also the fill from
 // the server against libpq clients reading the same rows: psql, and
 // psycopg2 (python3-psycopg2) when it is installed.
+#include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "core/desk/login_session.h"
 #include "core/store/database_address.h"
@@ -230,11 +231,9 @@ int main(int argc, char* argv[]) {
                    }));
     }
 
-    if (const QString server = qEnvironmentVariable("CORVANTA_BENCH_SERVER"); !server.isEmpty()) {
+    if (const QString server = emptiedBenchServer(); !server.isEmpty()) {
         {
             TDM4 db(server);
-            if (!db.isOpen() || db.count(QStringLiteral("UserIcinfo")) != 0)
-                qFatal("CORVANTA_BENCH_SERVER must name an empty server database");
             fillDatabase(db, kOwners);
         }
         Desk desk(server);
