@@ -2,21 +2,15 @@
 #include "core/store/load_config.h"
 #include "core/store/tdm4.h"
 
-#include <QFileInfo>
-
 namespace corvanta {
 
+// A missing file is refused rather than created: an empty database with the
+// factory configuration would send cards to a port nobody chose. On a
+// server, the port is this desk's own.
 Tiniinfo LoadCardConfig(const CliContext& context) {
-    // Opening a missing file would create an empty database with the factory
-    // configuration and send cards to a port nobody chose.
-    if (!QFileInfo(context.databasePath).isFile())
-        throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
-                         kExitNoDatabase};
-    const TDM4 db(context.databasePath, MissingFile::Refuse);
-    if (!db.isOpen())
-        throw CliFailure{db.openError(), kExitNoDatabase};
+    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
     Tiniinfo config;
-    LoadConfig(db, config);
+    LoadConfig(*db, config);
     return config;
 }
 
