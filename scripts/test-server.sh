@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A throw-away database server for the tests: `start DIR` makes a cluster in
 # DIR, listening on a socket in DIR only (no TCP), with one empty database
-# "cards" owned by the role "corvanta"; `stop DIR` stops it and removes DIR.
+# "cards" owned by the role "corvanta", which needs no password, and one empty
+# database "cards_pw" owned by "corvanta_pw", which logs in with the password
+# "corvanta-pw-secret" only; `stop DIR` stops it and removes DIR.
 # It prints the database's address as --database takes it.
 # The server refuses to run as root, so root runs it as the postgres user.
 set -euo pipefail
@@ -31,9 +33,14 @@ start)
   [ ${#as_owner[@]} -eq 0 ] || chown postgres: "$dir"
   "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U corvanta -A trust -E UTF8 \
     --locale=C.UTF-8 --no-sync >"$dir/initdb.log"
+  # Before the trust lines, which would let it in without one.
+  "${as_owner[@]}" sed -i '1i local all corvanta_pw scram-sha-256' "$dir/data/pg_hba.conf"
   "${as_owner[@]}" "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -s \
     -o "-c listen_addresses='' -k $dir -c fsync=off"
   "${as_owner[@]}" "$bin/createdb" -h "$dir" -U corvanta cards
+  "${as_owner[@]}" "$bin/psql" -h "$dir" -U corvanta -d cards -q -v ON_ERROR_STOP=1 \
+    -c "CREATE ROLE corvanta_pw LOGIN PASSWORD 'corvanta-pw-secret'"
+  "${as_owner[@]}" "$bin/createdb" -h "$dir" -U corvanta -O corvanta_pw cards_pw
   encoded=${dir//\//%2F}
   echo "postgresql://corvanta@$encoded/cards"
   ;;

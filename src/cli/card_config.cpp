@@ -4,6 +4,9 @@
 
 namespace corvanta {
 
+// A missing file is refused rather than created: an empty database with the
+// factory configuration would send cards to a port nobody chose. On a
+// server, the port is this desk's own.
 Tiniinfo LoadCardConfig(const CliContext& context) {
     const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
     Tiniinfo config;

@@ -15,6 +15,10 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
         throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
                          kExitNoDatabase};
     auto db = std::make_unique<TDM4>(context.databasePath, MissingFile::Refuse);
+    // A script has no one to ask for a password: it is told where libpq
+    // looks for one.
+    if (db->passwordTrouble() != PasswordTrouble::None)
+        throw CliFailure{db->openError(), kExitUnavailable};
     if (!db->isOpen())
         throw CliFailure{db->openError(), kExitNoDatabase};
     db->setOperator(ToolOperator());

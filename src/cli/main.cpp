@@ -71,7 +71,9 @@ QString description() {
         "4 a block failed); 8 a card that did not read back as written; 64\n"
         "usage; 65 unusable image, number, configuration or import file; 66\n"
         "no database, a file that is not a usable card database, or no file\n"
-        "to read; 73 an export or backup that cannot be written.\n\nCommands:");
+        "to read; 69 a database server that wants a password the tool was not\n"
+        "given (PGPASSFILE, PGSERVICEFILE); 73 an export or backup that cannot be\n"
+        "written.\n\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;
     return text;

@@ -2,10 +2,13 @@
 
 #include "core/store/database_address.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
@@ -25,6 +28,28 @@ inline QString testServer() {
         if (!corvanta::test::testServer().isEmpty())                                               \
             QSKIP("a database file's own behaviour");                                              \
     } while (false)
+
+// The test server's second role, which logs in with a password only, and the
+// database it owns (scripts/test-server.sh); empty on the files' run.
+inline const QString kServerPassword = QStringLiteral("corvanta-pw-secret");
+inline QString passwordServer() {
+    QString address = testServer();
+    if (address.isEmpty())
+        return address;
+    return address.replace(QStringLiteral("//corvanta@"), QStringLiteral("//corvanta_pw@")) +
+           QStringLiteral("_pw");
+}
+
+// Points this process, and the programs it starts, at a configuration folder
+// of its own, empty: a desk never started here.
+inline QString freshDeskConfiguration() {
+    static QTemporaryDir root;
+    static int serial = 0;
+    const QString folder = root.filePath(QStringLiteral("desk-%1").arg(++serial));
+    QDir().mkpath(folder);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    return folder;
+}
 
 namespace detail {
 
@@ -53,13 +78,15 @@ inline void exec(QSqlQuery& query, const QString& statement) {
 } // namespace detail
 
 // The database one test works on, empty: a file at path, not yet there, or
-// the test server's database with every table dropped. A test that works on
+// the test server's database with every table dropped and, since on a server
+// the desk keeps some settings of its own, a desk never started. A test that works on
 // several databases at once names each (letters, digits and _): on the
 // server's run each name is a database of its own, made on first use.
 inline QString emptyDatabase(const QString& path, const QString& serverName = QString()) {
     const QString server = testServer();
     if (server.isEmpty())
         return path;
+    freshDeskConfiguration();
     QString address = server;
     if (!serverName.isEmpty()) {
         address = server.left(server.lastIndexOf(u'/') + 1) + serverName;

@@ -1,5 +1,6 @@
 #include "core/store/accounts.h"
 
+#include "core/store/desk_settings.h"
 #include "core/store/password_hash.h"
 
 namespace corvanta {
@@ -63,7 +64,17 @@ LoginOutcome Accounts::checkToken(const QString& userName, const QString& token,
     return LoginAccepted;
 }
 
+// On a server the remembered login is this desk's, in its settings file; only
+// the token's hash is the account's, in the database.
 std::optional<RememberedLogin> Accounts::remembered() const {
+    if (keepsDeskSettingsApart(m_db)) {
+        const Row desk = loadDeskSettings(m_db);
+        if (desk.value(desk_settings::kUserName).isEmpty())
+            return std::nullopt;
+        return RememberedLogin{desk.value(desk_settings::kUserName),
+                               desk.value(desk_settings::kUserRight),
+                               desk.value(desk_settings::kLoginToken)};
+    }
     const std::optional<Row> row = m_db.firstRow(kSaveUser);
     if (!row)
         return std::nullopt;
@@ -71,20 +82,33 @@ std::optional<RememberedLogin> Accounts::remembered() const {
                            row->value(QStringLiteral("密码"))};
 }
 
+// A settings file that cannot be written ends the transaction before the
+// account's token hash changes.
 void Accounts::remember(const QString& userName, const QString& right) {
     const QString token = newLoginToken();
     m_db.transaction([&] {
-        m_db.removeAll(kSaveUser);
-        m_db.append(kSaveUser, {{kName, userName},
-                                {QStringLiteral("密码"), token},
-                                {kRight, right},
-                                {QStringLiteral("记住标志"), QStringLiteral("1")}});
+        if (keepsDeskSettingsApart(m_db)) {
+            changeDeskSettings(m_db, {{desk_settings::kUserName, userName},
+                                      {desk_settings::kUserRight, right},
+                                      {desk_settings::kLoginToken, token}});
+        } else {
+            m_db.removeAll(kSaveUser);
+            m_db.append(kSaveUser, {{kName, userName},
+                                    {QStringLiteral("密码"), token},
+                                    {kRight, right},
+                                    {QStringLiteral("记住标志"), QStringLiteral("1")}});
+        }
         m_db.update(kLogin, kName, userName, {{kTokenHash, hashLoginToken(token)}});
     });
 }
 
 void Accounts::forget() {
-    m_db.removeAll(kSaveUser);
+    if (keepsDeskSettingsApart(m_db))
+        changeDeskSettings(m_db, {{desk_settings::kUserName, QString()},
+                                  {desk_settings::kUserRight, QString()},
+                                  {desk_settings::kLoginToken, QString()}});
+    else
+        m_db.removeAll(kSaveUser);
 }
 
 void Accounts::create(const QString& userName, const QString& password, const QString& right) {

@@ -1,5 +1,7 @@
 #include "core/store/config_table.h"
 
+#include "core/store/default_config.h"
+#include "core/store/desk_settings.h"
 #include "core/store/schema.h"
 
 namespace corvanta {
@@ -29,20 +31,45 @@ ConfigRecord newConfig() {
     return configOf(defaults);
 }
 
-} // namespace
+// On a server the reader's port is this desk's, from its settings file; a desk
+// that has set none starts from a new database's port, never another desk's.
+QString deskPort(const TDM4& db) {
+    const QString port = loadDeskSettings(db).value(kPort);
+    return port.isEmpty() ? defaultConfigRow().value(kPort) : port;
+}
 
-std::optional<ConfigRecord> loadConfigRecord(const TDM4& db) {
+std::optional<ConfigRecord> storedConfigRecord(const TDM4& db) {
     const std::optional<Row> row = db.firstRow(kTable);
     if (!row)
         return std::nullopt;
     return configOf(*row);
 }
 
+} // namespace
+
+std::optional<ConfigRecord> loadConfigRecord(const TDM4& db) {
+    std::optional<ConfigRecord> config = storedConfigRecord(db);
+    if (config && keepsDeskSettingsApart(db))
+        config->port = deskPort(db);
+    return config;
+}
+
+// The settings file is written inside the transaction, so a file that cannot
+// be written leaves the estate's settings as they were too.
 void changeConfigRecord(TDM4& db, const std::function<void(ConfigRecord&)>& change) {
     db.transaction([&] {
-        const std::optional<ConfigRecord> stored = loadConfigRecord(db);
+        const std::optional<ConfigRecord> stored = storedConfigRecord(db);
         ConfigRecord config = stored.value_or(newConfig());
+        const bool apart = keepsDeskSettingsApart(db);
+        const QString storedPort = config.port;
+        const QString portBefore = apart ? deskPort(db) : storedPort;
+        config.port = portBefore;
         change(config);
+        if (apart) {
+            if (config.port != portBefore)
+                changeDeskSettings(db, {{kPort, config.port}});
+            config.port = storedPort;
+        }
         if (stored)
             db.update(kTable, QStringLiteral("id"), config.id, configRow(config));
         else

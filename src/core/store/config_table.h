@@ -19,11 +19,13 @@ inline const QString kKeyCode = QStringLiteral("sysp");
 inline const QString kVerifyAfterWrite = QStringLiteral("xkjy");
 } // namespace config_columns
 
-// The settings: the first row of the settings table, as stored.
+// The settings: the first row of the settings table, as stored; on a database
+// server, whose settings row every desk shares, the port is this desk's own
+// (desk_settings).
 struct ConfigRecord {
     QString id; // the row's insertion-order key; empty for a row not stored yet
     QString communityNo;
-    QString port;             // "COM" and the port number
+    QString port;             // "COM" and the port number; this desk's
     QString firstSector;      // first card sector
     QString lastSector;       // last card sector, inclusive
     QString keyCode;          // card key code, hexadecimal digits

@@ -1,5 +1,7 @@
 #include "core/store/database_address.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
@@ -131,6 +133,18 @@ DatabaseAddressReading readDatabaseAddress(const QString& text) {
     DatabaseAddress address;
     address.filePath = text;
     return {address, QString()};
+}
+
+QString shownDatabaseName(const QString& text) {
+    const DatabaseAddress address = readDatabaseAddress(text).address;
+    if (address.engine == DatabaseEngine::File)
+        return QDir::toNativeSeparators(QFileInfo(text).absoluteFilePath());
+    if (!address.service.isEmpty())
+        return QStringLiteral("service=") + address.service;
+    QString host = address.host.contains(u':') ? u'[' + address.host + u']' : address.host;
+    if (address.port > 0)
+        host += u':' + QString::number(address.port);
+    return host.isEmpty() ? address.database : host + u'/' + address.database;
 }
 
 QString refusalOfDatabaseOption(const QString& text) {

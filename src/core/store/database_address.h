@@ -35,6 +35,11 @@ struct DatabaseAddressReading {
 
 DatabaseAddressReading readDatabaseAddress(const QString& text);
 
+// The database as the desk names it to the operator: the file's full path,
+// host[:port]/dbname (dbname alone when libpq chooses the host) or
+// service=NAME. An address that can be used holds no password to show.
+QString shownDatabaseName(const QString& text);
+
 // Why the programs refuse the --database option's text (both exit 64 with it),
 // or empty text when they can open what it names.
 QString refusalOfDatabaseOption(const QString& text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/database_address.h"
+#include "core/store/server_password.h"
 #include "core/store/store_error.h"
 
 #include <QList>
@@ -39,8 +40,11 @@ enum class MissingFile { Create, Refuse };
 class TDM4 {
 public:
     // filePath is what --database names: a file, or a database server's
-    // address, whose empty database is set up as a missing file is.
-    explicit TDM4(const QString& filePath, MissingFile missing = MissingFile::Create);
+    // address, whose empty database is set up as a missing file is. A
+    // server's password, when the operator typed one, is kept in this object
+    // alone: never in the address, on disk or in the change log.
+    explicit TDM4(const QString& filePath, MissingFile missing = MissingFile::Create,
+                  const QString& serverPassword = QString());
     ~TDM4();
     TDM4(const TDM4&) = delete;
     TDM4& operator=(const TDM4&) = delete;
@@ -48,6 +52,8 @@ public:
     bool isOpen() const { return m_openError.isEmpty(); }
     // The reason the file could not be opened or prepared; empty when open.
     QString openError() const { return m_openError; }
+    // Whether the server turned the opening away for its password.
+    PasswordTrouble passwordTrouble() const { return m_passwordTrouble; }
     QString filePath() const { return m_filePath; }
     DatabaseEngine engine() const { return m_engine; }
     // Open for reading only: the file, or its folder, may not be changed by
@@ -175,6 +181,8 @@ private:
     QString m_filePath;
     QString m_connectionName;
     QString m_openError;
+    QString m_serverPassword;
+    PasswordTrouble m_passwordTrouble = PasswordTrouble::None;
     DatabaseEngine m_engine = DatabaseEngine::File;
     bool m_created = false;
     bool m_readOnly = false;

@@ -32,9 +32,9 @@ StoreError refusedServerDatabase(const QString& address, const QString& refusal)
 
 } // namespace
 
-TDM4::TDM4(const QString& filePath, MissingFile missing)
+TDM4::TDM4(const QString& filePath, MissingFile missing, const QString& serverPassword)
     : m_filePath(filePath), m_connectionName(nextConnectionName()),
-      m_desk(QSysInfo::machineHostName()) {
+      m_serverPassword(serverPassword), m_desk(QSysInfo::machineHostName()) {
     try {
         open(missing);
         migrate();
@@ -91,8 +91,14 @@ void TDM4::openServer(const DatabaseAddress& address, MissingFile missing) {
     if (!address.service.isEmpty())
         options << QStringLiteral("service=") + address.service;
     db.setConnectOptions(options.join(u';'));
-    if (!db.open())
+    if (!m_serverPassword.isEmpty())
+        db.setPassword(m_serverPassword);
+    if (!db.open()) {
+        m_passwordTrouble = passwordTroubleOf(db.lastError().text());
+        if (m_passwordTrouble != PasswordTrouble::None)
+            throw StoreError(passwordTroubleText(m_passwordTrouble));
         throw StoreError(QStringLiteral("无法连接数据库服务器：%1").arg(db.lastError().text()));
+    }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
     if (db.tables().isEmpty()) {

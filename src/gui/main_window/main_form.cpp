@@ -1,7 +1,9 @@
 #include "gui/main_window/main_form.h"
 
 #include "core/desk/login_session.h"
+#include "core/store/database_address.h"
 #include "core/store/owner_table.h"
+#include "core/store/tdm4.h"
 #include "gui/blacklist/blacklist_tab.h"
 #include "gui/card_commands/card_reading_tab.h"
 #include "gui/card_commands/clear_card_tab.h"
@@ -14,6 +16,7 @@
 #include "gui/main_window/global_hot_key.h"
 #include "gui/owners/owner_tab.h"
 #include "gui/property_cards/property_tab.h"
+#include "gui/widgets/elided_label.h"
 #include "gui/widgets/list_sorting.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
@@ -88,6 +91,11 @@ void TMainForm::buildStatusBar() {
     statusBar()->addWidget(m_comPort);
     statusBar()->addWidget(m_gauge, 1);
     statusBar()->addWidget(cardWork);
+    // Which estate's rows these are, where several desks may serve several.
+    auto* database =
+        new ElidedLabel(QStringLiteral("数据库：") + shownDatabaseName(m_db.filePath()), this);
+    database->setObjectName(QStringLiteral("databaseLabel"));
+    statusBar()->addPermanentWidget(database);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include "gui/login/login_form.h"
 #include "gui/main_window/main_form.h"
 #include "gui/main_window/record_windows.h"
+#include "gui/startup/server_password_dialog.h"
 #include "gui/startup/startup_notices.h"
 #include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
@@ -29,6 +30,19 @@ int runDesk(const QString& databasePath, const QString& portFolder, const QStrin
         TLoginForm login;
         QObject::connect(&login, &TLoginForm::firstPainted, &login, [&] {
             db.emplace(databasePath, MissingFile::Create);
+            // A server that wants a password libpq found nowhere asks the
+            // operator, again after a wrong one; "取消" ends the desk as a
+            // refused database does.
+            while (db->passwordTrouble() != PasswordTrouble::None) {
+                ServerPasswordDialog ask(shownDatabaseName(databasePath), db->passwordTrouble(),
+                                         &login);
+                if (ask.exec() != QDialog::Accepted) {
+                    login.reject();
+                    return;
+                }
+                db.reset();
+                db.emplace(databasePath, MissingFile::Create, ask.password());
+            }
             if (!desk.isEmpty())
                 db->setDesk(desk);
             if (db->isOpen()) {

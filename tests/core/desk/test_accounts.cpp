@@ -62,12 +62,18 @@ private slots:
         accounts.create(QStringLiteral("b"), QStringLiteral("pb"), QStringLiteral("0"));
         accounts.remember(QStringLiteral("a"), QStringLiteral("1"));
         accounts.remember(QStringLiteral("b"), QStringLiteral("0"));
-        QCOMPARE(db.count(QStringLiteral("SaveUser")), 1);
         const RememberedLogin remembered = *accounts.remembered();
         QCOMPARE(remembered.userName, QStringLiteral("b"));
         QCOMPARE(remembered.right, QStringLiteral("0"));
         QVERIFY(remembered.token != QStringLiteral("pb"));
-        QCOMPARE(db.firstRow(QStringLiteral("SaveUser"))->value("记住标志"), QStringLiteral("1"));
+        if (testServer().isEmpty()) {
+            QCOMPARE(db.count(QStringLiteral("SaveUser")), 1);
+            QCOMPARE(db.firstRow(QStringLiteral("SaveUser"))->value("记住标志"),
+                     QStringLiteral("1"));
+        } else {
+            // On a server it is this desk's, kept beside the desk.
+            QCOMPARE(db.count(QStringLiteral("SaveUser")), 0);
+        }
         accounts.forget();
         QVERIFY(!accounts.remembered());
     }

@@ -1,5 +1,6 @@
 #include "core/store/database_address.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace corvanta;
@@ -142,6 +143,35 @@ private slots:
         QCOMPARE(told.isEmpty(), refusal.isEmpty());
         if (!refusal.isEmpty())
             QVERIFY2(told.startsWith(refusal), qPrintable(told));
+    }
+
+    // What the desk's window names: where the rows are, and nothing that
+    // says how to log in.
+    void databasesAreNamedForTheOperator_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file") << "/srv/desk/CardDbase.db"
+                              << "/srv/desk/CardDbase.db";
+        QTest::newRow("relative file")
+            << "CardDbase.db" << QDir::current().filePath("CardDbase.db");
+        QTest::newRow("host and database") << "postgresql://db.estate.lan/cards"
+                                           << "db.estate.lan/cards";
+        QTest::newRow("user, port, sslmode")
+            << "postgresql://desk@10.0.0.5:6543/cards?sslmode=require"
+            << "10.0.0.5:6543/cards";
+        QTest::newRow("v6 address") << "postgresql://[::1]:6543/cards"
+                                    << "[::1]:6543/cards";
+        QTest::newRow("socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/cards"
+                                       << "/var/run/postgresql/cards";
+        QTest::newRow("no host: the client library's") << "postgresql:///cards"
+                                                       << "cards";
+        QTest::newRow("service") << "service=estate"
+                                 << "service=estate";
+    }
+    void databasesAreNamedForTheOperator() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(shownDatabaseName(text), shown);
     }
 };
 

@@ -545,7 +545,10 @@ private slots:
         Tiniinfo info;
         LoadConfig(db, info);
         QCOMPARE(info.xiaoquno, QStringLiteral("258"));
-        QCOMPARE(info.ComPort, QStringLiteral("COM3"));
+        // On a server the row's port is no desk's: each desk has its own,
+        // and one that set none starts from a new database's.
+        QCOMPARE(info.ComPort,
+                 testServer().isEmpty() ? QStringLiteral("COM3") : QStringLiteral("COM1"));
         QCOMPARE(info.sSec, QStringLiteral("2"));
         QCOMPARE(info.eSec, QStringLiteral("5"));
         QCOMPARE(info.pwss, QStringLiteral("A1B2C3"));

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -387,6 +388,18 @@ private slots:
         auto* gauge = m_fixture->child<QProgressBar>("infoGauge1");
         gauge->setValue(42);
         QCOMPARE(gauge->text(), QStringLiteral("42%"));
+    }
+
+    // Where several desks serve several estates, the window says whose rows
+    // these are.
+    void statusBarNamesTheDatabase() {
+        TMainForm& form = m_fixture->show();
+        auto* label = m_fixture->child<QLabel>("databaseLabel");
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(),
+                 QStringLiteral("数据库：") +
+                     QDir::toNativeSeparators(m_fixture->dir() + QStringLiteral("/CardDbase.db")));
+        saveWindowShot(&form, QStringLiteral("main-window-database"));
     }
 
     void tabSelectionRefreshesItsLists() {
