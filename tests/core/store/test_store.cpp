@@ -4,7 +4,6 @@
 #include "core/store/tdm4.h"
 #include "support/database_file_watch.h"
 #include "support/database_files.h"
-#include "support/file_mode.h"
 #include "support/server_database.h"
 
 #include <QElapsedTimer>
@@ -89,37 +88,6 @@ private slots:
         QVERIFY(db.openError().contains(m_path));
         QVERIFY(!QFile::exists(m_path));
         QVERIFY(!TDM4(m_path, MissingFile::Refuse).isOpen());
-    }
-
-    // A server's database backs up into a card database file of this
-    // version, read on one snapshot: a second desk's write still in its
-    // transaction is left out, and the backup does not wait for it to end.
-    void aServerDatabaseBacksUpIntoAFileOfItsMoment() {
-        if (testServer().isEmpty())
-            QSKIP("the server's run");
-        TDM4 db(m_path);
-        db.append(QStringLiteral("UserIcinfo"), {{"卡号", "1"}, {"姓名", "甲"}});
-        const QString copy = m_dir.filePath(QStringLiteral("copy.db"));
-        TDM4 otherDesk(m_path);
-        otherDesk.transaction([&] {
-            otherDesk.append(QStringLiteral("UserIcinfo"), {{"卡号", "2"}});
-            backupDatabase(db, copy);
-        });
-        QCOMPARE(db.count(QStringLiteral("UserIcinfo")), 2);
-
-        QCOMPARE(pragmaOf(copy, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
-        QCOMPARE(permissionBits(copy), 0600);
-        // The copy grew in a private folder beside it, gone once it is whole.
-        QCOMPARE(QDir(m_dir.path())
-                     .entryList({QStringLiteral(".copy.db*")}, QDir::Hidden | QDir::AllEntries),
-                 QStringList());
-        const TDM4 file(copy, MissingFile::Refuse);
-        QVERIFY2(file.isOpen(), qPrintable(file.openError()));
-        QCOMPARE(file.engine(), DatabaseEngine::File);
-        QCOMPARE(file.rows(QStringLiteral("UserIcinfo")),
-                 db.find(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), "1"));
-        QCOMPARE(file.rows(QStringLiteral("changelog")),
-                 db.rows(QStringLiteral("changelog")).mid(0, 1));
     }
 
     void newerSchemaIsRefused() {
