@@ -116,7 +116,7 @@ StoreError cannotWrite(const QString& target, const QString& why) {
     return StoreError(QStringLiteral("无法写入备份文件 %1：%2").arg(shown(target), why));
 }
 
-// The rows of one table, every column but in the schema's order after the id.
+// The rows of one table: its id, then every column in the schema's order.
 struct TableRows {
     const TableSchema* schema;
     QStringList columns;
