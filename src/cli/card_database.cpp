@@ -6,7 +6,7 @@
 
 namespace corvanta {
 
-std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
+std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context, MissingFile emptyServer) {
     // A missing file would become a new, empty card database: a script with a
     // wrong path would export nothing and import into the void.
     const bool onServer =
@@ -14,7 +14,8 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
     if (!onServer && !QFileInfo(context.databasePath).isFile())
         throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
                          kExitNoDatabase};
-    auto db = std::make_unique<TDM4>(context.databasePath, MissingFile::Refuse);
+    auto db =
+        std::make_unique<TDM4>(context.databasePath, onServer ? emptyServer : MissingFile::Refuse);
     // A script has no one to ask for a password: it is told where libpq
     // looks for one.
     if (db->passwordTrouble() != PasswordTrouble::None)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reader/card_transfer.h"
+#include "core/store/tdm4.h"
 #include "core/store/tiniinfo.h"
 #include "core/transfer/table_transfer.h"
 
@@ -47,11 +48,12 @@ struct CliCommand {
 // database. Throws CliFailure when the database file is missing or refused.
 Tiniinfo LoadCardConfig(const CliContext& context);
 
-class TDM4;
 // The card database the context names, its changes made by ToolOperator at
 // the context's desk. Throws CliFailure when the file is missing or cannot be
-// used, rather than make a new one.
-std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context);
+// used, rather than make a new one; an empty server database is set up only
+// when emptyServer says so.
+std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context,
+                                       MissingFile emptyServer = MissingFile::Refuse);
 // Whoever runs the tool, as the card log and the change log name them.
 QString ToolOperator();
 // The date of "--since DATE" (YYYY-MM-DD); throws CliFailure (usage) otherwise.
@@ -67,6 +69,7 @@ int RunPortCommand(const CliContext& context, const QStringList& arguments);
 int RunExportCommand(const CliContext& context, const QStringList& arguments);
 int RunImportCommand(const CliContext& context, const QStringList& arguments);
 int RunBackupCommand(const CliContext& context, const QStringList& arguments);
+int RunRestoreCommand(const CliContext& context, const QStringList& arguments);
 int RunLogCommand(const CliContext& context, const QStringList& arguments);
 int RunChangesCommand(const CliContext& context, const QStringList& arguments);
 

@@ -48,6 +48,11 @@ const QList<CliCommand>& commands() {
         {QStringLiteral("backup"),
          QStringLiteral("backup FILE  write a consistent copy of the database to FILE"),
          RunBackupCommand},
+        {QStringLiteral("restore"),
+         QStringLiteral("restore FILE  replace every table's rows by those of the card database\n"
+                        "              FILE (a backup), keeping the database as it was beside\n"
+                        "              FILE first; sets up an empty server database"),
+         RunRestoreCommand},
         {QStringLiteral("log"),
          QStringLiteral("log [--since DATE]  print the card log, newest first, as\n"
                         "              tab-separated lines (DATE as YYYY-MM-DD)"),
@@ -69,11 +74,11 @@ QString description() {
         "exists, else /dev/ttyS(n-1).\n"
         "Exit status: the transfer result (0 success, 1 no port, 2 no card,\n"
         "4 a block failed); 8 a card that did not read back as written; 64\n"
-        "usage; 65 unusable image, number, configuration or import file; 66\n"
-        "no database, a file that is not a usable card database, or no file\n"
-        "to read; 69 a database server that wants a password the tool was not\n"
-        "given (PGPASSFILE, PGSERVICEFILE); 73 an export or backup that cannot be\n"
-        "written.\n\nCommands:");
+        "usage; 65 unusable image, number, configuration, import or restore\n"
+        "file; 66 no database, a file that is not a usable card database, or\n"
+        "no file to read; 69 a database server that cannot be reached, or that\n"
+        "wants a password the tool was not given (PGPASSFILE, PGSERVICEFILE);\n"
+        "73 an export, backup or restore that cannot be\n"        "written.\n\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;
     return text;
@@ -106,10 +111,9 @@ int main(int argc, char* argv[]) {
                        "(default: the host name)."),
         QStringLiteral("NAME"));
     parser.addOptions({databaseOption, portsOption, deskOption});
-    parser.addPositionalArgument(
-        QStringLiteral("command"),
-        QStringLiteral(
-            "write, read, encode, describe, port, export, import, backup, log or changes"));
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("write, read, encode, describe, port, export, "
+                                                "import, backup, restore, log or changes"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 

@@ -5,7 +5,9 @@
 #include "support/server_database.h"
 #include "support/table_rows.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -199,6 +201,32 @@ private slots:
         QCOMPARE(TDM4(m_source).count("UserIcinfo"), 1);
     }
 
+    // Restore into a file: the rows become the backup's, and the file's
+    // rows before are kept beside the backup, where the tool says.
+    void restoreReplacesTheRowsAndKeepsTheOldBesideTheFile() {
+        const QString target = emptyDatabase("target.db");
+        {
+            TDM4 db(target);
+            addDevice(db, addedDeviceRow("9", "旧楼"));
+        }
+        const QList<Row> devicesBefore = TDM4(target).rows("controlinfo");
+        QDir().mkpath(path("backups"));
+        const QString backup = path("backups/monday.db");
+        QCOMPARE(runCardTool(m_source, {"backup", backup}).exitCode, 0);
+
+        const CardToolRun restored = runCardTool(target, {"restore", backup});
+        QVERIFY2(restored.exitCode == 0, qPrintable(restored.err));
+        const QString out = QString::fromUtf8(restored.out).trimmed();
+        const QString kept = out.mid(out.lastIndexOf("kept in ") + 8);
+        QCOMPARE(QFileInfo(kept).absolutePath(), path("backups"));
+        QVERIFY2(QFileInfo(kept).fileName().startsWith("target-before-restore-"), qPrintable(kept));
+        QCOMPARE(TDM4(kept).rows("controlinfo"), devicesBefore);
+        const TDM4 source(m_source, MissingFile::Refuse);
+        const TDM4 db(target, MissingFile::Refuse);
+        for (const QString table : {"controlinfo", "UserIcinfo", "wuyecard", "config"})
+            QCOMPARE(db.rows(table), source.rows(table));
+    }
+
     // An export written over the database or a file the engine keeps beside
     // it would replace the shared file under every program using it.
     void exportOntoTheDatabaseIsRefused_data() {
@@ -244,6 +272,13 @@ private slots:
             << "missing.db" << QStringList{"export", "owners"} << 66;
         QTest::newRow("backup of a missing database")
             << "missing.db" << QStringList{"backup", "copy.db"} << 66;
+        QTest::newRow("restore without a file") << "CardDbase.db" << QStringList{"restore"} << 64;
+        QTest::newRow("restore of a missing file")
+            << "CardDbase.db" << QStringList{"restore", "copy.db"} << 66;
+        QTest::newRow("restore of the database itself")
+            << "CardDbase.db" << QStringList{"restore", "CardDbase.db"} << 65;
+        QTest::newRow("restore into a missing database")
+            << "missing.db" << QStringList{"restore", "CardDbase.db"} << 66;
     }
     void misuseIsRefused() {
         QFETCH(QString, database);

@@ -11,10 +11,12 @@
 
 namespace corvanta {
 
-void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
+namespace {
+
+void insertEach(TDM4& db, const TableSchema& schema, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill) {
+    const QString& table = schema.name;
     // Only the schema's names ever reach the statement text.
-    const TableSchema& schema = requireChangeable(table);
     QStringList names;
     for (const QString& column : columns)
         names << quotedColumn(schema, column);
@@ -42,7 +44,20 @@ void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsiz
         if (!insert->exec())
             throw StoreError(engineFailureText(insert->lastError(), db.filePath()));
     }
+}
+
+} // namespace
+
+void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
+                const std::function<void(qsizetype row, QVariantList& values)>& fill) {
+    insertEach(db, requireChangeable(table), columns, rowCount, fill);
     db.countBulkInsert(table, rowCount);
+}
+
+void copyRows(TDM4& db, const QString& table, const QStringList& columns,
+              const QList<QVariantList>& rows) {
+    insertEach(db, requireTable(table), columns, rows.size(),
+               [&](qsizetype row, QVariantList& values) { values = rows[row]; });
 }
 
 qint64 lastId(const TDM4& db, const QString& table) {

@@ -20,6 +20,13 @@ class TDM4;
 void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill);
 
+// Puts rows read from another card database into the table as they stand,
+// ids included: a backup, or a restore into a table that holds none. Nothing
+// is recorded as a change, so the logs may be filled this way too. Call inside
+// a transaction. Throws StoreError.
+void copyRows(TDM4& db, const QString& table, const QStringList& columns,
+              const QList<QVariantList>& rows);
+
 // The largest id of the table, 0 when it is empty: new rows continue the
 // table order from the next one.
 qint64 lastId(const TDM4& db, const QString& table);

@@ -39,6 +39,13 @@ QStringList beginWritingStatements(DatabaseEngine engine) {
     return {QStringLiteral("BEGIN IMMEDIATE")};
 }
 
+QStringList beginSnapshotStatements(DatabaseEngine engine) {
+    if (engine == DatabaseEngine::Server)
+        return {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")};
+    // The file's log keeps the snapshot a read transaction started on.
+    return {QStringLiteral("BEGIN DEFERRED")};
+}
+
 QString schemaVersionQuery(const QSqlDatabase& connection) {
     if (engineOf(connection) == DatabaseEngine::File)
         return QStringLiteral("PRAGMA user_version");

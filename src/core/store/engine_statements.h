@@ -23,6 +23,11 @@ QStringList sessionStatements(DatabaseEngine engine, bool readOnly);
 // still holds when its write lands, whichever desk writes at the same time.
 QStringList beginWritingStatements(DatabaseEngine engine);
 
+// Starts a transaction that only reads and sees the database as it stood at
+// its first read, whatever other desks commit meanwhile; it takes no lock a
+// writer would wait for.
+QStringList beginSnapshotStatements(DatabaseEngine engine);
+
 // The statement that reads the schema version, one row and column; empty
 // text when the database holds none (a server database before its schema).
 QString schemaVersionQuery(const QSqlDatabase& connection);

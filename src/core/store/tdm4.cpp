@@ -342,10 +342,18 @@ int TDM4::deleteRows(const QString& table,
 // (is this key free?) still holds when its write lands, even with a second
 // desk on the database.
 void TDM4::begin() {
+    start(beginWritingStatements(m_engine));
+}
+
+void TDM4::beginSnapshot() {
+    start(beginSnapshotStatements(m_engine));
+}
+
+void TDM4::start(const QStringList& statements) {
     if (m_transactionDepth++ > 0)
         return;
     try {
-        for (const QString& statement : beginWritingStatements(m_engine))
+        for (const QString& statement : statements)
             exec(statement);
     } catch (const StoreError&) {
         m_transactionDepth = 0;

@@ -139,6 +139,20 @@ public:
         commit();
     }
 
+    // Runs work, which only reads, on one snapshot of the database: what
+    // other desks commit meanwhile is not seen, and none of them waits for it.
+    // Inside a transaction it joins that one.
+    template <typename Work> void snapshot(Work&& work) {
+        beginSnapshot();
+        try {
+            work();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
     // For rules that need more than equality lookups (suggested numbers,
     // searches); the statement must use bound values, never pasted text.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
@@ -154,6 +168,8 @@ private:
     void addMissingSchema();
     void discardCreatedFile();
     void begin();
+    void beginSnapshot();
+    void start(const QStringList& statements);
     void commit();
     void rollback();
     void endTransaction(const QString& statement);

@@ -39,7 +39,10 @@ QString tableTitle(TransferTable table) {
     return QStringLiteral("物业卡信息");
 }
 
+// A server's database has no folder: its files go where the desk was started.
 QString databaseFolder(const TDM4& db) {
+    if (db.engine() == DatabaseEngine::Server)
+        return QDir::currentPath();
     return QFileInfo(db.filePath()).absolutePath();
 }
 
@@ -177,7 +180,7 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
 void backupDatabaseToFile(QWidget* parent, TDM4& db) {
     const QString path =
         FileDialog::saveFileName(parent, QStringLiteral("备份数据库"),
-                                 datedCopyPath(db.filePath(), Clock::now()), kDatabaseFilter);
+                                 suggestedBackupPath(db, Clock::now()), kDatabaseFilter);
     if (path.isEmpty())
         return;
     if (guardStore(parent, [&] { backupDatabase(db, path); }))

@@ -3,6 +3,7 @@
 #include "core/store/schema.h"
 #include "core/store/tdm4.h"
 #include "support/database_files.h"
+#include "support/server_database.h"
 #include "support/table_rows.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <thread>
 
 using namespace corvanta;
+using namespace corvanta::test;
 
 namespace {
 
@@ -101,7 +103,7 @@ class TestDatabaseCopy : public QObject {
 private slots:
     void init() {
         QVERIFY(m_dir.isValid());
-        m_path = path(QStringLiteral("card-%1.db").arg(++m_serial));
+        m_path = emptyDatabase(path(QStringLiteral("card-%1.db").arg(++m_serial)));
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
     }
     void cleanup() { Clock::reset(); }
@@ -151,9 +153,11 @@ private slots:
             QCOMPARE(quickCheck(backup), QStringLiteral("ok"));
             TDM4 copy(backup);
             QVERIFY2(copy.isOpen(), qPrintable(copy.openError()));
-            // Whole transactions only: ten rows each after the first fifty.
+            // Whole transactions only: ten rows each after the first fifty,
+            // and the change log's row of each, though it is read after them.
             const int owners = copy.count(kOwners);
             QCOMPARE((owners - 50) % 10, 0);
+            QCOMPARE(copy.count(QStringLiteral("changelog")), owners);
             QVERIFY(owners >= previous);
             previous = owners;
         }
@@ -196,6 +200,7 @@ private slots:
         QTest::newRow("its index") << "-shm";
     }
     void backupRefusesTheDatabasesOwnFiles() {
+        SKIP_ON_SERVER();
         QFETCH(QString, suffix);
         TDM4 db(m_path);
         addOwners(db, 1, 2);
@@ -270,6 +275,8 @@ private slots:
                               "INSERT INTO UserIcinfo (id, \"卡号\") VALUES (99, '1')"});
         }
 
+        if (kind == u"itself")
+            SKIP_ON_SERVER();
         TDM4 db(m_path);
         addOwners(db, 1, 3);
         const QString chosen = kind == u"itself" ? m_path : candidate;
@@ -305,8 +312,15 @@ private slots:
                                          .arg(QDir::toNativeSeparators(candidate), refusal));
     }
 
+    // A file's rows before are kept as its dated copy beside it, a server
+    // database's beside the restored file.
     void restoreReplacesEveryTableAndKeepsADatedCopy() {
-        const QString candidate = path(QStringLiteral("candidate-%1.db").arg(m_serial));
+        const QString folder = path(QStringLiteral("restore-%1").arg(m_serial));
+        QVERIFY(QDir().mkpath(folder));
+        const QString candidate = QDir(folder).filePath(QStringLiteral("candidate.db"));
+        const QString kept = testServer().isEmpty()
+                                 ? path(QStringLiteral("card-%1-20260304-050607").arg(m_serial))
+                                 : QDir(folder).filePath("cards-before-restore-20260304-050607");
         {
             TDM4 source(candidate);
             addOwners(source, 500, 4);
@@ -321,8 +335,7 @@ private slots:
         addDevice(db, "1", "A栋");
         TDM4 otherDesk(m_path);
 
-        const QString kept = restoreDatabase(db, candidate);
-        QCOMPARE(kept, path(QStringLiteral("card-%1-20260304-050607.db").arg(m_serial)));
+        QCOMPARE(restoreDatabase(db, candidate), kept + ".db");
         QCOMPARE(cardNumbers(db), (QStringList{"500", "501", "502", "503"}));
         QCOMPARE(db.count(QStringLiteral("controlinfo")), 0);
         QCOMPARE(db.firstRow(QStringLiteral("config"))->value("xqno"), QStringLiteral("777"));
@@ -331,7 +344,7 @@ private slots:
         QCOMPARE(cardNumbers(otherDesk), (QStringList{"500", "501", "502", "503"}));
         QCOMPARE(bytesOf(candidate), candidateBytes);
 
-        TDM4 copy(kept);
+        TDM4 copy(kept + ".db");
         QVERIFY(copy.isOpen());
         QCOMPARE(cardNumbers(copy), (QStringList{"1", "2", "3"}));
         QCOMPARE(copy.firstRow(QStringLiteral("controlinfo"))->value("ControlName"),
@@ -339,7 +352,7 @@ private slots:
 
         // A second restore in the same second keeps its own copy.
         const QString again = restoreDatabase(db, candidate);
-        QCOMPARE(again, path(QStringLiteral("card-%1-20260304-050607-2.db").arg(m_serial)));
+        QCOMPARE(again, kept + "-2.db");
         QCOMPARE(cardNumbers(TDM4(again)), (QStringList{"500", "501", "502", "503"}));
     }
 
@@ -381,6 +394,29 @@ private slots:
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].value("卡号"), QStringLiteral("12"));
         QCOMPARE(db.firstRow(QStringLiteral("config"))->value("xkjy"), QStringLiteral("1"));
+    }
+
+    // A database whose logs hold nothing yet (one an estate moves into)
+    // takes the file's history with its rows, ids as they were; the change
+    // log then tells of the restore.
+    void restoreIntoEmptyLogsTakesTheFilesHistory() {
+        const QString candidate = path(QStringLiteral("history-%1.db").arg(m_serial));
+        {
+            TDM4 source(candidate);
+            addOwners(source, 5, 2);
+            source.append(QStringLiteral("cardlog"), {{"卡号", "5"}, {"命令", "制作业主卡"}});
+        }
+        const TDM4 source(candidate, MissingFile::Refuse);
+        TDM4 db(m_path);
+        QCOMPARE(db.count(QStringLiteral("changelog")), 0);
+        restoreDatabase(db, candidate);
+        QCOMPARE(db.rows(QStringLiteral("cardlog")), source.rows(QStringLiteral("cardlog")));
+        const QList<Row> history = source.rows(QStringLiteral("changelog"));
+        QCOMPARE(history.size(), 2);
+        const QList<Row> changes = db.rows(QStringLiteral("changelog"));
+        QCOMPARE(changes.mid(0, 2), history);
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(changes.last().value(QStringLiteral("操作")), QStringLiteral("恢复"));
     }
 };
 

@@ -90,24 +90,6 @@ private slots:
         QVERIFY(!TDM4(m_path, MissingFile::Refuse).isOpen());
     }
 
-    // Copies are read and written by the file engine; on a server's database
-    // they are refused in words and write nothing.
-    void aServerDatabaseIsNotCopied() {
-        if (testServer().isEmpty())
-            QSKIP("the server's run");
-        TDM4 db(m_path);
-        const QString copy = m_dir.filePath(QStringLiteral("copy.db"));
-        const QString refusal = QStringLiteral("数据库服务器上的数据库尚不能在本程序中备份或恢复");
-        try {
-            backupDatabase(db, copy);
-            QFAIL("a server's database was backed up");
-        } catch (const StoreError& error) {
-            QVERIFY2(error.message().startsWith(refusal), qPrintable(error.message()));
-        }
-        QVERIFY(!QFile::exists(copy));
-        QVERIFY(restoreRefusal(db, copy).startsWith(refusal));
-    }
-
     void newerSchemaIsRefused() {
         {
             TDM4 db(m_path);
