@@ -2,13 +2,15 @@
 # A throw-away database server for the tests: `start DIR` makes a cluster in
 # DIR, listening on a socket in DIR only (no TCP), with one empty database
 # "cards" owned by the role "corvanta"; `stop DIR` stops it and removes DIR.
-# It prints the database's address as --database takes it.
+# `halt DIR` stops it as an administrator would, keeping its data, and
+# `restart DIR` starts it again on that data: a server lost and back.
+# `start` and `restart` print the database's address as --database takes it.
 # The server refuses to run as root, so root runs it as the postgres user.
 set -euo pipefail
 command=${1:-}
 dir=${2:-}
 if [ -z "$command" ] || [ -z "$dir" ]; then
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|halt|restart DIR" >&2
   exit 64
 fi
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -22,6 +24,15 @@ stop() {
   rm -rf "$dir"
 }
 
+run() {
+  "${as_owner[@]}" "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -s \
+    -o "-c listen_addresses='' -k $dir -c fsync=off"
+}
+
+address() {
+  echo "postgresql://corvanta@${dir//\//%2F}/cards"
+}
+
 case $command in
 start)
   # What an earlier run left behind, if it was killed, goes first.
@@ -31,17 +42,23 @@ start)
   [ ${#as_owner[@]} -eq 0 ] || chown postgres: "$dir"
   "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U corvanta -A trust -E UTF8 \
     --locale=C.UTF-8 --no-sync >"$dir/initdb.log"
-  "${as_owner[@]}" "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -s \
-    -o "-c listen_addresses='' -k $dir -c fsync=off"
+  run
   "${as_owner[@]}" "$bin/createdb" -h "$dir" -U corvanta cards
-  encoded=${dir//\//%2F}
-  echo "postgresql://corvanta@$encoded/cards"
+  address
+  ;;
+halt)
+  "${as_owner[@]}" "$bin/pg_ctl" stop -D "$dir/data" -m fast -s
+  ;;
+restart)
+  dir=$(cd "$dir" && pwd)
+  run
+  address
   ;;
 stop)
   stop
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|halt|restart DIR" >&2
   exit 64
   ;;
 esac

@@ -16,7 +16,8 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context) {
                          kExitNoDatabase};
     auto db = std::make_unique<TDM4>(context.databasePath, MissingFile::Refuse);
     if (!db->isOpen())
-        throw CliFailure{db->openError(), kExitNoDatabase};
+        throw CliFailure{db->openError(),
+                         db->serverUnreachable() ? kExitUnavailable : kExitNoDatabase};
     db->setOperator(ToolOperator());
     if (!context.desk.isEmpty())
         db->setDesk(context.desk);

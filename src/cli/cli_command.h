@@ -16,6 +16,7 @@ namespace corvanta {
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitBadData = 65; // an image, configuration or database that cannot be used
 inline constexpr int kExitNoDatabase = 66;  // or a file to read that cannot be opened
+inline constexpr int kExitUnavailable = 69; // a database server down or its connection lost
 inline constexpr int kExitCannotWrite = 73; // an export or a backup that cannot be written
 inline constexpr int kExitCheckFailed = 8;  // a written card that did not read back as written
 

@@ -2,6 +2,7 @@
 #include "core/reader/port_naming.h"
 #include "core/store/database_address.h"
 #include "core/store/desk_error.h"
+#include "core/store/store_error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -71,7 +72,8 @@ QString description() {
         "4 a block failed); 8 a card that did not read back as written; 64\n"
         "usage; 65 unusable image, number, configuration or import file; 66\n"
         "no database, a file that is not a usable card database, or no file\n"
-        "to read; 73 an export or backup that cannot be written.\n\nCommands:");
+        "to read; 69 a database server that cannot be reached or was lost; 73 an\n"
+        "export or backup that cannot be written.\n\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;
     return text;
@@ -136,6 +138,9 @@ int main(int argc, char* argv[]) {
     } catch (const CliFailure& failure) {
         err << "corvanta-card: " << failure.message << Qt::endl;
         return failure.exitStatus;
+    } catch (const ServerUnreachableError& error) {
+        err << "corvanta-card: " << error.message() << Qt::endl;
+        return kExitUnavailable;
     } catch (const DeskError& error) {
         err << "corvanta-card: " << error.message() << Qt::endl;
         return kExitBadData;

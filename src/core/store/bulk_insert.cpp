@@ -40,7 +40,7 @@ void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsiz
         for (qsizetype i = 0; i < values.size(); ++i)
             insert->bindValue(int(i), values[i]);
         if (!insert->exec())
-            throw StoreError(engineFailureText(insert->lastError(), db.filePath()));
+            throwEngineFailure(insert->lastError(), db.filePath());
     }
     db.countBulkInsert(table, rowCount);
 }

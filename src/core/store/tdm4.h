@@ -48,6 +48,8 @@ public:
     bool isOpen() const { return m_openError.isEmpty(); }
     // The reason the file could not be opened or prepared; empty when open.
     QString openError() const { return m_openError; }
+    // Whether opening failed because the database server could not be reached.
+    bool serverUnreachable() const { return m_serverUnreachable; }
     QString filePath() const { return m_filePath; }
     DatabaseEngine engine() const { return m_engine; }
     // Open for reading only: the file, or its folder, may not be changed by
@@ -135,10 +137,17 @@ public:
 
     // For rules that need more than equality lookups (suggested numbers,
     // searches); the statement must use bound values, never pasted text.
+    //
+    // A server connection found lost throws ServerUnreachableError. Between
+    // transactions the next statement opens a new one; within a transaction
+    // every statement up to its end fails, since its work went with the
+    // connection.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
 
 private:
     QSqlDatabase connection() const;
+    QSqlQuery run(const QString& sql, const QVariantList& values) const;
+    void reopenConnection() const;
     void open(MissingFile missing);
     void openFile(MissingFile missing);
     void openServer(const DatabaseAddress& address, MissingFile missing);
@@ -176,6 +185,10 @@ private:
     QString m_connectionName;
     QString m_openError;
     DatabaseEngine m_engine = DatabaseEngine::File;
+    bool m_serverUnreachable = false;
+    // The connection is this object's cache of a server session: a read may
+    // find it dead and open it afresh.
+    mutable bool m_connectionLost = false;
     bool m_created = false;
     bool m_readOnly = false;
     int m_transactionDepth = 0;
