@@ -4,6 +4,8 @@
 #include "support/own_test_server.h"
 #include "support/table_rows.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -148,6 +150,41 @@ private slots:
         QVERIFY(m_server.restart());
         const CardToolRun served = runCardTool(m_server.address(), arguments);
         QVERIFY2(served.exitCode == 0, qPrintable(served.err));
+    }
+
+    // The tool waits for the write lock a desk holds when the server stops.
+    void theCardToolExitsUnavailableWhenTheServerGoesDuringACommand() {
+        const QString file = m_server.folder() + QStringLiteral("/devices.csv");
+        {
+            TDM4 db(m_server.address());
+            addDevice(db, nextCardNo(), QStringLiteral("楼") + nextCardNo());
+        }
+        const CardToolRun exported = runCardTool(m_server.address(), {"export", "devices", file});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QProcess tool;
+        TDM4 db(m_server.address());
+        // A session's view of the others is fixed for its transaction: the
+        // wait is watched from one of its own.
+        TDM4 watch(m_server.address());
+        try {
+            db.transaction([&] {
+                tool.start(QStringLiteral(CORVANTA_CARD_PATH),
+                           {"--database", m_server.address(), "import", "devices", file});
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    watch.exec(
+                             "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'advisory'")
+                            .value(0)
+                            .toInt() == 1,
+                    20000);
+                QVERIFY(m_server.halt());
+            });
+        } catch (const ServerUnreachableError&) {
+        }
+        QFile::remove(file);
+        QVERIFY(tool.waitForFinished(60000));
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        QCOMPARE(tool.exitCode(), 69);
+        QVERIFY2(err.contains(kUnreachable), qPrintable(err));
     }
 
 private:
