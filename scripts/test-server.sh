@@ -4,13 +4,15 @@
 # "cards" owned by the role "corvanta", which needs no password, and one empty
 # database "cards_pw" owned by "corvanta_pw", which logs in with the password
 # "corvanta-pw-secret" only; `stop DIR` stops it and removes DIR.
-# It prints the database's address as --database takes it.
+# `halt DIR` stops it as an administrator would, keeping its data, and
+# `restart DIR` starts it again on that data: a server lost and back.
+# `start` and `restart` print the database's address as --database takes it.
 # The server refuses to run as root, so root runs it as the postgres user.
 set -euo pipefail
 command=${1:-}
 dir=${2:-}
 if [ -z "$command" ] || [ -z "$dir" ]; then
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|halt|restart DIR" >&2
   exit 64
 fi
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -24,6 +26,15 @@ stop() {
   rm -rf "$dir"
 }
 
+run() {
+  "${as_owner[@]}" "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -s \
+    -o "-c listen_addresses='' -k $dir -c fsync=off"
+}
+
+address() {
+  echo "postgresql://corvanta@${dir//\//%2F}/cards"
+}
+
 case $command in
 start)
   # What an earlier run left behind, if it was killed, goes first.
@@ -35,20 +46,26 @@ start)
     --locale=C.UTF-8 --no-sync >"$dir/initdb.log"
   # Before the trust lines, which would let it in without one.
   "${as_owner[@]}" sed -i '1i local all corvanta_pw scram-sha-256' "$dir/data/pg_hba.conf"
-  "${as_owner[@]}" "$bin/pg_ctl" start -D "$dir/data" -l "$dir/server.log" -w -s \
-    -o "-c listen_addresses='' -k $dir -c fsync=off"
+  run
   "${as_owner[@]}" "$bin/createdb" -h "$dir" -U corvanta cards
   "${as_owner[@]}" "$bin/psql" -h "$dir" -U corvanta -d cards -q -v ON_ERROR_STOP=1 \
     -c "CREATE ROLE corvanta_pw LOGIN PASSWORD 'corvanta-pw-secret'"
   "${as_owner[@]}" "$bin/createdb" -h "$dir" -U corvanta -O corvanta_pw cards_pw
-  encoded=${dir//\//%2F}
-  echo "postgresql://corvanta@$encoded/cards"
+  address
+  ;;
+halt)
+  "${as_owner[@]}" "$bin/pg_ctl" stop -D "$dir/data" -m fast -s
+  ;;
+restart)
+  dir=$(cd "$dir" && pwd)
+  run
+  address
   ;;
 stop)
   stop
   ;;
 *)
-  echo "usage: $0 start|stop DIR" >&2
+  echo "usage: $0 start|stop|halt|restart DIR" >&2
   exit 64
   ;;
 esac

@@ -13,6 +13,8 @@ int RunBackupCommand(const CliContext& context, const QStringList& arguments) {
     const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
     try {
         backupDatabase(*db, arguments[0]);
+    } catch (const ServerUnreachableError&) {
+        throw; // the server's, not the file's: the tool says so with its own status
     } catch (const StoreError& error) {
         throw CliFailure{error.message(), kExitCannotWrite};
     }

@@ -16,12 +16,12 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context, MissingFile em
                          kExitNoDatabase};
     auto db =
         std::make_unique<TDM4>(context.databasePath, onServer ? emptyServer : MissingFile::Refuse);
-    // A script has no one to ask for a password: it is told where libpq
-    // looks for one.
-    if (db->passwordTrouble() != PasswordTrouble::None)
-        throw CliFailure{db->openError(), kExitUnavailable};
+    // A script has no one to ask for a password: the message tells where
+    // libpq looks for one.
+    const bool unavailable =
+        db->serverUnreachable() || db->passwordTrouble() != PasswordTrouble::None;
     if (!db->isOpen())
-        throw CliFailure{db->openError(), kExitNoDatabase};
+        throw CliFailure{db->openError(), unavailable ? kExitUnavailable : kExitNoDatabase};
     db->setOperator(ToolOperator());
     if (!context.desk.isEmpty())
         db->setDesk(context.desk);

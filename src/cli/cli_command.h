@@ -16,9 +16,11 @@ namespace corvanta {
 // Exit statuses besides a transfer's own result code.
 inline constexpr int kExitUsage = 64;
 inline constexpr int kExitBadData = 65; // an image, configuration or database that cannot be used
-inline constexpr int kExitNoDatabase = 66;  // or a file to read that cannot be opened
-inline constexpr int kExitCannotWrite = 73; // an export or a backup that cannot be written
-inline constexpr int kExitUnavailable = 69; // a database server that does not let the tool in
+inline constexpr int kExitNoDatabase = 66; // or a file to read that cannot be opened
+// A database server down, its connection lost, or one that wants a password
+// the tool was not given.
+inline constexpr int kExitUnavailable = 69;
+inline constexpr int kExitCannotWrite = 73; // an export, backup or restore that cannot be written
 inline constexpr int kExitCheckFailed = 8;  // a written card that did not read back as written
 
 // What every command of the tool is given.

@@ -2,6 +2,7 @@
 #include "core/reader/port_naming.h"
 #include "core/store/database_address.h"
 #include "core/store/desk_error.h"
+#include "core/store/store_error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -76,9 +77,10 @@ QString description() {
         "4 a block failed); 8 a card that did not read back as written; 64\n"
         "usage; 65 unusable image, number, configuration, import or restore\n"
         "file; 66 no database, a file that is not a usable card database, or\n"
-        "no file to read; 69 a database server that cannot be reached, or that\n"
-        "wants a password the tool was not given (PGPASSFILE, PGSERVICEFILE);\n"
-        "73 an export, backup or restore that cannot be\n"        "written.\n\nCommands:");
+        "no file to read; 69 a database server that cannot be reached or was\n"
+        "lost, or that wants a password the tool was not given (PGPASSFILE,\n"
+        "PGSERVICEFILE); 73 an export, backup or restore that cannot be written.\n"
+        "\nCommands:");
     for (const CliCommand& command : commands())
         text += QStringLiteral("\n  ") + command.synopsis;
     return text;
@@ -142,6 +144,9 @@ int main(int argc, char* argv[]) {
     } catch (const CliFailure& failure) {
         err << "corvanta-card: " << failure.message << Qt::endl;
         return failure.exitStatus;
+    } catch (const ServerUnreachableError& error) {
+        err << "corvanta-card: " << error.message() << Qt::endl;
+        return kExitUnavailable;
     } catch (const DeskError& error) {
         err << "corvanta-card: " << error.message() << Qt::endl;
         return kExitBadData;

@@ -38,6 +38,8 @@ int RunRestoreCommand(const CliContext& context, const QStringList& arguments) {
     QString kept;
     try {
         kept = restoreDatabase(*db, file, beforeRestorePath(*db, file, Clock::now()));
+    } catch (const ServerUnreachableError&) {
+        throw; // the server's, not the file's: the tool says so with its own status
     } catch (const StoreError& error) {
         throw CliFailure{error.message(), kExitCannotWrite};
     }

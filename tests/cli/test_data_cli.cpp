@@ -284,6 +284,8 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
+        if (arguments == QStringList{"restore", "CardDbase.db"} && database == u"CardDbase.db")
+            SKIP_ON_SERVER(); // a server's database is no file to be named
         for (QString& argument : arguments)
             if (argument.endsWith(".csv") || argument.endsWith(".db"))
                 argument = path(argument);

@@ -115,6 +115,17 @@ void Accounts::create(const QString& userName, const QString& password, const QS
     m_db.append(kLogin, {{kName, userName}, {kPassword, hashPassword(password)}, {kRight, right}});
 }
 
+bool Accounts::createFirstAdministrator(const QString& userName, const QString& password) {
+    bool created = false;
+    m_db.transaction([&] {
+        if (!isEmpty())
+            return;
+        create(userName, password, QStringLiteral("1"));
+        created = true;
+    });
+    return created;
+}
+
 void Accounts::changePassword(const QString& userName, const QString& newPassword) {
     m_db.update(kLogin, kName, userName,
                 {{kPassword, hashPassword(newPassword)}, {kTokenHash, QString()}});

@@ -52,6 +52,11 @@ public:
     void forget();
 
     void create(const QString& userName, const QString& password, const QString& right);
+    // Makes userName the first administrator while there is no account yet,
+    // asked under the write lock: of two desks starting at once, one gets it
+    // and the other is told false with nothing stored. Inside a caller's
+    // transaction the caller's further writes land with it or not at all.
+    bool createFirstAdministrator(const QString& userName, const QString& password);
     // Drops the remembered-login token too, so a stale remembered login fails.
     void changePassword(const QString& userName, const QString& newPassword);
     void remove(const QString& userName);

@@ -42,7 +42,7 @@ void insertEach(TDM4& db, const TableSchema& schema, const QStringList& columns,
         for (qsizetype i = 0; i < values.size(); ++i)
             insert->bindValue(int(i), values[i]);
         if (!insert->exec())
-            throw StoreError(engineFailureText(insert->lastError(), db.filePath()));
+            throwEngineFailure(insert->lastError(), db.filePath());
     }
 }
 

@@ -13,11 +13,24 @@ int enginePrimaryCode(const QSqlError& error);
 // Whether the failure is a write that would repeat a unique key.
 bool isDuplicateKey(const QSqlError& error);
 
+// Whether the failure is a server that cannot be reached or a connection to it
+// that was lost (the server stopped, the network dropped): nothing of the
+// statement was done, and a later one may succeed on a new connection.
+bool isLostConnection(const QSqlError& error);
+
+// The operator's words for a server that cannot be reached, with the
+// driver's own detail.
+QString unreachableServerText(const QString& detail);
+
 // What the operator is told about a failure on the database at filePath (a
 // file, or a server's address): the ones an operator can act on in words of
 // our own (a file that can only be read; another program holding the
 // database past the wait; a server that cannot be reached), anything else as
 // the engine said it.
 QString engineFailureText(const QSqlError& error, const QString& filePath);
+
+// Throws the failure as what it is: DuplicateKeyError, ServerUnreachableError,
+// else StoreError, each with engineFailureText's words.
+[[noreturn]] void throwEngineFailure(const QSqlError& error, const QString& filePath);
 
 } // namespace corvanta

@@ -18,4 +18,12 @@ public:
     using StoreError::StoreError;
 };
 
+// The database server cannot be reached, or the connection to it was lost
+// (the server stopped, the network dropped); a transaction under way went
+// with it. The next command opens a new connection.
+class ServerUnreachableError : public StoreError {
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace corvanta

@@ -39,12 +39,44 @@ QString assignmentsOf(const TableSchema& schema, const Row& values, QVariantList
     return assignments.join(QStringLiteral(", "));
 }
 
+// A read, or the start of a transaction, that meets a dead connection has
+// done nothing, whatever became of the server meanwhile: it may be sent once
+// more on a new connection.
+bool repeatable(const QString& sql) {
+    return sql.startsWith(QLatin1String("SELECT")) || sql.startsWith(QLatin1String("BEGIN"));
+}
+
 } // namespace
 
 QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
+    // A new connection only ever between transactions: within one, the work
+    // done so far went with the old connection.
+    const bool between = m_transactionDepth == 0 && m_openError.isEmpty();
+    const bool lost =
+        m_connectionLost || (m_engine == DatabaseEngine::Server && !connection().isOpen());
+    if (between && lost)
+        reopenConnection();
+    try {
+        return run(sql, values);
+    } catch (const ServerUnreachableError&) {
+        if (!between || lost || !repeatable(sql))
+            throw;
+    }
+    reopenConnection();
+    return run(sql, values);
+}
+
+QSqlQuery TDM4::run(const QString& sql, const QVariantList& values) const {
     QSqlDatabase db = connection();
+    if (!m_openError.isEmpty())
+        throw StoreError(m_openError);
+    if (m_engine == DatabaseEngine::Server && (m_connectionLost || !db.isOpen())) {
+        m_connectionLost = true;
+        throw ServerUnreachableError(unreachableServerText(
+            QStringLiteral("与服务器的连接已断开，正在进行的修改均未保存。")));
+    }
     if (!db.isOpen())
-        throw StoreError(m_openError.isEmpty() ? QStringLiteral("数据库未连接") : m_openError);
+        throw StoreError(QStringLiteral("数据库未连接"));
     QSqlQuery query(db);
     // Every read here goes forward once. The server's driver would then fetch
     // row by row, a message each, which costs a list of 20,000 owners twice
@@ -56,16 +88,15 @@ QSqlQuery TDM4::exec(const QString& sql, const QVariantList& values) const {
     if (values.isEmpty()) {
         done = query.exec(sql);
     } else {
-        if (!query.prepare(sql))
-            throw StoreError(engineFailureText(query.lastError(), m_filePath));
+        done = query.prepare(sql);
         for (const QVariant& value : values)
             query.addBindValue(value);
-        done = query.exec();
+        done = done && query.exec();
     }
     if (!done) {
-        if (isDuplicateKey(query.lastError()))
-            throw DuplicateKeyError(query.lastError().text());
-        throw StoreError(engineFailureText(query.lastError(), m_filePath));
+        if (isLostConnection(query.lastError()))
+            m_connectionLost = true;
+        throwEngineFailure(query.lastError(), m_filePath);
     }
     if (query.isSelect())
         query.next();
@@ -340,7 +371,9 @@ int TDM4::deleteRows(const QString& table,
 
 // Transactions take the write lock at their start, so a check made inside one
 // (is this key free?) still holds when its write lands, even with a second
-// desk on the database.
+// desk on the database. Their first statement is sent between transactions,
+// where a lost connection is opened afresh; the depth counts from there on,
+// up to the last statement of the end.
 void TDM4::begin() {
     start(beginWritingStatements(m_engine));
 }
@@ -350,51 +383,67 @@ void TDM4::beginSnapshot() {
 }
 
 void TDM4::start(const QStringList& statements) {
-    if (m_transactionDepth++ > 0)
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
         return;
+    }
+    exec(statements.first());
+    m_transactionDepth = 1;
     try {
-        for (const QString& statement : statements)
+        for (const QString& statement : statements.mid(1))
             exec(statement);
     } catch (const StoreError&) {
-        m_transactionDepth = 0;
         endTransaction(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
 
 void TDM4::commit() {
-    if (--m_transactionDepth > 0)
+    if (m_transactionDepth > 1) {
+        --m_transactionDepth;
         return;
+    }
     if (m_rollbackOnly) {
         // An inner step failed and someone caught it: its half must not land.
-        m_rollbackOnly = false;
         endTransaction(QStringLiteral("ROLLBACK"));
         throw StoreError(QStringLiteral("事务中的一步失败，全部修改已撤销。"));
     }
     try {
         exec(QStringLiteral("COMMIT"));
+    } catch (const ServerUnreachableError& lost) {
+        // The server may have stored the work before the connection went, or
+        // not: only a look at the records after it is back can tell.
+        endTransaction(QStringLiteral("ROLLBACK"));
+        throw ServerUnreachableError(
+            lost.message() +
+            QStringLiteral("\n连接在提交修改时断开：这次修改可能已保存，也可能未保存，"
+                           "请在服务器恢复后查看。"));
     } catch (const StoreError&) {
         endTransaction(QStringLiteral("ROLLBACK"));
         throw;
     }
+    m_transactionDepth = 0;
 }
 
 void TDM4::rollback() {
-    if (--m_transactionDepth > 0) {
+    if (m_transactionDepth > 1) {
+        --m_transactionDepth;
         m_rollbackOnly = true;
         return;
     }
-    m_rollbackOnly = false;
     endTransaction(QStringLiteral("ROLLBACK"));
 }
 
 // Ends the transaction on the way out of a failure; the failure being
-// reported matters more than this statement's own.
+// reported matters more than this statement's own. On a lost connection it
+// fails at once: the transaction went with the connection.
 void TDM4::endTransaction(const QString& statement) {
     try {
         exec(statement);
     } catch (const StoreError&) {
     }
+    m_transactionDepth = 0;
+    m_rollbackOnly = false;
 }
 
 } // namespace corvanta

@@ -54,6 +54,8 @@ public:
     QString openError() const { return m_openError; }
     // Whether the server turned the opening away for its password.
     PasswordTrouble passwordTrouble() const { return m_passwordTrouble; }
+    // Whether opening failed because the database server could not be reached.
+    bool serverUnreachable() const { return m_serverUnreachable; }
     QString filePath() const { return m_filePath; }
     DatabaseEngine engine() const { return m_engine; }
     // Open for reading only: the file, or its folder, may not be changed by
@@ -155,10 +157,17 @@ public:
 
     // For rules that need more than equality lookups (suggested numbers,
     // searches); the statement must use bound values, never pasted text.
+    //
+    // A server connection found lost throws ServerUnreachableError. Between
+    // transactions the next statement opens a new one; within a transaction
+    // every statement up to its end fails, since its work went with the
+    // connection.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
 
 private:
     QSqlDatabase connection() const;
+    QSqlQuery run(const QString& sql, const QVariantList& values) const;
+    void reopenConnection() const;
     void open(MissingFile missing);
     void openFile(MissingFile missing);
     void openServer(const DatabaseAddress& address, MissingFile missing);
@@ -200,6 +209,10 @@ private:
     QString m_serverPassword;
     PasswordTrouble m_passwordTrouble = PasswordTrouble::None;
     DatabaseEngine m_engine = DatabaseEngine::File;
+    bool m_serverUnreachable = false;
+    // The connection is this object's cache of a server session: a read may
+    // find it dead and open it afresh.
+    mutable bool m_connectionLost = false;
     bool m_created = false;
     bool m_readOnly = false;
     int m_transactionDepth = 0;

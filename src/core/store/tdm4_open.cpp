@@ -39,6 +39,7 @@ TDM4::TDM4(const QString& filePath, MissingFile missing, const QString& serverPa
         open(missing);
         migrate();
     } catch (const StoreError& error) {
+        m_serverUnreachable = dynamic_cast<const ServerUnreachableError*>(&error) != nullptr;
         m_openError = error.message();
         // Nothing may reach a refused file, not even through a caller that
         // ignores the refusal.
@@ -97,7 +98,7 @@ void TDM4::openServer(const DatabaseAddress& address, MissingFile missing) {
         m_passwordTrouble = passwordTroubleOf(db.lastError().text());
         if (m_passwordTrouble != PasswordTrouble::None)
             throw StoreError(passwordTroubleText(m_passwordTrouble));
-        throw StoreError(QStringLiteral("无法连接数据库服务器：%1").arg(db.lastError().text()));
+        throw ServerUnreachableError(unreachableServerText(db.lastError().text()));
     }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
@@ -109,6 +110,18 @@ void TDM4::openServer(const DatabaseAddress& address, MissingFile missing) {
     } else if (const QString refusal = refusalOfOpenFile(db, m_filePath); !refusal.isEmpty()) {
         throw refusedServerDatabase(m_filePath, refusal);
     }
+}
+
+// The same address and session settings as at the start; the database was
+// accepted then, and a server restarted keeps it.
+void TDM4::reopenConnection() const {
+    QSqlDatabase db = connection();
+    db.close();
+    if (!db.open())
+        throw ServerUnreachableError(unreachableServerText(db.lastError().text()));
+    m_connectionLost = false;
+    for (const QString& statement : sessionStatements(m_engine, m_readOnly))
+        run(statement, {});
 }
 
 void TDM4::openFile(MissingFile missing) {

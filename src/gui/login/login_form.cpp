@@ -225,20 +225,16 @@ void TLoginForm::createFirstAccount() {
     // The account and the remembered login are stored together, so a failure
     // leaves no account behind that a second press would create twice. The
     // window may have been opened before another desk created an account:
-    // asked again under the transaction's lock, only a file without accounts
-    // gets a first administrator.
+    // only a database without accounts gets a first administrator.
     bool created = false;
     // The first account is its own author.
     m_db->setOperator(userName);
     const bool stored = guardStore(this, [&] {
         try {
             m_db->transaction([&] {
-                Accounts accounts(*m_db);
-                if (!accounts.isEmpty())
-                    return;
-                accounts.create(userName, m_password->text(), QStringLiteral("1"));
-                storeRemembered(userName, QStringLiteral("1"));
-                created = true;
+                created = Accounts(*m_db).createFirstAdministrator(userName, m_password->text());
+                if (created)
+                    storeRemembered(userName, QStringLiteral("1"));
             });
         } catch (const DuplicateKeyError&) {
             created = false;

@@ -1,0 +1,40 @@
+// One desk's first start for the race tests: opens the card database, says
+// "ready" on standard output, waits until the file named GATE is there, then
+// asks for the first administrator NAME as the login window does. Exit 0 when
+// it was made, 1 when an account was there already, 2 with the store's
+// message on standard error.
+#include "core/store/accounts.h"
+#include "core/store/store_error.h"
+#include "core/store/tdm4.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+
+using namespace corvanta;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    QTextStream err(stderr);
+    if (arguments.size() != 4) {
+        err << "usage: first-administrator-desk DATABASE GATE NAME" << Qt::endl;
+        return 64;
+    }
+    TDM4 db(arguments[1], MissingFile::Refuse);
+    if (!db.isOpen()) {
+        err << db.openError() << Qt::endl;
+        return 2;
+    }
+    db.setOperator(arguments[3]);
+    QTextStream(stdout) << "ready" << Qt::endl;
+    while (!QFileInfo::exists(arguments[2]))
+        QThread::usleep(200);
+    try {
+        return Accounts(db).createFirstAdministrator(arguments[3], QStringLiteral("pw")) ? 0 : 1;
+    } catch (const StoreError& error) {
+        err << error.message() << Qt::endl;
+        return 2;
+    }
+}
