@@ -1,7 +1,9 @@
+#include "core/desk/settings_rules.h"
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/reader_sim_process.h"
+#include "support/server_database.h"
 #include "support/table_rows.h"
 
 #include <QTemporaryDir>
@@ -11,15 +13,21 @@ using namespace corvanta;
 using namespace corvanta::test;
 
 // corvanta-card against reader-sim, the port found through the port folder
-// beside the database.
+// beside the database file, or on the server's run the one named.
 class TestCardCli : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    QString m_database;
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
+    // A server database stands beside no folder: its run names the port folder.
+    QStringList withPorts(const QStringList& arguments) const {
+        return testServer().isEmpty() ? arguments
+                                      : QStringList{"--ports", path("ports")} + arguments;
+    }
     CardToolRun runCard(const QStringList& arguments) {
-        return runCardTool(path("CardDbase.db"), arguments);
+        return runCardTool(m_database, withPorts(arguments));
     }
 
     QString writeImageFile(const QStringList& blocks) {
@@ -36,7 +44,7 @@ class TestCardCli : public QObject {
     // The owner card of owner 4321 with the given number of uses.
     CardToolRun encodeOwner(const QString& uses) {
         {
-            TDM4 db(path("CardDbase.db"));
+            TDM4 db(m_database);
             db.remove("UserIcinfo", "卡号", "4321");
             addOwner(db, "4321",
                      {{"注销", "1"},
@@ -65,16 +73,18 @@ class TestCardCli : public QObject {
 
     // The rows of writes that found their card.
     int begunWrites() {
-        const TDM4 db(path("CardDbase.db"));
+        const TDM4 db(m_database);
         return db.count("cardlog", "校验", "写卡未完成");
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        TDM4 db(path("CardDbase.db"));
+        m_database = emptyDatabase(path("CardDbase.db"), "card_cli");
+        TDM4 db(m_database);
         QVERIFY(db.isOpen());
-        db.update("config", "id", "1", {{"ComPort", "COM2"}, {"sSec", "2"}, {"eSec", "5"}});
+        db.update("config", "id", "1", {{"sSec", "2"}, {"eSec", "5"}});
+        savePortName(db, "COM2");
     }
 
     void writtenImageReadsBack() {
@@ -177,9 +187,9 @@ private slots:
             QVERIFY(sim.isReady());
             const int begunBefore = begunWrites();
             QProcess tool;
-            tool.start(
-                QStringLiteral(CORVANTA_CARD_PATH),
-                {"--database", path("CardDbase.db"), "write", writeImageFile(encode.lines())});
+            tool.start(QStringLiteral(CORVANTA_CARD_PATH),
+                       QStringList{"--database", m_database} +
+                           withPorts({"write", writeImageFile(encode.lines())}));
             QVERIFY(tool.waitForStarted());
             QTRY_VERIFY_WITH_TIMEOUT(begunWrites() > begunBefore, 30000);
             tool.kill();
@@ -220,7 +230,7 @@ private slots:
 
     void readCardIsDescribedBeforeItsImage() {
         {
-            TDM4 db(path("CardDbase.db"));
+            TDM4 db(m_database);
             addPropertyCard(db, "65001", {{"持卡人姓名", "王五"}});
         }
         const CardToolRun encode = runCard({"encode", "property", "65001"});
@@ -268,7 +278,7 @@ private slots:
         QFETCH(QStringList, readFaults);
         QFETCH(bool, damaged);
         {
-            TDM4 db(path("CardDbase.db"));
+            TDM4 db(m_database);
             db.remove("UserIcinfo", "卡号", "4321");
             addOwner(db, "4321",
                      {{"注销", "1"},
@@ -294,7 +304,7 @@ private slots:
             read = runCard({"read"});
         }
         {
-            TDM4 db(path("CardDbase.db"));
+            TDM4 db(m_database);
             db.update("config", "id", "1", {{"eSec", "5"}});
         }
         const QString warning = QStringLiteral("注意：卡片数据不完整或已损坏，请重新制卡");

@@ -1,10 +1,12 @@
 #include "core/cards/property_card.h"
+#include "core/desk/settings_rules.h"
 #include "core/records/card_log.h"
 #include "core/store/change_log.h"
 #include "core/store/clock.h"
 #include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/reader_sim_process.h"
+#include "support/server_database.h"
 
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -38,17 +40,21 @@ class TestCardLogCli : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_database;
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
     // The operator the tool logs comes from USER.
     CardToolRun runCard(const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("USER"), QStringLiteral("tester"));
-        return runCardTool(path("CardDbase.db"), arguments, {}, environment);
+        // A server database stands beside no folder: its run names the port folder.
+        const QStringList ports =
+            testServer().isEmpty() ? QStringList{} : QStringList{"--ports", path("ports")};
+        return runCardTool(m_database, ports + arguments, {}, environment);
     }
 
     QList<CardLogEntry> log() const {
-        TDM4 db(path("CardDbase.db"));
+        TDM4 db(m_database);
         return LoadCardLog(db);
     }
 
@@ -69,10 +75,11 @@ private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        TDM4 db(path("CardDbase.db"));
+        m_database = emptyDatabase(path("CardDbase.db"), "card_log_cli");
+        TDM4 db(m_database);
         QVERIFY(db.isOpen());
-        db.update("config", "id", "1",
-                  {{"xqno", "258"}, {"ComPort", "COM2"}, {"sSec", "2"}, {"eSec", "5"}});
+        db.update("config", "id", "1", {{"xqno", "258"}, {"sSec", "2"}, {"eSec", "5"}});
+        savePortName(db, "COM2");
     }
 
     // The captions, then the rows, newest first, one line each; --since keeps
@@ -92,7 +99,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QList<int>, rows);
         {
-            TDM4 db(path("CardDbase.db"));
+            TDM4 db(m_database);
             for (const CardLogEntry& entry : sampleLog())
                 AppendCardLog(db, entry);
         }
@@ -141,8 +148,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, rows);
         // A database of its own: init's settings are a change too.
+        const QString changes = emptyDatabase(path("changes.db"), "card_log_changes");
         {
-            TDM4 db(path("changes.db"));
+            TDM4 db(changes);
             db.setOperator(QStringLiteral("a\tb"));
             Clock::setFixed(QDateTime(QDate(2014, 7, 28), QTime(23, 59, 59)));
             db.append("UserIcinfo", {{"卡号", "12"}, {"姓名", "李四"}});
@@ -151,7 +159,7 @@ private slots:
             db.update("UserIcinfo", "卡号", "12", {{"姓名", "赵六"}});
             Clock::reset();
         }
-        const CardToolRun run = runCardTool(path("changes.db"), QStringList{"changes"} + arguments);
+        const CardToolRun run = runCardTool(changes, QStringList{"changes"} + arguments);
         QCOMPARE(run.exitCode, 0);
         QStringList lines = run.lines();
         QVERIFY(!lines.isEmpty());
@@ -200,12 +208,12 @@ private slots:
         file.write("卡号,姓名,kzqname1,lc1\r\n12,李四,1 号楼,1-3\r\n");
         file.close();
         {
-            TDM4 db(path("CardDbase.db"));
+            TDM4 db(m_database);
             db.append("controlinfo", {{"ControlNo", "1"}, {"ControlName", "1 号楼"}});
         }
         const CardToolRun run = runCard(options + QStringList{"import", "owners", file.fileName()});
         QCOMPARE(run.exitCode, 0);
-        TDM4 db(path("CardDbase.db"));
+        TDM4 db(m_database);
         const QList<ChangeLogEntry> log = LoadChangeLog(db);
         QVERIFY(!log.isEmpty());
         QCOMPARE(log.first().operation, QStringLiteral("导入"));
