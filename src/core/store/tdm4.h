@@ -132,13 +132,7 @@ public:
     // throws. Nested calls join the outermost transaction.
     template <typename Work> void transaction(Work&& work) {
         begin();
-        try {
-            work();
-        } catch (...) {
-            rollback();
-            throw;
-        }
-        commit();
+        endAfter(work);
     }
 
     // Runs work, which only reads, on one snapshot of the database: what
@@ -146,13 +140,7 @@ public:
     // Inside a transaction it joins that one.
     template <typename Work> void snapshot(Work&& work) {
         beginSnapshot();
-        try {
-            work();
-        } catch (...) {
-            rollback();
-            throw;
-        }
-        commit();
+        endAfter(work);
     }
 
     // For rules that need more than equality lookups (suggested numbers,
@@ -165,6 +153,18 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
 
 private:
+    // Ends the transaction begun for work: committed, or rolled back when
+    // work throws.
+    template <typename Work> void endAfter(Work& work) {
+        try {
+            work();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+    }
+
     QSqlDatabase connection() const;
     QSqlQuery run(const QString& sql, const QVariantList& values) const;
     void reopenConnection() const;
