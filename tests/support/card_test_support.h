@@ -10,9 +10,11 @@ namespace corvanta::test {
 // A fresh card database with the given community number in its config row.
 class CardDatabase : public DatabaseFixture {
 public:
+    // The desk's own file name, or on the server's run the server's database.
     explicit CardDatabase(const QString& community = QStringLiteral("258")) {
-        open().update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
-                      {{"xqno", community}});
+        (test::testServer().isEmpty() ? open() : freshDatabase())
+            .update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                    {{"xqno", community}});
     }
 };
 

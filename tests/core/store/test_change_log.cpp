@@ -208,6 +208,11 @@ private slots:
             return;
         const int rowsBefore = m_rowsBefore;
         const QList<ChangeLogEntry> log = LoadChangeLog(db);
+        if (Command(command) == Command::PortSetting && !test::testServer().isEmpty()) {
+            // On a server the port is the desk's own, no record of the estate's.
+            QCOMPARE(log.size(), rowsBefore);
+            return;
+        }
         QCOMPARE(log.size(), rowsBefore + 1);
         const ChangeLogEntry& row = log.first();
         QCOMPARE(row.table, table);
