@@ -3,6 +3,7 @@
 #include "core/store/tdm4.h"
 #include "gui/login/login_form.h"
 #include "gui/widgets/message_box.h"
+#include "support/login_window.h"
 #include "support/server_database.h"
 #include "support/widget_driver.h"
 
@@ -68,12 +69,7 @@ private:
     template <typename T> T* child(const QString& name) {
         return namedChild<T>(m_form.get(), name);
     }
-    void showForm() {
-        m_form = std::make_unique<TLoginForm>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_form->useDatabase(*m_db);
-    }
+    void showForm() { showLoginForm(m_form, *m_db); }
     // A login with "记住" ticked, typed over whatever the window offered.
     void logIn(const QString& name, const QString& password) {
         showForm();

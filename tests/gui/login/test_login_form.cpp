@@ -4,6 +4,7 @@
 #include "core/store/tdm4.h"
 #include "gui/login/login_form.h"
 #include "gui/widgets/message_box.h"
+#include "support/login_window.h"
 #include "support/widget_driver.h"
 #include "support/window_shots.h"
 
@@ -373,13 +374,7 @@ private:
     template <typename T> T* child(const QString& name) {
         return namedChild<T>(m_form.get(), name);
     }
-    // As the desk does: the window is on screen before it gets the database.
-    void showForm() {
-        m_form = std::make_unique<TLoginForm>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_form->useDatabase(*m_db);
-    }
+    void showForm() { test::showLoginForm(m_form, *m_db); }
     void type(const QString& box, const QString& text) { typeInto(child<QLineEdit>(box), text); }
     void clickLogin() { clickNamed(m_form.get(), QStringLiteral("LoginButton")); }
 

@@ -3,6 +3,7 @@
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
 #include "support/database_files.h"
+#include "support/login_window.h"
 #include "support/refused_database_options.h"
 #include "support/table_rows.h"
 
@@ -38,12 +39,8 @@ protected:
             painted = true;
             fileAtFirstPaint = QFile::exists(m_databasePath);
         }
-        if (event->type() == QEvent::EnabledChange && watched->objectName() == u"LoginButton")
-            if (auto* button = qobject_cast<QWidget*>(watched); button->isEnabled()) {
-                loginPossible = true;
-                if (auto* login = qobject_cast<QDialog*>(button->window()))
-                    QMetaObject::invokeMethod(login, &QDialog::reject, Qt::QueuedConnection);
-            }
+        if (test::cancelledOnceLoginPossible(watched, event))
+            loginPossible = true;
         return false;
     }
 

@@ -2,6 +2,7 @@
 #include "gui/main_window/main_form.h"
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
+#include "support/login_window.h"
 #include "support/server_database.h"
 #include "support/widget_driver.h"
 #include "support/window_shots.h"
@@ -38,12 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->objectName() == u"ServerPasswordDialog")
             answer(static_cast<QWidget*>(watched));
-        if (event->type() == QEvent::EnabledChange && watched->objectName() == u"LoginButton")
-            if (auto* button = qobject_cast<QWidget*>(watched); button->isEnabled()) {
-                loginPossible = true;
-                if (auto* login = qobject_cast<QDialog*>(button->window()))
-                    QMetaObject::invokeMethod(login, &QDialog::reject, Qt::QueuedConnection);
-            }
+        if (test::cancelledOnceLoginPossible(watched, event))
+            loginPossible = true;
         return false;
     }
 
