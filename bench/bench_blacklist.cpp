@@ -76,10 +76,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     MessageBox::setAnswering(true);
     LoginUserName = QStringLiteral("admin");
-    if (app.arguments().contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(app.arguments()))
         return 0;
-    }
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("owners.db"));

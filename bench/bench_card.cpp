@@ -71,10 +71,8 @@ void measure(const QString& what, const QStringList& faults, double replyDelayMs
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(app.arguments()))
         return 0;
-    }
     measure(QStringLiteral("card at 9600 baud, prompt reader"), {}, 0);
     measure(QStringLiteral("card at 9600 baud, reader 200 ms slow"), {"--card-delay", "200"}, 200);
     return 0;

@@ -18,10 +18,8 @@ constexpr int kRuns = 9;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(app.arguments()))
         return 0;
-    }
     OwnerCardDesk desk("bench_card_read");
     if (!desk.ready())
         return 2;

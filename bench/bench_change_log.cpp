@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace corvanta;
 using namespace corvanta::bench;
@@ -78,6 +79,22 @@ void save(TDM4& db, const OwnerFields& owner) {
         qFatal("an owner save failed");
 }
 
+using Save = std::function<void(const OwnerFields&)>;
+
+// Two kinds of save side by side, each given its next owner untimed.
+Pair sideBySideSaves(NextOwners& forBaseline, const Save& baseline, NextOwners& forFigure,
+                     const Save& figure) {
+    OwnerFields baselineOwner;
+    OwnerFields figureOwner;
+    const auto prepare = [&] {
+        baselineOwner = forBaseline.next();
+        figureOwner = forFigure.next();
+    };
+    prepare();
+    return sideBySide(
+        kRuns, [&] { baseline(baselineOwner); }, [&] { figure(figureOwner); }, prepare);
+}
+
 // The same saves on a file and on a server, over the server's local socket:
 // what the round trips of a save cost.
 void compareServerSave(TDM4& file, const QString& server) {
@@ -86,26 +103,18 @@ void compareServerSave(TDM4& file, const QString& server) {
     fillDatabase(db);
     NextOwners onFile(file);
     NextOwners onServer(db);
-    OwnerFields forBaseline;
-    OwnerFields forFigure;
-    const auto prepare = [&] {
-        forBaseline = onFile.next();
-        forFigure = onServer.next();
-    };
-    prepare();
     report(QStringLiteral("owner save on a server"), QStringLiteral("the same save on a file"),
-           sideBySide(
-               kRuns, [&] { save(file, forBaseline); }, [&] { save(db, forFigure); }, prepare));
+           sideBySideSaves(
+               onFile, [&](const OwnerFields& owner) { save(file, owner); }, onServer,
+               [&](const OwnerFields& owner) { save(db, owner); }));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(app.arguments()))
         return 0;
-    }
     QTemporaryDir dir;
     TDM4 db(dir.filePath(QStringLiteral("owners.db")));
     db.setOperator(QStringLiteral("admin"));
@@ -113,19 +122,12 @@ int main(int argc, char* argv[]) {
 
     // Every save with the log adds a row.
     NextOwners owners(db);
-    OwnerFields forBaseline;
-    OwnerFields forFigure;
-    const auto prepare = [&] {
-        forBaseline = owners.next();
-        forFigure = owners.next();
-    };
-    prepare();
     const int logBefore = db.count(QStringLiteral("changelog"));
     report(QStringLiteral("owner save with its change-log row"),
            QStringLiteral("the same save without the log"),
-           sideBySide(
-               kRuns, [&] { saveWithoutLog(db, forBaseline); }, [&] { save(db, forFigure); },
-               prepare));
+           sideBySideSaves(
+               owners, [&](const OwnerFields& owner) { saveWithoutLog(db, owner); }, owners,
+               [&](const OwnerFields& owner) { save(db, owner); }));
     if (db.count(QStringLiteral("changelog")) - logBefore != kRuns)
         qFatal("a save left no change-log row");
     if (const QString server = emptiedBenchServer(); !server.isEmpty())

@@ -186,10 +186,8 @@ int main(int argc, char* argv[]) {
     MessageBox::setAnswering(true);
     LoginUserName = QStringLiteral("admin");
     const QStringList args = app.arguments();
-    if (args.contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(args))
         return 0;
-    }
     if (args.size() == 3 && args[1] == u"--memory-child")
         return memoryChild(args[2]);
 

@@ -109,10 +109,8 @@ QList<double> runChild(const QString& program, const QStringList& args, int mark
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(args))
         return 0;
-    }
     if (args.contains(QStringLiteral("--label-child")))
         return labelChild(app);
     if (args.size() == 3 && args[1] == u"--login-child")

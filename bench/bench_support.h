@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -53,8 +54,13 @@ inline void report(const QString& what, const QString& baselineName, Pair pair,
     std::fflush(stdout);
 }
 
-inline void header() {
+// bench/run-all.sh asks the first program for the table's header alone
+// (--header): true when that is what it printed, and the program is done.
+inline bool printedHeader(const QStringList& arguments) {
+    if (!arguments.contains(QStringLiteral("--header")))
+        return false;
     std::printf("%-44s %-34s %14s %14s %6s\n", "what", "baseline", "baseline", "figure", "ratio");
+    return true;
 }
 
 } // namespace corvanta::bench

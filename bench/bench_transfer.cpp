@@ -129,10 +129,8 @@ int bareScan(const QString& path) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--header"))) {
-        header();
+    if (printedHeader(app.arguments()))
         return 0;
-    }
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("source.db"));
     const QString target = dir.filePath(QStringLiteral("target.db"));
