@@ -3,8 +3,8 @@
 // the owners.
 #include "bench/bench_support.h"
 #include "core/desk/login_session.h"
-#include "core/store/tdm4.h"
-#include "gui/main_window/main_form.h"
+#include "core/store/card_store.h"
+#include "gui/main_window/main_window.h"
 #include "gui/widgets/message_box.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ constexpr int kRuns = 21;
 
 // One owner in ten blacklisted; one in four also names the next building, in
 // a later slot.
-void fillDatabase(TDM4& db) {
+void fillDatabase(CardStore& db) {
     db.transaction([&] {
         for (int building = 1; building <= kBuildings; ++building)
             db.append(QStringLiteral("controlinfo"),
@@ -82,15 +82,15 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("owners.db"));
     {
-        TDM4 db(path);
+        CardStore db(path);
         fillDatabase(db);
     }
-    TDM4 db(path);
-    TMainForm form(db);
+    CardStore db(path);
+    MainWindow form(db);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qFatal("main window not shown");
-    form.tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
+    form.tabs()->setCurrentIndex(MainWindow::BlacklistTabIndex);
     QApplication::processEvents();
     auto* buildings = form.findChild<QTreeWidget*>(QStringLiteral("spSkinListViewKZQ"));
     auto* inService = form.findChild<QListView*>(QStringLiteral("KZQYZlist"));

@@ -30,12 +30,12 @@ constexpr double kWriteFloorMs = 1000 + 36 + kWriteBytes * kByteMs;
 constexpr double kReadFloorMs = 200 + 36 + kReadBytes * kByteMs;
 constexpr int kReplies = 1 + kBlocks; // card serial and the blocks
 
-Tiniinfo config() {
-    Tiniinfo info;
-    info.ComPort = QStringLiteral("COM%1").arg(kCom);
-    info.pwss = QStringLiteral("FFFFFF");
-    info.sSec = QStringLiteral("1");
-    info.eSec = QStringLiteral("4");
+CardSettings config() {
+    CardSettings info;
+    info.port = QStringLiteral("COM%1").arg(kCom);
+    info.keyCode = QStringLiteral("FFFFFF");
+    info.firstSector = QStringLiteral("1");
+    info.lastSector = QStringLiteral("4");
     return info;
 }
 
@@ -56,7 +56,7 @@ void measure(const QString& what, const QStringList& faults, double replyDelayMs
     for (int run = 0; run < kRuns; ++run) {
         writes << elapsedMs([&] { WriteCardImage(port, config(), image); });
         reads << elapsedMs([&] {
-            TCinfo read;
+            CardReading read;
             ReadCardImage(port, config(), read);
         });
     }

@@ -7,7 +7,7 @@
 #include "bench/bench_support.h"
 #include "core/records/owner_rules.h"
 #include "core/records/shared_card_numbers.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -21,7 +21,7 @@ namespace {
 constexpr int kOwners = 20000;
 constexpr int kRuns = 201;
 
-void fillDatabase(TDM4& db) {
+void fillDatabase(CardStore& db) {
     db.transaction([&] {
         db.append(QStringLiteral("controlinfo"), {{"ControlNo", "1"}, {"ControlName", "1栋"}});
         for (int card = 1; card <= kOwners; ++card)
@@ -36,7 +36,7 @@ void fillDatabase(TDM4& db) {
 
 // The statements of the save without its log row, through the same
 // connection: as the store updated a row before it kept the log.
-void saveWithoutLog(TDM4& db, const OwnerFields& owner) {
+void saveWithoutLog(CardStore& db, const OwnerFields& owner) {
     const Row row = [&] {
         Row columns = ownerRow(ownerRecord(owner));
         columns.remove(owner_columns::kCardNo);
@@ -60,7 +60,7 @@ void saveWithoutLog(TDM4& db, const OwnerFields& owner) {
 // Each save changes the name of the next owner, so that each changes a row.
 class NextOwners {
 public:
-    explicit NextOwners(const TDM4& db) : m_db(db) {}
+    explicit NextOwners(const CardStore& db) : m_db(db) {}
     OwnerFields next() {
         m_card = m_card % kOwners + 1;
         OwnerFields owner = *loadOwner(m_db, QString::number(m_card));
@@ -69,12 +69,12 @@ public:
     }
 
 private:
-    const TDM4& m_db;
+    const CardStore& m_db;
     int m_card = 0;
     int m_saves = 0;
 };
 
-void save(TDM4& db, const OwnerFields& owner) {
+void save(CardStore& db, const OwnerFields& owner) {
     if (modifyOwner(db, owner) != OwnerSave::Saved)
         qFatal("an owner save failed");
 }
@@ -97,8 +97,8 @@ Pair sideBySideSaves(NextOwners& forBaseline, const Save& baseline, NextOwners& 
 
 // The same saves on a file and on a server, over the server's local socket:
 // what the round trips of a save cost.
-void compareServerSave(TDM4& file, const QString& server) {
-    TDM4 db(server);
+void compareServerSave(CardStore& file, const QString& server) {
+    CardStore db(server);
     db.setOperator(QStringLiteral("admin"));
     fillDatabase(db);
     NextOwners onFile(file);
@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
     if (printedHeader(app.arguments()))
         return 0;
     QTemporaryDir dir;
-    TDM4 db(dir.filePath(QStringLiteral("owners.db")));
+    CardStore db(dir.filePath(QStringLiteral("owners.db")));
     db.setOperator(QStringLiteral("admin"));
     fillDatabase(db);
 

@@ -6,9 +6,9 @@
 #include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "core/desk/login_session.h"
+#include "core/store/card_store.h"
 #include "core/store/database_address.h"
-#include "core/store/tdm4.h"
-#include "gui/main_window/main_form.h"
+#include "gui/main_window/main_window.h"
 #include "gui/widgets/message_box.h"
 
 #include <QAbstractButton>
@@ -35,7 +35,7 @@ namespace {
 constexpr int kOwners = 20000;
 constexpr int kRuns = 15;
 
-void fillDatabase(TDM4& db, int owners) {
+void fillDatabase(CardStore& db, int owners) {
     db.transaction([&] {
         for (int building = 1; building <= 200; ++building)
             db.append(QStringLiteral("controlinfo"),
@@ -148,7 +148,7 @@ struct Desk {
         form.show();
         if (!QTest::qWaitForWindowExposed(&form))
             qFatal("main window not shown");
-        form.tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        form.tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
         QApplication::processEvents();
     }
     // The click's own work; the repaint that follows costs the same whatever
@@ -160,8 +160,8 @@ struct Desk {
     QAbstractItemView* owners() const {
         return form.findChild<QAbstractItemView*>(QStringLiteral("spSkinListViewYZ"));
     }
-    TDM4 db;
-    TMainForm form;
+    CardStore db;
+    MainWindow form;
 };
 
 // A child process: the main window, with or without the owners listed; prints its memory.
@@ -194,9 +194,9 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     const QString empty = dir.filePath(QStringLiteral("empty.db"));
     const QString full = dir.filePath(QStringLiteral("owners.db"));
-    { TDM4 db(empty); }
+    { CardStore db(empty); }
     {
-        TDM4 db(full);
+        CardStore db(full);
         fillDatabase(db, kOwners);
     }
 
@@ -231,7 +231,7 @@ int main(int argc, char* argv[]) {
 
     if (const QString server = emptiedBenchServer(); !server.isEmpty()) {
         {
-            TDM4 db(server);
+            CardStore db(server);
             fillDatabase(db, kOwners);
         }
         Desk desk(server);

@@ -4,7 +4,7 @@
 // a second row times it until "登录" takes input, against the label shown
 // after the same database open and checks.
 #include "bench/bench_support.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "gui/startup/startup.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ int labelChild(QApplication& app) {
 }
 
 int openedLabelChild(QApplication& app, const QString& databasePath) {
-    const TDM4 db(databasePath, MissingFile::Refuse);
+    const CardStore db(databasePath, MissingFile::Refuse);
     if (!db.isOpen())
         return 1;
     return labelChild(app);
@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
 
     QTemporaryDir dir;
     const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
-    { TDM4 db(database); }
+    { CardStore db(database); }
     const QString self = app.applicationFilePath();
     QList<double> label;
     QList<double> openedLabel;

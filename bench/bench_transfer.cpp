@@ -1,8 +1,8 @@
 // Importing and exporting 20,000 owners as CSV against the bare engine: an
 // insert of the same rows in one transaction, and a scan of the same columns.
 #include "bench/bench_support.h"
+#include "core/store/card_store.h"
 #include "core/store/schema.h"
-#include "core/store/tdm4.h"
 #include "core/transfer/table_transfer.h"
 
 #include <QCoreApplication>
@@ -64,7 +64,7 @@ void freshDatabase(const QString& path) {
     QFile::remove(path);
     QFile::remove(path + "-wal");
     QFile::remove(path + "-shm");
-    TDM4 db(path);
+    CardStore db(path);
     db.transaction([&] {
         for (int building = 1; building <= 200; ++building)
             db.append(QStringLiteral("controlinfo"),
@@ -139,7 +139,7 @@ int main(int argc, char* argv[]) {
     bareInsert(source, rows);
     QByteArray file;
     {
-        TDM4 db(source);
+        CardStore db(source);
         file = exportTable(db, TransferTable::Owners).bytes;
     }
 
@@ -149,7 +149,7 @@ int main(int argc, char* argv[]) {
         freshDatabase(target);
         inserts << elapsedMs([&] { bareInsert(target, rows); });
         freshDatabase(target);
-        TDM4 db(target);
+        CardStore db(target);
         imports << elapsedMs([&] {
             if (!importTable(db, TransferTable::Owners, file).stored())
                 qFatal("the import was refused");
@@ -158,7 +158,7 @@ int main(int argc, char* argv[]) {
     report(QStringLiteral("import 20,000 owners from CSV"),
            QStringLiteral("bare insert, one transaction"), {median(inserts), median(imports)});
 
-    TDM4 db(source);
+    CardStore db(source);
     const Pair exports = sideBySide(
         kRuns, [&] { bareScan(source); },
         [&] {

@@ -4,8 +4,8 @@
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/reader_frames.h"
-#include "core/store/tdm4.h"
-#include "gui/main_window/main_form.h"
+#include "core/store/card_store.h"
+#include "gui/main_window/main_window.h"
 #include "gui/widgets/message_box.h"
 
 #include <QDir>
@@ -79,15 +79,15 @@ public:
         }
         MessageBox::setAnswering(true);
         LoginUserName = QStringLiteral("bench");
-        m_form = std::make_unique<TMainForm>(m_db);
+        m_form = std::make_unique<MainWindow>(m_db);
         m_form->show();
         if (!QTest::qWaitForWindowExposed(m_form.get()))
             fail("the main window was not shown");
     }
 
     bool ready() const { return m_ready; }
-    TDM4& db() { return m_db; }
-    TMainForm& form() { return *m_form; }
+    CardStore& db() { return m_db; }
+    MainWindow& form() { return *m_form; }
 
     // The owner card's image, as `corvanta-card encode` gives it, in a file.
     QString ownerImageFile() {
@@ -119,10 +119,10 @@ private:
     const char* m_bench;
     QTemporaryDir m_dir;
     QString m_database;
-    TDM4 m_db;
+    CardStore m_db;
     QString m_cardTool;
     std::unique_ptr<PacedReader> m_reader;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MainWindow> m_form;
     bool m_ready = true;
 };
 

@@ -2,12 +2,15 @@ cmake_minimum_required(VERSION 3.25)
 
 # Run as `cmake -DSOURCE_DIR=<src> -P check_source_rules.cmake`; fails, naming
 # each file and what it holds, when
-# - a file reaches past its rank with an include (dependencies point one way):
-#   - a core file includes only core folders of its own rank or below;
+# - a file reaches past its floor with an include (dependencies point one way):
+#   - a core file includes its own folder and the core folders its floor
+#     stands on, named below; the card formats and the reader link stand on
+#     the ground floor alone, never on the store, and the store's tables stand
+#     on its engine, never the other way;
 #   - a gui file includes any core folder, and gui folders of its own rank or
 #     below (folders of one rank do not include each other);
 #   - the card tool includes only the core;
-#   - a folder missing from the tables fails too, so a new room gets its rank;
+#   - a folder missing from the tables fails too, so a new room gets its place;
 # - a file outside core/store holds SQL text in a string;
 # - a file of the core outside the store, or of the card tool, spells a stored
 #   column or table name in a string, or a gui file a table name. The names
@@ -15,13 +18,35 @@ cmake_minimum_required(VERSION 3.25)
 #   shown to people that happen to be column names too ("有效次数") live in
 #   *_texts.h files, which the names rule passes over.
 
-set(core_ranks store 1 reader 2 cards 3 records 4 card_jobs 5 desk 5 transfer 5)
+# Each core folder, then the folders it may include besides its own. The store
+# has two floors of its own, one folder each.
+set(below_base "")
+set(below_reader base)
+set(below_cards reader base)
+set(below_store base)
+set(below_records store cards reader base)
+set(below_card_jobs records store cards reader base)
+set(below_desk records store cards reader base)
+set(below_transfer records store cards reader base)
+set(core_folders base reader cards store records card_jobs desk transfer)
 set(gui_ranks
   widgets 1
   card_runner 2 transfer 2
   login 3 local_config 3 devices 3 owners 3 property_cards 3 blacklist 3 card_commands 3
   main_window 4
   startup 5)
+
+# The room of a path under src/ split at "/": its library's folder, or for
+# the store's own floors "store/<floor>".
+function(room_of parts out)
+  list(LENGTH parts depth)
+  list(GET parts 1 room)
+  if(room STREQUAL "store" AND depth GREATER 3)
+    list(GET parts 2 floor)
+    set(room "store/${floor}")
+  endif()
+  set(${out} "${room}" PARENT_SCOPE)
+endfunction()
 
 function(rank_of table folder out)
   set(list ${${table}})
@@ -133,6 +158,12 @@ foreach(source IN LISTS sources)
   endif()
   if(library STREQUAL "cli")
     set(folder "")
+  elseif(library STREQUAL "core")
+    room_of("${parts}" folder)
+    if(NOT DEFINED below_${folder})
+      string(APPEND violations "  ${source}: folder core/${folder} has no floor\n")
+      continue()
+    endif()
   else()
     list(GET parts 1 folder)
     rank_of(${library}_ranks "${folder}" own_rank)
@@ -164,6 +195,14 @@ foreach(source IN LISTS sources)
     set(allowed FALSE)
     if(to_library STREQUAL "core" AND NOT library STREQUAL "core")
       set(allowed TRUE) # the gui and the card tool stand on the whole core
+    elseif(to_library STREQUAL "core")
+      string(REPLACE "/" ";" to_parts "${included}")
+      room_of("${to_parts}" to_room)
+      # A floor of the store stands on what the store stands on.
+      string(REGEX REPLACE "^store/.*$" "store" to_whole "${to_room}")
+      if(to_room STREQUAL folder OR to_room IN_LIST below_${folder} OR to_whole IN_LIST below_${folder})
+        set(allowed TRUE)
+      endif()
     elseif(to_library STREQUAL library)
       rank_of(${library}_ranks "${to_folder}" to_rank)
       if(to_folder STREQUAL folder OR (NOT to_rank STREQUAL "" AND to_rank LESS own_rank))

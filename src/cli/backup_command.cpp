@@ -1,7 +1,7 @@
 #include "cli/cli_command.h"
+#include "core/store/card_store.h"
 #include "core/store/database_copy.h"
 #include "core/store/store_error.h"
-#include "core/store/tdm4.h"
 
 namespace corvanta {
 
@@ -10,7 +10,7 @@ namespace corvanta {
 int RunBackupCommand(const CliContext& context, const QStringList& arguments) {
     if (arguments.size() != 1)
         throw CliFailure{QStringLiteral("usage: backup FILE"), kExitUsage};
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
     try {
         backupDatabase(*db, arguments[0]);
     } catch (const ServerUnreachableError&) {

@@ -1,15 +1,15 @@
 #include "cli/cli_command.h"
+#include "core/store/card_store.h"
 #include "core/store/load_config.h"
-#include "core/store/tdm4.h"
 
 namespace corvanta {
 
 // A missing file is refused rather than created: an empty database with the
 // factory configuration would send cards to a port nobody chose. On a
 // server, the port is this desk's own.
-Tiniinfo LoadCardConfig(const CliContext& context) {
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
-    Tiniinfo config;
+CardSettings LoadCardConfig(const CliContext& context) {
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
+    CardSettings config;
     LoadConfig(*db, config);
     return config;
 }

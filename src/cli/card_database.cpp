@@ -1,12 +1,12 @@
 #include "cli/cli_command.h"
+#include "core/store/card_store.h"
 #include "core/store/database_address.h"
-#include "core/store/tdm4.h"
 
 #include <QFileInfo>
 
 namespace corvanta {
 
-std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context, MissingFile emptyServer) {
+std::unique_ptr<CardStore> OpenCardDatabase(const CliContext& context, MissingFile emptyServer) {
     // A missing file would become a new, empty card database: a script with a
     // wrong path would export nothing and import into the void.
     const bool onServer =
@@ -14,8 +14,8 @@ std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context, MissingFile em
     if (!onServer && !QFileInfo(context.databasePath).isFile())
         throw CliFailure{QStringLiteral("no database file %1").arg(context.databasePath),
                          kExitNoDatabase};
-    auto db =
-        std::make_unique<TDM4>(context.databasePath, onServer ? emptyServer : MissingFile::Refuse);
+    auto db = std::make_unique<CardStore>(context.databasePath,
+                                          onServer ? emptyServer : MissingFile::Refuse);
     // A script has no one to ask for a password: the message tells where
     // libpq looks for one.
     const bool unavailable =

@@ -1,7 +1,7 @@
 #include "cli/cli_command.h"
 #include "core/records/card_log.h"
+#include "core/store/card_store.h"
 #include "core/store/store_error.h"
-#include "core/store/tdm4.h"
 #include "core/transfer/card_log_export.h"
 
 namespace corvanta {
@@ -19,7 +19,7 @@ template <typename Store> void storeOrTell(const CliContext& context, Store&& st
 
 } // namespace
 
-void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
+void LogCardCommand(const CliContext& context, CardStore& db, const QString& command,
                     const CardImage& image, int result, const QString& check, const QString& serial,
                     const QString& startedRow) {
     storeOrTell(context, [&] {
@@ -28,7 +28,7 @@ void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
     });
 }
 
-QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& command,
+QString LogWriteStarted(const CliContext& context, CardStore& db, const QString& command,
                         const CardImage& image, const QString& serial) {
     QString row;
     storeOrTell(context, [&] {
@@ -44,7 +44,7 @@ int RunLogCommand(const CliContext& context, const QStringList& arguments) {
     } else if (!arguments.isEmpty()) {
         throw CliFailure{QStringLiteral("log takes nothing or --since DATE"), kExitUsage};
     }
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
     context.out << CardLogTabText(LoadCardLog(*db, filter));
     context.out.flush();
     return 0;

@@ -1,7 +1,7 @@
 #include "cli/card_arguments.h"
 #include "cli/cli_command.h"
+#include "core/store/card_store.h"
 #include "core/store/change_log.h"
-#include "core/store/tdm4.h"
 #include "core/transfer/change_log_export.h"
 
 namespace corvanta {
@@ -17,7 +17,7 @@ int RunChangesCommand(const CliContext& context, const QStringList& arguments) {
         filter.from =
             SinceDate(QStringLiteral("changes"), parsed.values[QStringLiteral("--since")]);
     filter.key = parsed.values.value(QStringLiteral("--key"));
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
     context.out << ChangeLogTabText(LoadChangeLog(*db, filter));
     context.out.flush();
     return 0;

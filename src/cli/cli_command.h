@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_transfer.h"
-#include "core/store/tdm4.h"
-#include "core/store/tiniinfo.h"
+#include "core/store/card_store.h"
 #include "core/transfer/table_transfer.h"
 
 #include <QDate>
@@ -48,14 +48,14 @@ struct CliCommand {
 
 // The configuration a card command works with, from the config row of the
 // database. Throws CliFailure when the database file is missing or refused.
-Tiniinfo LoadCardConfig(const CliContext& context);
+CardSettings LoadCardConfig(const CliContext& context);
 
 // The card database the context names, its changes made by ToolOperator at
 // the context's desk. Throws CliFailure when the file is missing or cannot be
 // used, rather than make a new one; an empty server database is set up only
 // when emptyServer says so.
-std::unique_ptr<TDM4> OpenCardDatabase(const CliContext& context,
-                                       MissingFile emptyServer = MissingFile::Refuse);
+std::unique_ptr<CardStore> OpenCardDatabase(const CliContext& context,
+                                            MissingFile emptyServer = MissingFile::Refuse);
 // Whoever runs the tool, as the card log and the change log name them.
 QString ToolOperator();
 // The date of "--since DATE" (YYYY-MM-DD); throws CliFailure (usage) otherwise.
@@ -79,12 +79,12 @@ int RunChangesCommand(const CliContext& context, const QStringList& arguments);
 // answered: completes the row its write began (startedRow), else appends one.
 // A log that cannot be written is told on standard error and changes nothing
 // else, since the card is done.
-void LogCardCommand(const CliContext& context, TDM4& db, const QString& command,
+void LogCardCommand(const CliContext& context, CardStore& db, const QString& command,
                     const CardImage& image, int result, const QString& check, const QString& serial,
                     const QString& startedRow = QString());
 // Appends the row of a write that has found its card, before its first block,
 // and returns its id; empty, and told like LogCardCommand, when it cannot be.
-QString LogWriteStarted(const CliContext& context, TDM4& db, const QString& command,
+QString LogWriteStarted(const CliContext& context, CardStore& db, const QString& command,
                         const CardImage& image, const QString& serial);
 
 } // namespace corvanta

@@ -1,8 +1,8 @@
 #include "cli/cli_command.h"
-#include "core/cards/card_description.h"
 #include "core/cards/card_header.h"
 #include "core/reader/image_text.h"
 #include "core/records/card_against_record.h"
+#include "core/records/card_lookups.h"
 
 #include <QFile>
 
@@ -26,14 +26,14 @@ int RunDescribeCommand(const CliContext& context, const QStringList& arguments) 
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const CardImage image = ReadImageText(file);
     // Refuses a missing database file instead of creating one.
-    const Tiniinfo config = LoadCardConfig(context);
+    const CardSettings config = LoadCardConfig(context);
     if (!IsKnownCardType(image))
         throw CliFailure{
             TypeCode(image).isEmpty()
                 ? QStringLiteral("卡映像没有类型码，不是本系统的卡")
                 : QStringLiteral("卡映像的类型码 %1 不是本系统的卡类型").arg(TypeCode(image)),
             kExitBadData};
-    const TDM4 db(context.databasePath, MissingFile::Refuse);
+    const CardStore db(context.databasePath, MissingFile::Refuse);
     for (const QString& line : DescribeCard(db, image))
         context.out << line << Qt::endl;
     // An image from a file names no card on a reader: no serial number.

@@ -1,5 +1,6 @@
 #include "cli/card_arguments.h"
 #include "cli/cli_command.h"
+#include "core/base/record_limits.h"
 #include "core/cards/blacklist_cards.h"
 #include "core/cards/clear_card.h"
 #include "core/cards/immediate_control_card.h"
@@ -8,8 +9,8 @@
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
 #include "core/reader/image_text.h"
+#include "core/records/card_lookups.h"
 #include "core/records/shared_card_numbers.h"
-#include "core/store/record_limits.h"
 
 #include <QDate>
 
@@ -18,8 +19,8 @@ namespace corvanta {
 namespace {
 
 struct EncodeInput {
-    const TDM4& db;
-    const Tiniinfo& config;
+    const CardStore& db;
+    const CardSettings& config;
     const CommandArguments& arguments;
 };
 
@@ -53,12 +54,12 @@ void checkDeviceNo(const QString& deviceNo, const QString& building) {
 
 // What the owner's row puts on the card must fit there as well.
 void checkOwnerRecord(const OwnerCardInputs& inputs) {
-    const Tuserinfo& owner = inputs.owner;
-    checkOwnerCardNo(owner.CardNo);
-    if (owner.sftype.startsWith(u'1'))
-        FieldNumber(owner.cishu, 0, kLastUseCount, QStringLiteral("number of uses"));
-    if (owner.sftype.mid(1, 1) == u"1") {
-        const QDate date = QDate::fromString(owner.Edate, QStringLiteral("yyyy/M/d"));
+    const OwnerRecord& owner = inputs.owner;
+    checkOwnerCardNo(owner.cardNo);
+    if (owner.limitType.startsWith(u'1'))
+        FieldNumber(owner.uses, 0, kLastUseCount, QStringLiteral("number of uses"));
+    if (owner.limitType.mid(1, 1) == u"1") {
+        const QDate date = QDate::fromString(owner.expiry, QStringLiteral("yyyy/M/d"));
         if (date.isValid() && (date.year() < kFirstCardYear || date.year() > kLastCardYear))
             throw CliFailure{QStringLiteral("expiry year %1 is not in %2..%3")
                                  .arg(date.year())
@@ -68,7 +69,7 @@ void checkOwnerRecord(const OwnerCardInputs& inputs) {
     }
     for (int slot = 0; slot < kBuildingSlots; ++slot)
         if (!inputs.devices[slot].isEmpty())
-            checkDeviceNo(inputs.devices[slot], owner.Ucname[slot]);
+            checkDeviceNo(inputs.devices[slot], owner.buildings[slot]);
 }
 
 CardImage owner(const EncodeInput& in) {
@@ -87,12 +88,11 @@ CardImage property(const EncodeInput& in) {
 
 CardImage setting(const EncodeInput& in) {
     const auto clock = in.arguments.values.value(QStringLiteral("--clock"));
-    const TDeviceinfo device = LoadDeviceRecord(in.db, in.arguments.positional[0]);
-    checkDeviceNo(device.ConNo, device.ConName);
-    for (const QString& seconds :
-         {device.Con_sxtime, device.Con_dxtime, device.Con_kzqtime, device.Con_fkldtime})
-        FieldNumber(seconds, 0, kLastByte,
-                    QStringLiteral("response time of %1").arg(device.ConName));
+    const DeviceRecord device = LoadDeviceRecord(in.db, in.arguments.positional[0]);
+    checkDeviceNo(device.number, device.name);
+    for (const QString& seconds : {device.manualResponse, device.automaticResponse,
+                                   device.actionResponse, device.visitorWait})
+        FieldNumber(seconds, 0, kLastByte, QStringLiteral("response time of %1").arg(device.name));
     return BuildSettingImage(in.config, device,
                              clock.isNull() ? std::nullopt : std::optional(ParseClock(clock)));
 }
@@ -198,9 +198,9 @@ int RunEncodeCommand(const CliContext& context, const QStringList& arguments) {
     if (count < kind->minPositional || (kind->maxPositional >= 0 && count > kind->maxPositional))
         throw CliFailure{QStringLiteral("usage: encode ") + kind->synopsis, kExitUsage};
 
-    const Tiniinfo config = LoadCardConfig(context);
-    FieldNumber(config.xiaoquno, 0, 65535, QStringLiteral("community number"));
-    const TDM4 db(context.databasePath, MissingFile::Refuse);
+    const CardSettings config = LoadCardConfig(context);
+    FieldNumber(config.communityNumber, 0, 65535, QStringLiteral("community number"));
+    const CardStore db(context.databasePath, MissingFile::Refuse);
     context.out << ImageToText(kind->build({db, config, parsed}));
     return 0;
 }

@@ -1,7 +1,8 @@
 #include "cli/cli_command.h"
+#include "core/base/desk_error.h"
+#include "core/desk/reader_port_folder.h"
 #include "core/reader/port_naming.h"
 #include "core/store/database_address.h"
-#include "core/store/desk_error.h"
 #include "core/store/store_error.h"
 
 #include <QCommandLineParser>

@@ -8,10 +8,9 @@ namespace corvanta {
 int RunPortCommand(const CliContext& context, const QStringList& arguments) {
     if (!arguments.isEmpty())
         throw CliFailure{QStringLiteral("port takes no arguments"), kExitUsage};
-    const Tiniinfo config = LoadCardConfig(context);
-    const int number = PortNumberFromName(config.ComPort);
-    context.out << config.ComPort << '\t' << SerialDevicePath(number, context.portFolder)
-                << Qt::endl;
+    const CardSettings config = LoadCardConfig(context);
+    const int number = PortNumberFromName(config.port);
+    context.out << config.port << '\t' << SerialDevicePath(number, context.portFolder) << Qt::endl;
     return 0;
 }
 

@@ -1,12 +1,12 @@
 #include "cli/cli_command.h"
-#include "core/cards/card_description.h"
 #include "core/reader/card_messages.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
 #include "core/records/card_against_record.h"
+#include "core/records/card_lookups.h"
+#include "core/store/card_store.h"
 #include "core/store/load_config.h"
-#include "core/store/tdm4.h"
 
 namespace corvanta {
 
@@ -18,25 +18,25 @@ int RunReadCommand(const CliContext& context, const QStringList& arguments) {
         throw CliFailure{QStringLiteral("read takes no arguments"), kExitUsage};
     // One opening serves the configuration, the description and the log:
     // each opening checks the whole file.
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
-    Tiniinfo config;
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
+    CardSettings config;
     LoadConfig(*db, config);
     SerialTransport port(context.portFolder);
-    TCinfo image;
+    CardReading image;
     ReadCardImage(port, config, image,
                   [&context](const QString& line) { context.out << line << Qt::endl; });
     // On record before anything else reads the database: the read happened
     // whatever the description then makes of it.
-    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image.cinfo, image.cerror, QString(),
+    LogCardCommand(context, *db, QStringLiteral("命令行读卡"), image.image, image.result, QString(),
                    image.serial);
-    context.out << MessageFor(CardCommand::ReadCard, image.cerror) << Qt::endl;
-    for (const QString& line : DescribeCard(*db, image.cinfo))
+    context.out << MessageFor(CardCommand::ReadCard, image.result) << Qt::endl;
+    for (const QString& line : DescribeCard(*db, image.image))
         context.out << line << Qt::endl;
-    for (const QString& line : ReadCardCheckLines(*db, config, image.cinfo, image.serial))
+    for (const QString& line : ReadCardCheckLines(*db, config, image.image, image.serial))
         context.out << line << Qt::endl;
-    context.out << ImageToText(image.cinfo);
+    context.out << ImageToText(image.image);
     context.out.flush();
-    return image.cerror;
+    return image.result;
 }
 
 } // namespace corvanta

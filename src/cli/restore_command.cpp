@@ -1,8 +1,8 @@
 #include "cli/cli_command.h"
-#include "core/store/clock.h"
+#include "core/base/clock.h"
+#include "core/store/card_store.h"
 #include "core/store/database_copy.h"
 #include "core/store/store_error.h"
-#include "core/store/tdm4.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +32,7 @@ int RunRestoreCommand(const CliContext& context, const QStringList& arguments) {
     if (!refusal.isEmpty())
         throw refused(refusal);
 
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context, MissingFile::Create);
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context, MissingFile::Create);
     if (const QString own = restoreRefusal(*db, file); !own.isEmpty())
         throw refused(own);
     QString kept;

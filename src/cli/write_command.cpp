@@ -4,8 +4,8 @@
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
 #include "core/records/card_log.h"
+#include "core/store/card_store.h"
 #include "core/store/load_config.h"
-#include "core/store/tdm4.h"
 
 #include <QFile>
 
@@ -23,8 +23,8 @@ int RunWriteCommand(const CliContext& context, const QStringList& arguments) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw CliFailure{QStringLiteral("cannot read %1").arg(file.fileName()), kExitBadData};
     const CardImage image = ReadImageText(file);
-    const std::unique_ptr<TDM4> db = OpenCardDatabase(context);
-    Tiniinfo config;
+    const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
+    CardSettings config;
     LoadConfig(*db, config);
     SerialTransport port(context.portFolder);
     const QString command = QStringLiteral("命令行写卡");

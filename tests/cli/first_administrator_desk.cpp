@@ -4,8 +4,8 @@
 // it was made, 1 when an account was there already, 2 with the store's
 // message on standard error.
 #include "core/store/accounts.h"
+#include "core/store/card_store.h"
 #include "core/store/store_error.h"
-#include "core/store/tdm4.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         err << "usage: first-administrator-desk DATABASE GATE NAME" << Qt::endl;
         return 64;
     }
-    TDM4 db(arguments[1], MissingFile::Refuse);
+    CardStore db(arguments[1], MissingFile::Refuse);
     if (!db.isOpen()) {
         err << db.openError() << Qt::endl;
         return 2;

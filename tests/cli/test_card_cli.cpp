@@ -1,5 +1,5 @@
 #include "core/desk/settings_rules.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/reader_sim_process.h"
@@ -44,7 +44,7 @@ class TestCardCli : public QObject {
     // The owner card of owner 4321 with the given number of uses.
     CardToolRun encodeOwner(const QString& uses) {
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             db.remove("UserIcinfo", "卡号", "4321");
             addOwner(db, "4321",
                      {{"注销", "1"},
@@ -73,7 +73,7 @@ class TestCardCli : public QObject {
 
     // The rows of writes that found their card.
     int begunWrites() {
-        const TDM4 db(m_database);
+        const CardStore db(m_database);
         return db.count("cardlog", "校验", "写卡未完成");
     }
 
@@ -81,7 +81,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_database = emptyDatabase(path("CardDbase.db"), "card_cli");
-        TDM4 db(m_database);
+        CardStore db(m_database);
         QVERIFY(db.isOpen());
         db.update("config", "id", "1", {{"sSec", "2"}, {"eSec", "5"}});
         savePortName(db, "COM2");
@@ -230,7 +230,7 @@ private slots:
 
     void readCardIsDescribedBeforeItsImage() {
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             addPropertyCard(db, "65001", {{"持卡人姓名", "王五"}});
         }
         const CardToolRun encode = runCard({"encode", "property", "65001"});
@@ -278,7 +278,7 @@ private slots:
         QFETCH(QStringList, readFaults);
         QFETCH(bool, damaged);
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             db.remove("UserIcinfo", "卡号", "4321");
             addOwner(db, "4321",
                      {{"注销", "1"},
@@ -304,7 +304,7 @@ private slots:
             read = runCard({"read"});
         }
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             db.update("config", "id", "1", {{"eSec", "5"}});
         }
         const QString warning = QStringLiteral("注意：卡片数据不完整或已损坏，请重新制卡");

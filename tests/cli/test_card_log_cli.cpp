@@ -1,9 +1,9 @@
+#include "core/base/clock.h"
 #include "core/cards/property_card.h"
 #include "core/desk/settings_rules.h"
 #include "core/records/card_log.h"
+#include "core/store/card_store.h"
 #include "core/store/change_log.h"
-#include "core/store/clock.h"
-#include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/reader_sim_process.h"
 #include "support/server_database.h"
@@ -54,14 +54,14 @@ class TestCardLogCli : public QObject {
     }
 
     QList<CardLogEntry> log() const {
-        TDM4 db(m_database);
+        CardStore db(m_database);
         return LoadCardLog(db);
     }
 
     // The encoder's property card 65001, as the tool reads an image file.
     QString propertyImageFile() const {
-        Tiniinfo info;
-        info.xiaoquno = QStringLiteral("258");
+        CardSettings info;
+        info.communityNumber = QStringLiteral("258");
         const CardImage image = BuildPropertyImage(info, QStringLiteral("65001"));
         QFile file(path("image.txt"));
         if (!file.open(QIODevice::WriteOnly))
@@ -76,7 +76,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_database = emptyDatabase(path("CardDbase.db"), "card_log_cli");
-        TDM4 db(m_database);
+        CardStore db(m_database);
         QVERIFY(db.isOpen());
         db.update("config", "id", "1", {{"xqno", "258"}, {"sSec", "2"}, {"eSec", "5"}});
         savePortName(db, "COM2");
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QList<int>, rows);
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             for (const CardLogEntry& entry : sampleLog())
                 AppendCardLog(db, entry);
         }
@@ -150,7 +150,7 @@ private slots:
         // A database of its own: init's settings are a change too.
         const QString changes = emptyDatabase(path("changes.db"), "card_log_changes");
         {
-            TDM4 db(changes);
+            CardStore db(changes);
             db.setOperator(QStringLiteral("a\tb"));
             Clock::setFixed(QDateTime(QDate(2014, 7, 28), QTime(23, 59, 59)));
             db.append("UserIcinfo", {{"卡号", "12"}, {"姓名", "李四"}});
@@ -208,12 +208,12 @@ private slots:
         file.write("卡号,姓名,kzqname1,lc1\r\n12,李四,1 号楼,1-3\r\n");
         file.close();
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             db.append("controlinfo", {{"ControlNo", "1"}, {"ControlName", "1 号楼"}});
         }
         const CardToolRun run = runCard(options + QStringList{"import", "owners", file.fileName()});
         QCOMPARE(run.exitCode, 0);
-        TDM4 db(m_database);
+        CardStore db(m_database);
         const QList<ChangeLogEntry> log = LoadChangeLog(db);
         QVERIFY(!log.isEmpty());
         QCOMPARE(log.first().operation, QStringLiteral("导入"));

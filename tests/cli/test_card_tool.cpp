@@ -33,7 +33,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_database = test::emptyDatabase(m_dir.filePath("CardDbase.db"), "card_tool");
-        TDM4 db(m_database);
+        CardStore db(m_database);
         db.update("config", "id", "1", {{"xqno", "258"}});
         addDevice(db, addedDeviceRow("12", "B栋"));
         addOwner(db, "1234",
@@ -198,7 +198,7 @@ private slots:
         QFETCH(QString, rowChange);
         QFETCH(QStringList, lastLines);
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             db.remove("UserIcinfo", "卡号", "5678");
             addOwner(db, "5678",
                      {{"注销", "1"},
@@ -213,7 +213,7 @@ private slots:
         for (int slot = cutAfter; slot < kEncodedSlots; ++slot)
             encoded[slot].clear();
         {
-            TDM4 db(m_database);
+            CardStore db(m_database);
             if (rowChange == u"uses")
                 db.update("UserIcinfo", "卡号", "5678", {{"有效次数", "19"}});
             if (rowChange == u"blacklist")
@@ -303,7 +303,7 @@ private slots:
     void communityNumberMustFit() {
         const QString other = test::emptyDatabase(m_dir.filePath("other.db"), "card_tool_other");
         {
-            TDM4 db(other);
+            CardStore db(other);
             db.update("config", "id", "1", {{"xqno", "65536"}});
         }
         const CardToolRun run = runCardTool(other, {"encode", "property", "65001"});
@@ -317,7 +317,7 @@ private slots:
     void cardNumberSharedByTwoOwnersIsNotEncoded() {
         const QString shared = test::emptyDatabase(m_dir.filePath("shared.db"), "card_tool_shared");
         {
-            TDM4 db(shared);
+            CardStore db(shared);
             addDevice(db, "12", "B栋");
             for (const char* cardNo : {"12", "012"})
                 addOwner(db, cardNo,

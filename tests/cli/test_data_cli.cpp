@@ -1,4 +1,4 @@
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/file_mode.h"
 #include "support/refused_database_options.h"
@@ -46,7 +46,7 @@ class TestDataCli : public QObject {
         serverName.chop(3);
         serverName.replace(u'-', u'_');
         const QString database = test::emptyDatabase(path(name), serverName);
-        TDM4 db(database);
+        CardStore db(database);
         return database;
     }
 
@@ -60,7 +60,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         m_source = emptyDatabase("CardDbase.db");
-        TDM4 db(m_source);
+        CardStore db(m_source);
         addDevice(db, addedDeviceRow("3", "A栋"));
         addOwner(db, fullOwnerRow("12", {{"姓名", "O'Brien, \"小王\""},
                                          {"备注信息", "一\n二"},
@@ -108,8 +108,8 @@ private slots:
                 imported.out,
                 QStringLiteral("imported 1 rows from %1: 1 added, 0 updated\n").arg(file).toUtf8());
         }
-        TDM4 source(m_source);
-        TDM4 copy(target);
+        CardStore source(m_source);
+        CardStore copy(target);
         for (const QString table : {"controlinfo", "UserIcinfo", "wuyecard"})
             QCOMPARE(withoutIds(copy.rows(table)), withoutIds(source.rows(table)));
     }
@@ -135,7 +135,7 @@ private slots:
     void databaseLockedPastTheWaitIsToldInOurWords() {
         const QString target = emptyDatabase("locked.db");
         QCOMPARE(runCardTool(m_source, {"export", "devices", path("lk-devices.csv")}).exitCode, 0);
-        TDM4 holder(target);
+        CardStore holder(target);
         CardToolRun refused;
         holder.transaction([&] {
             holder.append("login", {{"用户名", "甲"}});
@@ -162,7 +162,7 @@ private slots:
                      "第3行：访客联动等待时间（fkldtime）“241”不是1到240之间的整数\n"),
                  qPrintable(refused.err));
         QVERIFY(refused.err.contains("nothing imported"));
-        QCOMPARE(TDM4(target).count("controlinfo"), 0);
+        QCOMPARE(CardStore(target).count("controlinfo"), 0);
     }
 
     void existingRowsNeedUpdate() {
@@ -178,13 +178,13 @@ private slots:
         QCOMPARE(refused.exitCode, 65);
         QVERIFY(refused.err.contains("第2行：卡号“65001”已存在"));
         QVERIFY(refused.err.contains("--update"));
-        QCOMPARE(TDM4(target).count("wuyecard"), 1);
+        QCOMPARE(CardStore(target).count("wuyecard"), 1);
 
         const CardToolRun updated =
             runCardTool(target, {"import", "property", path("property2.csv"), "--update"});
         QCOMPARE(updated.exitCode, 0);
         QVERIFY(updated.out.endsWith(": 1 added, 1 updated\n"));
-        TDM4 db(target);
+        CardStore db(target);
         QCOMPARE(db.findFirst("wuyecard", "卡号", "65001")->value("持卡人姓名"),
                  QStringLiteral("新名"));
         QCOMPARE(db.count("wuyecard"), 2);
@@ -194,11 +194,11 @@ private slots:
         const QString backup = path("nightly.db");
         const CardToolRun backedUp = runCardTool(m_source, {"backup", backup});
         QCOMPARE(backedUp.exitCode, 0);
-        TDM4 copy(backup);
+        CardStore copy(backup);
         QVERIFY(copy.isOpen());
         QCOMPARE(copy.count("UserIcinfo"), 1);
         QCOMPARE(runCardTool(m_source, {"backup", m_source}).exitCode, 73);
-        QCOMPARE(TDM4(m_source).count("UserIcinfo"), 1);
+        QCOMPARE(CardStore(m_source).count("UserIcinfo"), 1);
     }
 
     // Restore into a file: the rows become the backup's, and the file's
@@ -206,10 +206,10 @@ private slots:
     void restoreReplacesTheRowsAndKeepsTheOldBesideTheFile() {
         const QString target = emptyDatabase("target.db");
         {
-            TDM4 db(target);
+            CardStore db(target);
             addDevice(db, addedDeviceRow("9", "旧楼"));
         }
-        const QList<Row> devicesBefore = TDM4(target).rows("controlinfo");
+        const QList<Row> devicesBefore = CardStore(target).rows("controlinfo");
         QDir().mkpath(path("backups"));
         const QString backup = path("backups/monday.db");
         QCOMPARE(runCardTool(m_source, {"backup", backup}).exitCode, 0);
@@ -220,9 +220,9 @@ private slots:
         const QString kept = out.mid(out.lastIndexOf("kept in ") + 8);
         QCOMPARE(QFileInfo(kept).absolutePath(), path("backups"));
         QVERIFY2(QFileInfo(kept).fileName().startsWith("target-before-restore-"), qPrintable(kept));
-        QCOMPARE(TDM4(kept).rows("controlinfo"), devicesBefore);
-        const TDM4 source(m_source, MissingFile::Refuse);
-        const TDM4 db(target, MissingFile::Refuse);
+        QCOMPARE(CardStore(kept).rows("controlinfo"), devicesBefore);
+        const CardStore source(m_source, MissingFile::Refuse);
+        const CardStore db(target, MissingFile::Refuse);
         for (const QString table : {"controlinfo", "UserIcinfo", "wuyecard", "config"})
             QCOMPARE(db.rows(table), source.rows(table));
     }
@@ -240,7 +240,7 @@ private slots:
         const CardToolRun exported = runCardTool(m_source, {"export", "owners", path(target)});
         QCOMPARE(exported.exitCode, 73);
         QVERIFY2(exported.err.contains("the card database in use"), qPrintable(exported.err));
-        QCOMPARE(TDM4(m_source, MissingFile::Refuse).count("UserIcinfo"), 1);
+        QCOMPARE(CardStore(m_source, MissingFile::Refuse).count("UserIcinfo"), 1);
     }
 
     void databaseAddressesItCannotUseAreRefused_data() { addRefusedDatabaseOptionRows(); }

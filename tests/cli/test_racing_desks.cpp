@@ -1,4 +1,4 @@
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/server_database.h"
 #include "support/table_rows.h"
@@ -36,7 +36,7 @@ private slots:
         for (int round = 0; round < kRounds; ++round) {
             const QString database =
                 emptyDatabase(m_dir.filePath(QStringLiteral("admin%1.db").arg(round)));
-            QVERIFY(TDM4(database).isOpen());
+            QVERIFY(CardStore(database).isOpen());
             const QString gate = m_dir.filePath(QStringLiteral("gate%1").arg(round));
             std::array<std::unique_ptr<QProcess>, 2> desks;
             const QStringList names{QStringLiteral("甲"), QStringLiteral("乙")};
@@ -67,7 +67,7 @@ private slots:
             // One made it; the other was told an account exists, which the
             // login window shows as such.
             QCOMPARE(outcomes, (QList<int>{0, 1}));
-            const QList<Row> accounts = TDM4(database).rows(QStringLiteral("login"));
+            const QList<Row> accounts = CardStore(database).rows(QStringLiteral("login"));
             QCOMPARE(accounts.size(), 1);
             QCOMPARE(accounts.first().value(QStringLiteral("用户权限")), QStringLiteral("1"));
         }
@@ -77,7 +77,7 @@ private slots:
         const QString database = emptyDatabase(m_dir.filePath(QStringLiteral("owners.db")));
         QStringList cardNos;
         {
-            TDM4 db(database);
+            CardStore db(database);
             addDevice(db, QStringLiteral("3"), QStringLiteral("A栋"));
             for (int i = 0; i < 40; ++i) {
                 cardNos << QString::number(5000 + i);
@@ -89,7 +89,7 @@ private slots:
         const CardToolRun exported = runCardTool(database, {"export", "owners", file});
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
         for (int round = 0; round < kRounds; ++round) {
-            TDM4(database).removeAll(kOwners);
+            CardStore(database).removeAll(kOwners);
             std::array<std::unique_ptr<QProcess>, 2> imports;
             for (auto& import : imports) {
                 import = std::make_unique<QProcess>();
@@ -110,7 +110,8 @@ private slots:
             }
             std::sort(outcomes.begin(), outcomes.end());
             QVERIFY2(outcomes == (QList<int>{0, 65}), qPrintable(errs.join(u'\n')));
-            const QStringList stored = TDM4(database).columnValues(kOwners, QStringLiteral("卡号"));
+            const QStringList stored =
+                CardStore(database).columnValues(kOwners, QStringLiteral("卡号"));
             QCOMPARE(stored.size(), cardNos.size());
             QCOMPARE(QSet<QString>(stored.begin(), stored.end()),
                      QSet<QString>(cardNos.begin(), cardNos.end()));

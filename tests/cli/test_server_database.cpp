@@ -1,5 +1,5 @@
+#include "core/store/card_store.h"
 #include "core/store/schema.h"
-#include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/server_database.h"
@@ -17,7 +17,7 @@ namespace {
 
 // A card database file with rows in every table, the logs included.
 void fillEveryTable(const QString& path) {
-    TDM4 db(path);
+    CardStore db(path);
     db.setOperator(QStringLiteral("管理员"));
     addDevice(db, addedDeviceRow("3", "A栋"));
     addDevice(db, addedDeviceRow("4", "B栋"));
@@ -68,7 +68,7 @@ private slots:
                      QStringLiteral("数据库 %1 无法打开：数据库中还没有卡片数据库的数据表")
                          .arg(m_server)),
                  qPrintable(refused.err));
-        QVERIFY(!TDM4(m_server, MissingFile::Refuse).isOpen());
+        QVERIFY(!CardStore(m_server, MissingFile::Refuse).isOpen());
     }
 
     void theDeskSetsUpAnEmptyDatabaseAndWaitsForALogin() {
@@ -76,18 +76,18 @@ private slots:
         desk.setWorkingDirectory(m_dir.path());
         desk.start(QStringLiteral(CORVANTA_PATH), {QStringLiteral("--database"), m_server});
         QVERIFY(desk.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(TDM4(m_server, MissingFile::Refuse).isOpen(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(CardStore(m_server, MissingFile::Refuse).isOpen(), 20000);
         QVERIFY2(!desk.waitForFinished(1500), "the desk ended instead of showing the login");
         desk.kill();
         desk.waitForFinished();
-        TDM4 db(m_server, MissingFile::Refuse);
+        CardStore db(m_server, MissingFile::Refuse);
         QCOMPARE(db.count(QStringLiteral("config")), 1);
         QCOMPARE(db.count(QStringLiteral("login")), 0);
     }
 
     void theCardToolExportsAndImportsOnTheServer() {
         {
-            TDM4 db(m_server);
+            CardStore db(m_server);
             addDevice(db, "3", "A栋");
             addOwner(db, fullOwnerRow("12", {{"姓名", "O'Brien, \"小王\""},
                                              {"备注信息", "一\n二"},
@@ -97,13 +97,13 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("owners.csv"));
         const CardToolRun exported = runCardTool(m_server, {"export", "owners", file});
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
-        const QList<Row> before = TDM4(m_server).rows(QStringLiteral("UserIcinfo"));
-        TDM4(m_server).removeAll(QStringLiteral("UserIcinfo"));
+        const QList<Row> before = CardStore(m_server).rows(QStringLiteral("UserIcinfo"));
+        CardStore(m_server).removeAll(QStringLiteral("UserIcinfo"));
         const CardToolRun imported = runCardTool(m_server, {"import", "owners", file});
         QVERIFY2(imported.exitCode == 0, qPrintable(imported.err));
         const CardToolRun again = runCardTool(m_server, {"import", "owners", file});
         QCOMPARE(again.exitCode, 65);
-        QList<Row> after = TDM4(m_server).rows(QStringLiteral("UserIcinfo"));
+        QList<Row> after = CardStore(m_server).rows(QStringLiteral("UserIcinfo"));
         QCOMPARE(after.size(), 1);
         after.first().remove(QStringLiteral("id"));
         Row expected = before.first();
@@ -126,8 +126,8 @@ private slots:
         const CardToolRun backedUp = runCardTool(m_server, {"backup", back});
         QVERIFY2(backedUp.exitCode == 0, qPrintable(backedUp.err));
 
-        const TDM4 before(estate, MissingFile::Refuse);
-        const TDM4 after(back, MissingFile::Refuse);
+        const CardStore before(estate, MissingFile::Refuse);
+        const CardStore after(back, MissingFile::Refuse);
         QVERIFY2(after.isOpen(), qPrintable(after.openError()));
         for (const TableSchema& table : cardDatabaseTables()) {
             const QList<Row> rows = before.rows(table.name);
@@ -146,15 +146,15 @@ private slots:
     // restored one, named after the database, and the tool says where.
     void restoreKeepsTheServersRowsBesideTheFile() {
         {
-            TDM4 db(m_server);
+            CardStore db(m_server);
             addDevice(db, "9", "旧楼");
             addOwner(db, fullOwnerRow("77"));
         }
-        const QList<Row> devices = TDM4(m_server).rows(QStringLiteral("controlinfo"));
-        const QList<Row> owners = TDM4(m_server).rows(QStringLiteral("UserIcinfo"));
+        const QList<Row> devices = CardStore(m_server).rows(QStringLiteral("controlinfo"));
+        const QList<Row> owners = CardStore(m_server).rows(QStringLiteral("UserIcinfo"));
         const QString file = m_dir.filePath(QStringLiteral("newer.db"));
         {
-            TDM4 newer(file);
+            CardStore newer(file);
             addOwner(newer, fullOwnerRow("12"));
         }
 
@@ -164,10 +164,11 @@ private slots:
         QCOMPARE(QFileInfo(kept).absolutePath(), QFileInfo(file).absolutePath());
         QVERIFY2(QFileInfo(kept).fileName().startsWith(QStringLiteral("cards-before-restore-")),
                  qPrintable(kept));
-        QCOMPARE(TDM4(m_server).columnValues(QStringLiteral("UserIcinfo"), QStringLiteral("卡号")),
-                 QStringList{QStringLiteral("12")});
-        QCOMPARE(TDM4(m_server).count(QStringLiteral("controlinfo")), 0);
-        const TDM4 copy(kept, MissingFile::Refuse);
+        QCOMPARE(
+            CardStore(m_server).columnValues(QStringLiteral("UserIcinfo"), QStringLiteral("卡号")),
+            QStringList{QStringLiteral("12")});
+        QCOMPARE(CardStore(m_server).count(QStringLiteral("controlinfo")), 0);
+        const CardStore copy(kept, MissingFile::Refuse);
         QCOMPARE(copy.rows(QStringLiteral("controlinfo")), devices);
         QCOMPARE(copy.rows(QStringLiteral("UserIcinfo")), owners);
     }
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(makeDatabaseFile(DatabaseFile(file), candidate));
         QList<Row> owners;
         if (setUp) {
-            TDM4 db(m_server);
+            CardStore db(m_server);
             addOwner(db, fullOwnerRow("77"));
             owners = db.rows(QStringLiteral("UserIcinfo"));
         }
@@ -210,9 +211,9 @@ private slots:
         QVERIFY2(refused.err.contains(told), qPrintable(refused.err));
         QCOMPARE(folderEntries(folder.path()), entries);
         if (setUp)
-            QCOMPARE(TDM4(m_server).rows(QStringLiteral("UserIcinfo")), owners);
+            QCOMPARE(CardStore(m_server).rows(QStringLiteral("UserIcinfo")), owners);
         else
-            QVERIFY(!TDM4(m_server, MissingFile::Refuse).isOpen());
+            QVERIFY(!CardStore(m_server, MissingFile::Refuse).isOpen());
     }
 
 private:

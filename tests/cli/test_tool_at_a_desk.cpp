@@ -1,5 +1,5 @@
 #include "core/desk/settings_rules.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/server_database.h"
 
@@ -33,7 +33,7 @@ private slots:
         QTemporaryDir deskB;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(deskA.path()));
         {
-            TDM4 db(database);
+            CardStore db(database);
             savePortName(db, QStringLiteral("COM3"));
         }
         const QString ports = m_dir.filePath(QStringLiteral("ports"));
@@ -65,7 +65,7 @@ private slots:
             QSKIP("needs the test server (CORVANTA_TEST_SERVER)");
         {
             // The database gets its tables from a desk that was given the password.
-            TDM4 db(passwordServer(), MissingFile::Create, kServerPassword);
+            CardStore db(passwordServer(), MissingFile::Create, kServerPassword);
             QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         }
         const QString passFile = m_dir.filePath(QStringLiteral("pgpass"));

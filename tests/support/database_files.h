@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/store/card_store.h"
 #include "core/store/schema.h"
-#include "core/store/tdm4.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,7 +89,7 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
 
 // A card database of the fourth schema version: no change log.
 inline bool makeFourthVersionDatabase(const QString& path) {
-    return TDM4(path).isOpen() &&
+    return CardStore(path).isOpen() &&
            runOnFile(path, {"DROP TABLE changelog", "PRAGMA user_version=4"});
 }
 
@@ -140,9 +140,9 @@ inline bool makeDatabaseFile(DatabaseFile kind, const QString& path) {
                          {"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
                           "INSERT INTO notes (body) VALUES ('keep me')", "PRAGMA user_version=7"});
     case DatabaseFile::WithoutConfig:
-        return TDM4(path).isOpen() && runOnFile(path, {"DROP TABLE config"});
+        return CardStore(path).isOpen() && runOnFile(path, {"DROP TABLE config"});
     case DatabaseFile::NewerSchema:
-        return TDM4(path).isOpen() &&
+        return CardStore(path).isOpen() &&
                runOnFile(path, {QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion + 1)});
     case DatabaseFile::DuplicateKeys:
         return makeFirstVersionDatabase(path) &&
@@ -155,7 +155,7 @@ inline bool makeDatabaseFile(DatabaseFile kind, const QString& path) {
         // Enough owners for their table to span pages, then its root page
         // overwritten, as a failing disk would.
         {
-            TDM4 db(path);
+            CardStore db(path);
             if (!db.isOpen())
                 return false;
             db.transaction([&] {

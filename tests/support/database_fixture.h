@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "support/server_database.h"
 #include "support/table_rows.h"
 
@@ -18,20 +18,20 @@ public:
 
     // Closes the database before and opens the named file in the folder; the
     // desk's own file name unless told.
-    TDM4& open(const QString& fileName = QStringLiteral("CardDbase.db")) {
+    CardStore& open(const QString& fileName = QStringLiteral("CardDbase.db")) {
         m_db.reset();
-        m_db = std::make_unique<TDM4>(m_dir.filePath(fileName));
+        m_db = std::make_unique<CardStore>(m_dir.filePath(fileName));
         return *m_db;
     }
     // A new file for each call, or on the server's run the server's database
     // emptied, so every test function starts on an empty database.
-    TDM4& freshDatabase() {
+    CardStore& freshDatabase() {
         m_db.reset();
-        m_db = std::make_unique<TDM4>(test::emptyDatabase(
+        m_db = std::make_unique<CardStore>(test::emptyDatabase(
             m_dir.filePath(QStringLiteral("card-%1.db").arg(++m_serial)), m_serverName));
         return *m_db;
     }
-    TDM4& db() const { return *m_db; }
+    CardStore& db() const { return *m_db; }
     void close() { m_db.reset(); }
     QString dir() const { return m_dir.path(); }
 
@@ -45,7 +45,7 @@ public:
 private:
     QString m_serverName;
     QTemporaryDir m_dir;
-    std::unique_ptr<TDM4> m_db;
+    std::unique_ptr<CardStore> m_db;
     int m_serial = 0;
 };
 

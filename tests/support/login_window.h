@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/store/tdm4.h"
-#include "gui/login/login_form.h"
+#include "core/store/card_store.h"
+#include "gui/login/login_window.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -11,8 +11,8 @@
 namespace corvanta::test {
 
 // As the desk does: the login window is on screen before it gets the database.
-inline void showLoginForm(std::unique_ptr<TLoginForm>& form, TDM4& db) {
-    form = std::make_unique<TLoginForm>();
+inline void showLoginWindow(std::unique_ptr<LoginWindow>& form, CardStore& db) {
+    form = std::make_unique<LoginWindow>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->useDatabase(db);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/desk/reader_port_folder.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "mifare_card.h"
 
 #include <QStringList>
@@ -10,7 +10,7 @@ namespace corvanta::test {
 
 // Points the desk at reader-sim: the port folder it links its COM port in,
 // and the config row's community, port and sectors.
-inline void useSimulatedReader(TDM4& db, const QString& portFolder, int com, int firstSector,
+inline void useSimulatedReader(CardStore& db, const QString& portFolder, int com, int firstSector,
                                int lastSector, const QString& community = QStringLiteral("258")) {
     ReaderPortFolder = portFolder;
     db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QString>
 
@@ -81,19 +81,19 @@ inline Row propertyCardRow(const QString& cardNo, const Row& columns = {}) {
     return withChanges(columns, {{QStringLiteral("卡号"), cardNo}});
 }
 
-inline QString addDevice(TDM4& db, const QString& number, const QString& name) {
+inline QString addDevice(CardStore& db, const QString& number, const QString& name) {
     return db.append(QStringLiteral("controlinfo"), deviceRow(number, name));
 }
-inline QString addDevice(TDM4& db, const Row& device) {
+inline QString addDevice(CardStore& db, const Row& device) {
     return db.append(QStringLiteral("controlinfo"), device);
 }
-inline QString addOwner(TDM4& db, const QString& cardNo, const Row& columns = {}) {
+inline QString addOwner(CardStore& db, const QString& cardNo, const Row& columns = {}) {
     return db.append(QStringLiteral("UserIcinfo"), ownerRow(cardNo, columns));
 }
-inline QString addOwner(TDM4& db, const Row& owner) {
+inline QString addOwner(CardStore& db, const Row& owner) {
     return db.append(QStringLiteral("UserIcinfo"), owner);
 }
-inline QString addPropertyCard(TDM4& db, const QString& cardNo, const Row& columns = {}) {
+inline QString addPropertyCard(CardStore& db, const QString& cardNo, const Row& columns = {}) {
     return db.append(QStringLiteral("wuyecard"), propertyCardRow(cardNo, columns));
 }
 

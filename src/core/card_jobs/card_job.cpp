@@ -10,15 +10,15 @@
 
 namespace corvanta {
 
-PreparedWrite PrepareCardWrite(const TDM4& db, const ImageBuilder& build) {
+PreparedWrite PrepareCardWrite(const CardStore& db, const ImageBuilder& build) {
     PreparedWrite write;
     write.config = PrepareCardRead(db);
     write.image = build(write.config);
     return write;
 }
 
-Tiniinfo PrepareCardRead(const TDM4& db) {
-    Tiniinfo config;
+CardSettings PrepareCardRead(const CardStore& db) {
+    CardSettings config;
     LoadConfig(db, config);
     TransferRangeOf(config); // throws for a port or range that is not a number
     return config;
@@ -54,9 +54,9 @@ bool CardTransferJob::startWrite(const PreparedWrite& write, CardFoundSink cardF
     });
 }
 
-bool CardTransferJob::startRead(const Tiniinfo& config) {
+bool CardTransferJob::startRead(const CardSettings& config) {
     return start([this, config](ReaderTransport& port) -> std::function<void()> {
-        TCinfo info;
+        CardReading info;
         ReadCardImage(port, config, info, [this](const QString& line) {
             QMetaObject::invokeMethod(
                 this, [this, line] { emit lineAdded(line); }, Qt::QueuedConnection);

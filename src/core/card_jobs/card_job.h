@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/reader_transport.h"
-#include "core/store/tdm4.h"
-#include "core/store/tiniinfo.h"
+#include "core/store/card_store.h"
 
 #include <QMetaType>
 #include <QMutex>
@@ -24,20 +24,20 @@ using TransportFactory = std::function<std::unique_ptr<ReaderTransport>()>;
 // calling thread, where the database lives; throws ConversionError for a text
 // that is not a number, date or time, CardRefusal for a card that must not be
 // made, StoreError when the database fails.
-using ImageBuilder = std::function<CardImage(const Tiniinfo&)>;
+using ImageBuilder = std::function<CardImage(const CardSettings&)>;
 
 // Everything a write needs before the reader is touched.
 struct PreparedWrite {
-    Tiniinfo config;
+    CardSettings config;
     CardImage image;
 };
 
-// Loads the configuration into a fresh Tiniinfo and builds the image. Throws
+// Loads the configuration into a fresh CardSettings and builds the image. Throws
 // as the builder does, and ConversionError for a port or sector range that is
 // not a number, so a bad configuration is reported before any port opens.
-PreparedWrite PrepareCardWrite(const TDM4& db, const ImageBuilder& build);
+PreparedWrite PrepareCardWrite(const CardStore& db, const ImageBuilder& build);
 // The configuration of a read, checked the same way.
-Tiniinfo PrepareCardRead(const TDM4& db);
+CardSettings PrepareCardRead(const CardStore& db);
 
 // One card transfer at a time on a thread of its own, so the windows keep
 // painting while the reader works. Every signal is emitted on the thread the
@@ -59,7 +59,7 @@ public:
     // cardFound runs on the job's thread once the write has found its card;
     // no block is written before it has returned.
     bool startWrite(const PreparedWrite& write, CardFoundSink cardFound = {});
-    bool startRead(const Tiniinfo& config);
+    bool startRead(const CardSettings& config);
 
     // Blocks until the running transfer has ended and its finishing signal has
     // been emitted; returns at once when none runs.
@@ -74,9 +74,9 @@ signals:
     // empty when none answered.
     void writeFinished(corvanta::TransferResult result, corvanta::WriteCheck check,
                        const QString& serial);
-    // The slots read, cerror and the serial number; slots of blocks that
+    // The slots read, the result and the serial number; slots of blocks that
     // failed are empty.
-    void readFinished(const corvanta::TCinfo& info);
+    void readFinished(const corvanta::CardReading& info);
 
 private:
     using Work = std::function<std::function<void()>(ReaderTransport&)>;
@@ -102,6 +102,6 @@ private:
 
 } // namespace corvanta
 
-Q_DECLARE_METATYPE(corvanta::TCinfo)
+Q_DECLARE_METATYPE(corvanta::CardReading)
 Q_DECLARE_METATYPE(corvanta::WriteCheck)
 Q_DECLARE_METATYPE(corvanta::TransferResult)

@@ -27,14 +27,14 @@ CardImage BlacklistImage(const QString& slot0, const QStringList& cardNos) {
 
 } // namespace
 
-CardImage BuildOwnerBlacklistImage(const Tiniinfo& info, const QString& deviceNo,
+CardImage BuildOwnerBlacklistImage(const CardSettings& info, const QString& deviceNo,
                                    const QStringList& cardNos) {
     return BlacklistImage(CardHeader(info, kOwnerBlacklistCardNo, QStringLiteral("06")) +
                               DecToHex(deviceNo, 2),
                           cardNos);
 }
 
-CardImage BuildPropertyBlacklistImage(const Tiniinfo& info, const QStringList& cardNos) {
+CardImage BuildPropertyBlacklistImage(const CardSettings& info, const QStringList& cardNos) {
     return BlacklistImage(CardHeader(info, kPropertyBlacklistCardNo, QStringLiteral("07")),
                           cardNos);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QStringList>
 
@@ -15,9 +15,9 @@ inline constexpr int kBlacklistCapacity = 88;
 // are FF FF, the controllers' "no card number", also when the list is empty.
 // Throws CardRefusal for more numbers than the card holds, since dropping some
 // would leave cancelled cards working; ConversionError for a non-decimal number.
-CardImage BuildOwnerBlacklistImage(const Tiniinfo& info, const QString& deviceNo,
+CardImage BuildOwnerBlacklistImage(const CardSettings& info, const QString& deviceNo,
                                    const QStringList& cardNos);
-CardImage BuildPropertyBlacklistImage(const Tiniinfo& info, const QStringList& cardNos);
+CardImage BuildPropertyBlacklistImage(const CardSettings& info, const QStringList& cardNos);
 
 // Twelve lines: the card line and one line of cancelled numbers per slot.
 QStringList DescribeOwnerBlacklistCard(const CardImage& image);

@@ -11,7 +11,7 @@
 
 namespace corvanta {
 
-QStringList DescribeCard(const TDM4& db, const CardImage& readImage) {
+QStringList DescribeCard(const CardImage& readImage, const OwnerCardRecords& ownerRecords) {
     // The describers compare digit pairs with upper-case texts such as "FB";
     // an image typed or saved in lower case must read the same.
     CardImage image;
@@ -21,7 +21,7 @@ QStringList DescribeCard(const TDM4& db, const CardImage& readImage) {
     if (code == u"01")
         return DescribeSettingCard(image);
     if (code == u"02")
-        return DescribeOwnerCard(db, image);
+        return DescribeOwnerCard(image, ownerRecords);
     if (code == u"03")
         return DescribePropertyCard(image);
     if (code == u"04")

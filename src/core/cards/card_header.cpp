@@ -4,8 +4,8 @@
 
 namespace corvanta {
 
-QString CardHeader(const Tiniinfo& info, const QString& cardNo, const QString& typeCode) {
-    return DecToHex(info.xiaoquno, 4) + DecToHex(cardNo, 4) + typeCode;
+QString CardHeader(const CardSettings& info, const QString& cardNo, const QString& typeCode) {
+    return DecToHex(info.communityNumber, 4) + DecToHex(cardNo, 4) + typeCode;
 }
 
 QString BytePair(const QString& block, int byte) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ inline const QString kClearCardNo = QStringLiteral("65500");
 // Community number, card number (both most significant byte first) and type
 // code: the first ten digits of slot 0 of every card. Throws ConversionError
 // when a number is not decimal, an empty community number included.
-QString CardHeader(const Tiniinfo& info, const QString& cardNo, const QString& typeCode);
+QString CardHeader(const CardSettings& info, const QString& cardNo, const QString& typeCode);
 
 // Two digits of byte `byte` of a block text; empty past the end of the text.
 QString BytePair(const QString& block, int byte);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,11 +25,11 @@ QStringList CheckCardIntegrity(const CardImage& readImage, int sectorCount,
                                const QString& serial = QString());
 
 // The same for the sector range of the configuration.
-QStringList CheckCardIntegrity(const CardImage& readImage, const Tiniinfo& config,
+QStringList CheckCardIntegrity(const CardImage& readImage, const CardSettings& config,
                                const QString& serial = QString());
 
 // The number of sectors of the configured range; a range the configuration
 // cannot mean counts as four sectors, the range the formats are laid out for.
-int RangeSectorCount(const Tiniinfo& config);
+int RangeSectorCount(const CardSettings& config);
 
 } // namespace corvanta

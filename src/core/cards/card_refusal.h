@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/desk_error.h"
+#include "core/base/desk_error.h"
 
 namespace corvanta {
 

@@ -4,7 +4,7 @@
 
 namespace corvanta {
 
-CardImage BuildClearImage(const Tiniinfo& info, const ClearCardItems& items) {
+CardImage BuildClearImage(const CardSettings& info, const ClearCardItems& items) {
     QString slot0 = CardHeader(info, kClearCardNo, QStringLiteral("08")) + QStringLiteral("FFFFFF");
     for (bool ticked : items)
         slot0 += ticked ? QStringLiteral("11") : QStringLiteral("FF");

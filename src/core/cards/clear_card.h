@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QStringList>
 #include <array>
@@ -13,7 +13,7 @@ namespace corvanta {
 using ClearCardItems = std::array<bool, 5>;
 
 // The clear card (type 08): bytes 8 to 12 are 11 for a ticked item, FF not.
-CardImage BuildClearImage(const Tiniinfo& info, const ClearCardItems& items);
+CardImage BuildClearImage(const CardSettings& info, const ClearCardItems& items);
 
 // The card line and one line per item marked 11.
 QStringList DescribeClearCard(const CardImage& image);

@@ -4,7 +4,7 @@
 
 namespace corvanta {
 
-CardImage BuildImmediateControlImage(const Tiniinfo& info, const ImmediateControlState& state) {
+CardImage BuildImmediateControlImage(const CardSettings& info, const ImmediateControlState& state) {
     return ImageWithFillerSlots(CardHeader(info, kImmediateControlCardNo, QStringLiteral("04")) +
                                 (state.mainRelay ? QStringLiteral("00") : QStringLiteral("01")) +
                                 FloorBitmap(FloorFlags(state.openFloors, u'0')));

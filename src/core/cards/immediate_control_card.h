@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/cards/shared_encodings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ struct ImmediateControlState {
 
 // The immediate floor control card (type 04): main relay flag (00 ticked, 01
 // not) and a bitmap of the controlled, that is unticked, floors.
-CardImage BuildImmediateControlImage(const Tiniinfo& info, const ImmediateControlState& state);
+CardImage BuildImmediateControlImage(const CardSettings& info, const ImmediateControlState& state);
 
 // The card line and one line per byte of controlled floors.
 QStringList DescribeImmediateControlCard(const CardImage& image);

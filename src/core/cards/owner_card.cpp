@@ -3,8 +3,6 @@
 #include "core/cards/card_header.h"
 #include "core/cards/shared_encodings.h"
 #include "core/reader/codecs.h"
-#include "core/store/device_table.h"
-#include "core/store/owner_table.h"
 
 #include <QDate>
 
@@ -25,12 +23,12 @@ QString UseCountCheck(const QString& countField) {
     return ByteToHex(static_cast<quint8>(2 * ((high >> 4) + (low >> 4) + 7)));
 }
 
-QString ExpiryDate(const Tuserinfo& owner) {
-    if (owner.sftype.mid(1, 1) != u"1")
+QString ExpiryDate(const OwnerRecord& owner) {
+    if (owner.limitType.mid(1, 1) != u"1")
         return kNoLimit + kNoLimit + kNoLimit;
-    const QDate date = QDate::fromString(owner.Edate, QStringLiteral("yyyy/M/d"));
+    const QDate date = QDate::fromString(owner.expiry, QStringLiteral("yyyy/M/d"));
     if (!date.isValid())
-        throw ConversionError(QStringLiteral("“%1”不是有效的日期").arg(owner.Edate));
+        throw ConversionError(QStringLiteral("“%1”不是有效的日期").arg(owner.expiry));
     return ByteToHex(static_cast<quint8>(date.day())) +
            ByteToHex(static_cast<quint8>(date.month())) +
            ByteToHex(static_cast<quint8>(date.year() % 100));
@@ -45,10 +43,11 @@ QString DateCheck(const QString& date) {
            ByteToHex(static_cast<quint8>(3 * (d % 32 + m % 32 + y % 32)));
 }
 
-QString Window(const Tuserinfo& owner) {
-    if (owner.sdflag != u"1")
+QString Window(const OwnerRecord& owner) {
+    if (owner.windowFlag != u"1")
         return QString(10, u'0');
-    return WeekdayByte(owner.cweek) + TimeOfDayBytes(owner.Stime) + TimeOfDayBytes(owner.Etime);
+    return WeekdayByte(owner.weekMask) + TimeOfDayBytes(owner.startTime) +
+           TimeOfDayBytes(owner.endTime);
 }
 
 QString ExpiryLine(const QString& slot3) {
@@ -83,8 +82,7 @@ QStringList TimeLines(const QString& slot3) {
             QStringLiteral("截止时间：%1时%2分").arg(dec(7), dec(6))};
 }
 
-QStringList HolderLines(const TDM4& db, const QString& cardNo) {
-    const std::optional<OwnerRecord> owner = findOwner(db, cardNo);
+QStringList HolderLines(const std::optional<OwnerRecord>& owner) {
     if (!owner)
         return {};
     return {QStringLiteral("业主姓名：") + owner->name, QStringLiteral("业主电话：") + owner->tel,
@@ -94,13 +92,10 @@ QStringList HolderLines(const TDM4& db, const QString& cardNo) {
 }
 
 // Floors 65 to 80 are on the card but not listed: only bytes 0 to 7 are shown.
-QStringList BuildingLines(const TDM4& db, const CardImage& image, int buildingSlot) {
-    const QString deviceByte = BytePair(image[0], 5 + buildingSlot);
-    if (deviceByte == u"FF")
-        return {};
-    const QString deviceNo = HexToDecText(deviceByte);
-    const std::optional<DeviceRecord> device = findDevice(db, DeviceKey::Number, deviceNo);
-    if (!device)
+QStringList BuildingLines(const CardImage& image, const std::optional<DeviceRecord>& device,
+                          int buildingSlot) {
+    const QString deviceNo = OwnerCardDevices(image)[buildingSlot];
+    if (deviceNo.isEmpty() || !device)
         return {};
     QString floors = QStringLiteral("可用楼层：");
     const QString& block = image[4 + buildingSlot];
@@ -116,13 +111,23 @@ QStringList BuildingLines(const TDM4& db, const CardImage& image, int buildingSl
 
 } // namespace
 
-CardImage BuildOwnerImage(const Tiniinfo& info, const OwnerCardInputs& inputs) {
-    const Tuserinfo& owner = inputs.owner;
-    QString slot0 = CardHeader(info, owner.CardNo, QStringLiteral("02"));
+BuildingDevices OwnerCardDevices(const CardImage& image) {
+    BuildingDevices devices;
+    for (int slot = 0; slot < kBuildingSlots; ++slot) {
+        const QString deviceByte = BytePair(image[0], 5 + slot).toUpper();
+        if (deviceByte != u"FF")
+            devices[slot] = HexToDecText(deviceByte);
+    }
+    return devices;
+}
+
+CardImage BuildOwnerImage(const CardSettings& info, const OwnerCardInputs& inputs) {
+    const OwnerRecord& owner = inputs.owner;
+    QString slot0 = CardHeader(info, owner.cardNo, QStringLiteral("02"));
     for (const QString& controlNo : inputs.devices)
         slot0 += DeviceByte(controlNo);
     const QString count =
-        owner.sftype.startsWith(u'1') ? DecToHex(owner.cishu, 4) : kNoLimit + kNoLimit;
+        owner.limitType.startsWith(u'1') ? DecToHex(owner.uses, 4) : kNoLimit + kNoLimit;
     slot0 = PadWithF(slot0, 30) + UseCountCheck(count);
 
     const QString date = ExpiryDate(owner);
@@ -132,21 +137,21 @@ CardImage BuildOwnerImage(const Tiniinfo& info, const OwnerCardInputs& inputs) {
     image[2] = image[1];
     image[3] = date + Window(owner) + QString(12, u'F') + DateCheck(date);
     for (int slot = 0; slot < kBuildingSlots; ++slot)
-        image[4 + slot] = PadWithF(FloorBitmap(owner.Ufloor[slot]), kBlockDigits);
+        image[4 + slot] = PadWithF(FloorBitmap(owner.floors[slot]), kBlockDigits);
     return image;
 }
 
-QStringList DescribeOwnerCard(const TDM4& db, const CardImage& image) {
+QStringList DescribeOwnerCard(const CardImage& image, const OwnerCardRecords& records) {
     const QString cardNo = CardNumberText(image);
     QStringList lines{QStringLiteral("读取的IC卡为：业主卡"),
                       QStringLiteral("IC卡编号为：") + cardNo,
                       QStringLiteral("小区编号为：") + QString::number(CommunityNumber(image))};
-    lines << HolderLines(db, cardNo);
+    lines << HolderLines(records.holder);
     const QString count = image[1].left(4);
     lines << QStringLiteral("卡中次数：") + (count == u"FBFB" ? QString() : HexToDecText(count));
     lines << ExpiryLine(image[3]) << WeekdayLine(image[3]) << TimeLines(image[3]);
     for (int slot = 0; slot < kBuildingSlots; ++slot)
-        lines << BuildingLines(db, image, slot);
+        lines << BuildingLines(image, records.devices[slot], slot);
     return lines;
 }
 

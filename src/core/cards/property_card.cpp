@@ -4,7 +4,7 @@
 
 namespace corvanta {
 
-CardImage BuildPropertyImage(const Tiniinfo& info, const QString& cardNo) {
+CardImage BuildPropertyImage(const CardSettings& info, const QString& cardNo) {
     return ImageWithFillerSlots(
         PadWithF(CardHeader(info, cardNo, QStringLiteral("03")), kBlockDigits));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QStringList>
 
 namespace corvanta {
 
 // The property card (type 03): the header and nothing else.
-CardImage BuildPropertyImage(const Tiniinfo& info, const QString& cardNo);
+CardImage BuildPropertyImage(const CardSettings& info, const QString& cardNo);
 
 // Two lines; nothing but the card number is shown.
 QStringList DescribePropertyCard(const CardImage& image);

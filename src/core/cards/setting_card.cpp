@@ -24,12 +24,12 @@ QString ClockBytes(const std::optional<QDateTime>& clock) {
 
 } // namespace
 
-CardImage BuildSettingImage(const Tiniinfo& info, const TDeviceinfo& device,
+CardImage BuildSettingImage(const CardSettings& info, const DeviceRecord& device,
                             const std::optional<QDateTime>& clock) {
-    return ImageWithFillerSlots(CardHeader(info, kSettingCardNo, QStringLiteral("01")) +
-                                DecToHex(device.ConNo, 2) + DecToHex(device.Con_sxtime, 2) +
-                                DecToHex(device.Con_dxtime, 2) + DecToHex(device.Con_kzqtime, 2) +
-                                DecToHex(device.Con_fkldtime, 2) + ClockBytes(clock));
+    return ImageWithFillerSlots(
+        CardHeader(info, kSettingCardNo, QStringLiteral("01")) + DecToHex(device.number, 2) +
+        DecToHex(device.manualResponse, 2) + DecToHex(device.automaticResponse, 2) +
+        DecToHex(device.actionResponse, 2) + DecToHex(device.visitorWait, 2) + ClockBytes(clock));
 }
 
 QStringList DescribeSettingCard(const CardImage& image) {

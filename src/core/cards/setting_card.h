@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/cards/device_record.h"
+#include "core/base/card_settings.h"
+#include "core/base/device_record.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -15,7 +15,7 @@ namespace corvanta {
 // day, weekday 0 = Sunday, hour, minute); FF bytes otherwise. Throws
 // ConversionError for a number that is not decimal or a clock that is not a
 // valid date and time.
-CardImage BuildSettingImage(const Tiniinfo& info, const TDeviceinfo& device,
+CardImage BuildSettingImage(const CardSettings& info, const DeviceRecord& device,
                             const std::optional<QDateTime>& clock);
 
 // Six lines: device number and the four times; the clock is not shown.

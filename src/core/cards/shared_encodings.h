@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/base/record_limits.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace corvanta {
 
-inline constexpr int kFloorCount = 80;
 // The boxes of a floor check list, box n-1 for floor n.
 using FloorTicks = std::array<bool, kFloorCount>;
 // The boxes of a weekday check list in the system's order: Sunday, Saturday,

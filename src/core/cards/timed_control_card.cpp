@@ -6,7 +6,7 @@
 
 namespace corvanta {
 
-CardImage BuildTimedControlImage(const Tiniinfo& info, const TimedControlState& state) {
+CardImage BuildTimedControlImage(const CardSettings& info, const TimedControlState& state) {
     if (state.mode == TimedControlState::Mode::NotChosen)
         throw CardRefusal(QStringLiteral("请选择“设置”或“解除设置”！"));
     const QString mode =

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/cards/shared_encodings.h"
 #include "core/reader/card_image.h"
-#include "core/store/tiniinfo.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ struct TimedControlState {
 // and the bitmap of the ticked floors in slot 1. Throws CardRefusal when
 // neither "设置" nor "解除设置" is chosen, since the controller could not tell
 // what to do; ConversionError for a time that does not parse.
-CardImage BuildTimedControlImage(const Tiniinfo& info, const TimedControlState& state);
+CardImage BuildTimedControlImage(const CardSettings& info, const TimedControlState& state);
 
 // Card line, weekdays (Sunday first), start and end time, floor lines.
 QStringList DescribeTimedControlCard(const CardImage& image);

@@ -9,4 +9,8 @@ namespace corvanta {
 // and by the reader-port scan.
 inline QString ReaderPortFolder;
 
+// The folder where ports are named: "ports" beside the database file, or in
+// the working directory for a database on a server.
+QString DefaultPortFolder(const QString& databasePath);
+
 } // namespace corvanta

@@ -24,10 +24,10 @@ bool isSectorRange(const QString& first, const QString& last) {
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,2}")));
     if (!digits.match(first).hasMatch() || !digits.match(last).hasMatch())
         return false;
-    Tiniinfo config;
-    config.ComPort = QStringLiteral("COM1");
-    config.sSec = first;
-    config.eSec = last;
+    CardSettings config;
+    config.port = QStringLiteral("COM1");
+    config.firstSector = first;
+    config.lastSector = last;
     try {
         TransferRangeOf(config);
         return true;
@@ -45,17 +45,17 @@ bool isKeyCode(const QString& text) {
 } // namespace
 
 QString factorySettingsRefusal(const FactorySettings& settings) {
-    if (!isCommunityNumber(settings.xqno))
+    if (!isCommunityNumber(settings.communityNumber))
         return QStringLiteral("小区编号必须是0到65535之间的整数!");
-    if (!isSectorRange(settings.sSec, settings.eSec))
+    if (!isSectorRange(settings.firstSector, settings.lastSector))
         return QStringLiteral("开始扇区和截止扇区必须在1到15之间，开始扇区不大于截止扇区，"
                               "且最多5个扇区!");
-    if (!isKeyCode(settings.sysp))
+    if (!isKeyCode(settings.keyCode))
         return QStringLiteral("密码标识必须是1到6位十六进制数字!");
     return QString();
 }
 
-std::optional<FactorySettings> loadFactorySettings(const TDM4& db) {
+std::optional<FactorySettings> loadFactorySettings(const CardStore& db) {
     const std::optional<ConfigRecord> config = loadConfigRecord(db);
     if (!config)
         return std::nullopt;
@@ -63,31 +63,31 @@ std::optional<FactorySettings> loadFactorySettings(const TDM4& db) {
                            config->keyCode};
 }
 
-void storeFactorySettings(TDM4& db, const FactorySettings& settings) {
+void storeFactorySettings(CardStore& db, const FactorySettings& settings) {
     changeConfigRecord(db, [&](ConfigRecord& config) {
-        config.communityNo = settings.xqno;
-        config.firstSector = settings.sSec;
-        config.lastSector = settings.eSec;
-        config.keyCode = settings.sysp;
+        config.communityNo = settings.communityNumber;
+        config.firstSector = settings.firstSector;
+        config.lastSector = settings.lastSector;
+        config.keyCode = settings.keyCode;
     });
 }
 
-QString loadPortName(const TDM4& db) {
+QString loadPortName(const CardStore& db) {
     const std::optional<ConfigRecord> config = loadConfigRecord(db);
     return config ? config->port : QString();
 }
 
-void savePortName(TDM4& db, const QString& portName) {
+void savePortName(CardStore& db, const QString& portName) {
     changeConfigRecord(db, [&](ConfigRecord& config) { config.port = portName; });
 }
 
-bool loadVerifyAfterWrite(const TDM4& db) {
-    Tiniinfo config;
+bool loadVerifyAfterWrite(const CardStore& db) {
+    CardSettings config;
     LoadConfig(db, config);
     return config.verifyAfterWrite;
 }
 
-void saveVerifyAfterWrite(TDM4& db, bool verify) {
+void saveVerifyAfterWrite(CardStore& db, bool verify) {
     changeConfigRecord(db, [&](ConfigRecord& config) {
         config.verifyAfterWrite = verify ? QStringLiteral("1") : QStringLiteral("0");
     });

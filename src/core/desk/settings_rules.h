@@ -5,14 +5,14 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // The settings the factory settings window edits, as typed.
 struct FactorySettings {
-    QString xqno; // community number
-    QString sSec; // first card sector
-    QString eSec; // last card sector
-    QString sysp; // card key code
+    QString communityNumber;
+    QString firstSector;
+    QString lastSector;
+    QString keyCode; // hexadecimal digits
 };
 
 // Why the values cannot be stored, naming the field; empty when they can. The
@@ -22,18 +22,18 @@ struct FactorySettings {
 QString factorySettingsRefusal(const FactorySettings& settings);
 
 // The stored settings; none without a settings row.
-std::optional<FactorySettings> loadFactorySettings(const TDM4& db);
+std::optional<FactorySettings> loadFactorySettings(const CardStore& db);
 // Stores the values into the settings row, adding the row when there is none.
-void storeFactorySettings(TDM4& db, const FactorySettings& settings);
+void storeFactorySettings(CardStore& db, const FactorySettings& settings);
 
 // The reader's port of the settings row; empty without a row.
-QString loadPortName(const TDM4& db);
+QString loadPortName(const CardStore& db);
 // Stores the reader's port, adding the settings row when there is none.
-void savePortName(TDM4& db, const QString& portName);
+void savePortName(CardStore& db, const QString& portName);
 
 // "写卡后校验": whether every written card is read back and compared; on
 // without a row, as in a new database.
-bool loadVerifyAfterWrite(const TDM4& db);
-void saveVerifyAfterWrite(TDM4& db, bool verify);
+bool loadVerifyAfterWrite(const CardStore& db);
+void saveVerifyAfterWrite(CardStore& db, bool verify);
 
 } // namespace corvanta

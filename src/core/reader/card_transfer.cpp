@@ -61,7 +61,7 @@ WriteCheck readBack(ReaderTransport& port, const TransferRange& range, const Car
     return WriteCheck::Matched;
 }
 
-TransferResult writeOnPort(ReaderTransport& port, const Tiniinfo& config,
+TransferResult writeOnPort(ReaderTransport& port, const CardSettings& config,
                            const TransferRange& range, CardImage& image, const ProgressSink& report,
                            WriteCheck* check, const CardFoundSink& cardFound) {
     if (port.OpenPort(range.port) != PortOpened)
@@ -82,7 +82,7 @@ TransferResult writeOnPort(ReaderTransport& port, const Tiniinfo& config,
 
     if (cardFound)
         cardFound(serialText);
-    LoadKey(port, config.pwss);
+    LoadKey(port, config.keyCode);
     bool failed = false;
     for (int sector = range.firstSector; sector <= range.lastSector; ++sector) {
         const int k = sector - range.firstSector;
@@ -119,8 +119,8 @@ struct SlotBlock {
 // Reads the blocks into their slots. Once a reply has not come in time, a
 // later reply may be that late one: such a block is not stored but returned,
 // to be read again.
-QList<SlotBlock> readBlocks(ReaderTransport& port, const QList<SlotBlock>& blocks, TCinfo& info,
-                            bool& failed) {
+QList<SlotBlock> readBlocks(ReaderTransport& port, const QList<SlotBlock>& blocks,
+                            CardReading& info, bool& failed) {
     QList<SlotBlock> unsure;
     bool replyMayBeLate = false;
     for (const SlotBlock& wanted : blocks) {
@@ -132,21 +132,21 @@ QList<SlotBlock> readBlocks(ReaderTransport& port, const QList<SlotBlock>& block
         } else if (replyMayBeLate) {
             unsure.append(wanted);
         } else {
-            info.cinfo[wanted.slot] = BytesToHex(data);
+            info.image[wanted.slot] = BytesToHex(data);
         }
     }
     return unsure;
 }
 
-TransferResult readOnPort(ReaderTransport& port, const Tiniinfo& config, const TransferRange& range,
-                          TCinfo& info, const LineSink& say) {
+TransferResult readOnPort(ReaderTransport& port, const CardSettings& config,
+                          const TransferRange& range, CardReading& info, const LineSink& say) {
     if (port.OpenPort(range.port) != PortOpened) {
         say(QStringLiteral("串口【%1】打开失败").arg(range.port));
         return PortNotOpened;
     }
     say(QStringLiteral("串口【%1】打开成功").arg(range.port));
     port.WaitMs(kPauseAfterOpenForReadMs);
-    LoadKey(port, config.pwss);
+    LoadKey(port, config.keyCode);
     CardSerial serial{};
     if (askCardSerial(port, serial) == SerialOutcome::Failed)
         return NoCard;
@@ -173,7 +173,7 @@ TransferResult readOnPort(ReaderTransport& port, const Tiniinfo& config, const T
 
 } // namespace
 
-TransferResult WriteCardImage(ReaderTransport& port, const Tiniinfo& config, CardImage image,
+TransferResult WriteCardImage(ReaderTransport& port, const CardSettings& config, CardImage image,
                               const ProgressSink& progress, WriteCheck* check,
                               const CardFoundSink& cardFound) {
     const TransferRange range = TransferRangeOf(config);
@@ -187,12 +187,12 @@ TransferResult WriteCardImage(ReaderTransport& port, const Tiniinfo& config, Car
     return result;
 }
 
-void ReadCardImage(ReaderTransport& port, const Tiniinfo& config, TCinfo& info,
+void ReadCardImage(ReaderTransport& port, const CardSettings& config, CardReading& info,
                    const LineSink& lines) {
     const TransferRange range = TransferRangeOf(config);
     const LineSink say = lines ? lines : [](const QString&) {};
     info.serial.clear();
-    info.cerror = readOnPort(port, config, range, info, say);
+    info.result = readOnPort(port, config, range, info, say);
     port.ClosePort();
 }
 

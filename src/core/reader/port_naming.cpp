@@ -1,7 +1,6 @@
 #include "core/reader/port_naming.h"
 
 #include "core/reader/codecs.h"
-#include "core/store/database_address.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,13 +18,6 @@ int PortNumberFromName(const QString& comPort) {
         throw ConversionError(
             QStringLiteral("读写器串口“%1”无效：应为 COM 加端口号，如 COM3").arg(comPort));
     return n;
-}
-
-QString DefaultPortFolder(const QString& databasePath) {
-    // A server database has no folder on this machine to stand beside.
-    if (readDatabaseAddress(databasePath).address.engine == DatabaseEngine::Server)
-        return QDir::current().filePath(QStringLiteral("ports"));
-    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("ports"));
 }
 
 QString SerialDevicePath(int n, const QString& portFolder) {

@@ -8,10 +8,6 @@ namespace corvanta {
 // Throws ConversionError for any other text, before a port is touched.
 int PortNumberFromName(const QString& comPort);
 
-// The folder where ports are named: "ports" beside the database file, or in
-// the working directory for a database on a server.
-QString DefaultPortFolder(const QString& databasePath);
-
 // The device that port number n opens. On Windows "COMn". Elsewhere
 // <portFolder>/comn when that entry exists (a link to the device, which is how
 // a USB reader or the reader simulator is given a port number), otherwise the

@@ -17,9 +17,9 @@ int sectorNumber(const QString& text) {
 
 } // namespace
 
-TransferRange TransferRangeOf(const Tiniinfo& config) {
-    const TransferRange range{PortNumberFromName(config.ComPort), sectorNumber(config.sSec),
-                              sectorNumber(config.eSec)};
+TransferRange TransferRangeOf(const CardSettings& config) {
+    const TransferRange range{PortNumberFromName(config.port), sectorNumber(config.firstSector),
+                              sectorNumber(config.lastSector)};
     const bool fits = range.firstSector >= 1 && range.lastSector <= kLastCardSector &&
                       range.firstSector <= range.lastSector &&
                       range.lastSector - range.firstSector < kMaxTransferSectors;

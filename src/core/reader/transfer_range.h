@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tiniinfo.h"
+#include "core/base/card_settings.h"
 
 namespace corvanta {
 
@@ -17,6 +17,6 @@ struct TransferRange {
 // Throws ConversionError when ComPort is not "COMn" or the sectors are not a
 // range of one to five sectors within 1..15: such a range would write past the
 // image or onto sectors the card does not have.
-TransferRange TransferRangeOf(const Tiniinfo& config);
+TransferRange TransferRangeOf(const CardSettings& config);
 
 } // namespace corvanta

@@ -4,7 +4,7 @@
 
 namespace corvanta {
 
-BuildingOwners ownersOfBuilding(const TDM4& db, const QString& buildingName) {
+BuildingOwners ownersOfBuilding(const CardStore& db, const QString& buildingName) {
     BuildingOwners owners;
     for (const OwnerSummary& owner : ownersNamingBuilding(db, buildingName)) {
         const BlacklistEntry entry{owner.cardNo, owner.name};
@@ -16,7 +16,7 @@ BuildingOwners ownersOfBuilding(const TDM4& db, const QString& buildingName) {
     return owners;
 }
 
-QList<BlacklistEntry> searchOwnersInService(const TDM4& db, const QString& condition,
+QList<BlacklistEntry> searchOwnersInService(const CardStore& db, const QString& condition,
                                             const QString& text, const QString& buildingName) {
     QList<BlacklistEntry> found;
     const std::optional<OwnerKey> key = ownerKeyNamed(condition);
@@ -35,7 +35,8 @@ QString movedCaption(const BlacklistEntry& owner) {
     return owner.cardNo + QStringLiteral("  ") + owner.name;
 }
 
-void storeBlacklistStates(TDM4& db, const QStringList& inService, const QStringList& blacklisted) {
+void storeBlacklistStates(CardStore& db, const QStringList& inService,
+                          const QStringList& blacklisted) {
     db.transaction([&] {
         setOwnersInService(db, inService, QStringLiteral("1"));
         setOwnersInService(db, blacklisted, QStringLiteral("0"));

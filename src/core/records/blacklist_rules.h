@@ -6,7 +6,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // An owner in one of the blacklist tab's two lists.
 struct BlacklistEntry {
@@ -23,13 +23,13 @@ struct BuildingOwners {
 
 // The owners naming the building in any of their eight slots, each once, in
 // table order.
-BuildingOwners ownersOfBuilding(const TDM4& db, const QString& buildingName);
+BuildingOwners ownersOfBuilding(const CardStore& db, const QString& buildingName);
 
 // The owners in service of the building whose column, chosen by the
 // condition's caption ("卡号", "姓名", "住址"), equals text exactly. Any other
 // condition ("设备" among them) finds nobody: the building already restricts
 // the search.
-QList<BlacklistEntry> searchOwnersInService(const TDM4& db, const QString& condition,
+QList<BlacklistEntry> searchOwnersInService(const CardStore& db, const QString& condition,
                                             const QString& text, const QString& buildingName);
 
 // The caption of an entry of a building's split: the card number padded to six
@@ -41,6 +41,7 @@ QString movedCaption(const BlacklistEntry& owner);
 // Stores what the two lists show, all or none: `注销` "1" for the owners in
 // service, "0" for the blacklisted ones. Card numbers without a row are passed
 // over. Throws StoreError on a database failure, having stored nothing.
-void storeBlacklistStates(TDM4& db, const QStringList& inService, const QStringList& blacklisted);
+void storeBlacklistStates(CardStore& db, const QStringList& inService,
+                          const QStringList& blacklisted);
 
 } // namespace corvanta

@@ -4,9 +4,9 @@
 #include "core/cards/card_integrity.h"
 #include "core/cards/card_refusal.h"
 #include "core/cards/owner_card.h"
-#include "core/cards/owner_record.h"
 #include "core/reader/codecs.h"
 #include "core/records/card_log.h"
+#include "core/records/card_lookups.h"
 #include "core/records/owner_rules.h"
 #include "core/store/property_card_table.h"
 
@@ -60,14 +60,15 @@ CardImage AsWritten(const CardImage& image) {
 
 // The owner whose card this is, with the number as stored: an owner window or
 // an import may have kept it with leading zeros. The plain number comes first.
-std::optional<OwnerRecord> findOwnerOfCard(const TDM4& db, const QString& number) {
+std::optional<OwnerRecord> findOwnerOfCard(const CardStore& db, const QString& number) {
     for (QString cardNo = number; cardNo.size() <= kOwnerCardNoDigits; cardNo.prepend(u'0'))
         if (auto owner = findOwner(db, cardNo))
             return owner;
     return std::nullopt;
 }
 
-QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardImage& card) {
+QStringList CompareOwnerCard(const CardStore& db, const CardSettings& config,
+                             const CardImage& card) {
     const std::optional<OwnerRecord> owner = findOwnerOfCard(db, CardNumberText(card));
     if (!owner)
         return {text::kOwnerUnknown};
@@ -88,7 +89,7 @@ QStringList CompareOwnerCard(const TDM4& db, const Tiniinfo& config, const CardI
     return lines;
 }
 
-QStringList ComparePropertyCard(const TDM4& db, const CardImage& card) {
+QStringList ComparePropertyCard(const CardStore& db, const CardImage& card) {
     const std::optional<PropertyCardRecord> row = findPropertyCard(db, CardNumberText(card));
     if (!row)
         return {text::kPropertyUnknown};
@@ -98,7 +99,7 @@ QStringList ComparePropertyCard(const TDM4& db, const CardImage& card) {
 
 } // namespace
 
-QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
+QStringList CompareCardWithRecord(const CardStore& db, const CardSettings& config,
                                   const CardImage& readImage) {
     CardImage card;
     for (int slot = 0; slot < kImageSlots; ++slot)
@@ -118,8 +119,8 @@ QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
     return {};
 }
 
-QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage,
-                               const QString& serial) {
+QStringList ReadCardCheckLines(const CardStore& db, const CardSettings& config,
+                               const CardImage& readImage, const QString& serial) {
     QStringList lines;
     if (LastWriteUnfinished(db, serial))
         lines << kUnfinishedWriteWarning;

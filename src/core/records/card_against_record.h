@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
 #include "core/records/record_check_texts.h"
-#include "core/store/tdm4.h"
-#include "core/store/tiniinfo.h"
+#include "core/store/card_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,7 +15,7 @@ namespace corvanta {
 // current row would give now; a property card with its row's cancellation
 // state. Other card types, and a card whose first block was not read, give no
 // line. Throws StoreError when the database cannot be read.
-QStringList CompareCardWithRecord(const TDM4& db, const Tiniinfo& config,
+QStringList CompareCardWithRecord(const CardStore& db, const CardSettings& config,
                                   const CardImage& readImage);
 
 inline const QString kUnfinishedWriteWarning =
@@ -27,7 +27,7 @@ inline const QString kUnfinishedWriteWarning =
 // whatever its blocks hold; the damaged-card warning when the card is not
 // whole (CheckCardIntegrity, with the serial number); then the lines of
 // CompareCardWithRecord.
-QStringList ReadCardCheckLines(const TDM4& db, const Tiniinfo& config, const CardImage& readImage,
-                               const QString& serial);
+QStringList ReadCardCheckLines(const CardStore& db, const CardSettings& config,
+                               const CardImage& readImage, const QString& serial);
 
 } // namespace corvanta

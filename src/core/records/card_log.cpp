@@ -1,8 +1,8 @@
 #include "core/records/card_log.h"
 
+#include "core/base/clock.h"
 #include "core/cards/card_header.h"
 #include "core/reader/codecs.h"
-#include "core/store/clock.h"
 
 #include <QRegularExpression>
 
@@ -98,7 +98,7 @@ CardLogEntry WriteStartedEntry(const QString& command, const QString& operatorNa
     return entry;
 }
 
-bool LastWriteUnfinished(const TDM4& db, const QString& serial) {
+bool LastWriteUnfinished(const CardStore& db, const QString& serial) {
     if (serial.isEmpty())
         return false;
     // A write's row says what reading the card back showed; a read's says nothing.
@@ -110,17 +110,17 @@ bool LastWriteUnfinished(const TDM4& db, const QString& serial) {
     return last->result != QString::number(TransferOk) || !good;
 }
 
-QString AppendCardLog(TDM4& db, const CardLogEntry& entry) {
+QString AppendCardLog(CardStore& db, const CardLogEntry& entry) {
     return appendCardLogRecord(db, entry);
 }
 
-void EndCardLog(TDM4& db, const QString& startedRow, const CardLogEntry& entry) {
+void EndCardLog(CardStore& db, const QString& startedRow, const CardLogEntry& entry) {
     if (startedRow.isEmpty() ||
         completeCardLogRecord(db, startedRow, entry.result, entry.check) == 0)
         AppendCardLog(db, entry);
 }
 
-QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter) {
+QList<CardLogEntry> LoadCardLog(const CardStore& db, const CardLogFilter& filter) {
     CardLogSelection selection;
     // The log keeps the number the card carries; an owner's number may
     // have been typed with leading zeros.

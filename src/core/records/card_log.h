@@ -11,7 +11,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // One row of the card log: a card command that reached the reader.
 using CardLogEntry = CardLogRecord;
@@ -36,17 +36,17 @@ CardLogEntry WriteStartedEntry(const QString& command, const QString& operatorNa
 // True when the last write logged for the card of this serial number did not
 // end in success: it never ended, it failed, or the card did not read back as
 // written. False for a card no write has been logged for.
-bool LastWriteUnfinished(const TDM4& db, const QString& serial);
+bool LastWriteUnfinished(const CardStore& db, const QString& serial);
 
 // Adds the row at the end of the log and returns its id. A row is never
 // changed afterwards, but for the row a write began, which EndCardLog
 // completes once.
-QString AppendCardLog(TDM4& db, const CardLogEntry& entry);
+QString AppendCardLog(CardStore& db, const CardLogEntry& entry);
 
 // Logs how a card command ended: completes the row its write began (the id
 // AppendCardLog gave for its WriteStartedEntry) with the result and the
 // check, or adds the row when none was begun or it is not there.
-void EndCardLog(TDM4& db, const QString& startedRow, const CardLogEntry& entry);
+void EndCardLog(CardStore& db, const QString& startedRow, const CardLogEntry& entry);
 
 // Which rows to show: a field left empty (an invalid date) does not filter.
 struct CardLogFilter {
@@ -57,7 +57,7 @@ struct CardLogFilter {
 };
 
 // The rows that pass the filter, newest first.
-QList<CardLogEntry> LoadCardLog(const TDM4& db, const CardLogFilter& filter = {});
+QList<CardLogEntry> LoadCardLog(const CardStore& db, const CardLogFilter& filter = {});
 
 // The log's column captions, in the order of the entry's fields.
 QStringList CardLogCaptions();

@@ -22,10 +22,10 @@ DeviceRecord deviceRecord(const DeviceFields& device) {
     return {QString(),
             device.ControlNo,
             device.ControlName,
-            QString::number(device.sxtime),
-            QString::number(device.dxtime),
-            QString::number(device.kzqtime),
-            QString::number(device.fkldtime)};
+            QString::number(device.manualResponse),
+            QString::number(device.automaticResponse),
+            QString::number(device.actionResponse),
+            QString::number(device.visitorWait)};
 }
 
 QString deviceSaveWarning(DeviceSave outcome) {
@@ -47,7 +47,7 @@ QString deviceSaveWarning(DeviceSave outcome) {
     return QString();
 }
 
-QString suggestDeviceNo(const TDM4& db) {
+QString suggestDeviceNo(const CardStore& db) {
     return suggestNumber(deviceCount(db), kDeviceSuggestionLimit,
                          [&] { return deviceNumbers(db); });
 }
@@ -61,7 +61,7 @@ bool isDeviceSeconds(QStringView text, int last) {
     return isDigits(text, 1, 3) && text.toInt() >= kFirstDeviceSeconds && text.toInt() <= last;
 }
 
-DeviceSave addDevice(TDM4& db, const DeviceFields& device) {
+DeviceSave addDevice(CardStore& db, const DeviceFields& device) {
     if (device.ControlName.isEmpty())
         return DeviceSave::NameEmpty;
     DeviceSave outcome = DeviceSave::Saved;
@@ -83,7 +83,7 @@ DeviceSave addDevice(TDM4& db, const DeviceFields& device) {
     return outcome;
 }
 
-DeviceSave modifyDevice(TDM4& db, const DeviceFields& device) {
+DeviceSave modifyDevice(CardStore& db, const DeviceFields& device) {
     if (const DeviceSave check = checkNumber(device.ControlNo); check != DeviceSave::Saved)
         return check;
     DeviceSave outcome = DeviceSave::Saved;
@@ -94,7 +94,7 @@ DeviceSave modifyDevice(TDM4& db, const DeviceFields& device) {
     return outcome;
 }
 
-std::optional<DeviceFields> loadDevice(const TDM4& db, const QString& buildingName) {
+std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& buildingName) {
     const std::optional<DeviceRecord> device = findDevice(db, DeviceKey::Name, buildingName);
     if (!device)
         return std::nullopt;
@@ -106,11 +106,12 @@ std::optional<DeviceFields> loadDevice(const TDM4& db, const QString& buildingNa
                         device->visitorWait.toInt()};
 }
 
-bool deleteDevice(TDM4& db, const QString& buildingName) {
+bool deleteDevice(CardStore& db, const QString& buildingName) {
     return removeDevice(db, buildingName) > 0;
 }
 
-std::optional<QString> searchDevice(const TDM4& db, DeviceSearch condition, const QString& text) {
+std::optional<QString> searchDevice(const CardStore& db, DeviceSearch condition,
+                                    const QString& text) {
     const std::optional<DeviceRecord> device = findDevice(
         db, condition == DeviceSearch::ByBuildingName ? DeviceKey::Name : DeviceKey::Number, text);
     if (!device)

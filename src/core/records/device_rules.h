@@ -1,24 +1,24 @@
 #pragma once
 
+#include "core/base/record_limits.h"
+#include "core/store/card_store.h"
 #include "core/store/device_table.h"
-#include "core/store/record_limits.h"
-#include "core/store/tdm4.h"
 
 #include <QString>
 #include <optional>
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // One row of `controlinfo` as the device windows edit it.
 struct DeviceFields {
     QString ControlNo;
     QString ControlName;
-    int sxtime = 5;
-    int dxtime = 1;
-    int kzqtime = 5;
-    int fkldtime = 120;
+    int manualResponse = 5;
+    int automaticResponse = 1;
+    int actionResponse = 5;
+    int visitorWait = 120;
 };
 
 enum class DeviceSave {
@@ -36,7 +36,7 @@ enum class DeviceSearch { ByBuildingName, ByDeviceNo };
 // which show nothing.
 QString deviceSaveWarning(DeviceSave outcome);
 
-QString suggestDeviceNo(const TDM4& db);
+QString suggestDeviceNo(const CardStore& db);
 
 // The row a save stores for the device; a new device of the add window, whose
 // times start at the defaults above, is deviceRecord(DeviceFields{}).
@@ -49,13 +49,14 @@ bool isDeviceSeconds(QStringView text, int last);
 
 // Checks and appends in one transaction, so a name taken meanwhile is refused
 // rather than stored twice. Throws StoreError on a database failure.
-DeviceSave addDevice(TDM4& db, const DeviceFields& device);
+DeviceSave addDevice(CardStore& db, const DeviceFields& device);
 // Changes the number and the times of the device named device.ControlName.
-DeviceSave modifyDevice(TDM4& db, const DeviceFields& device);
-std::optional<DeviceFields> loadDevice(const TDM4& db, const QString& buildingName);
+DeviceSave modifyDevice(CardStore& db, const DeviceFields& device);
+std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& buildingName);
 // False when no device has that name. Owners naming the building keep it.
-bool deleteDevice(TDM4& db, const QString& buildingName);
+bool deleteDevice(CardStore& db, const QString& buildingName);
 // The building name of the first device in table order whose column equals text.
-std::optional<QString> searchDevice(const TDM4& db, DeviceSearch condition, const QString& text);
+std::optional<QString> searchDevice(const CardStore& db, DeviceSearch condition,
+                                    const QString& text);
 
 } // namespace corvanta

@@ -14,25 +14,25 @@ QString cancelledInWords(const QString& state) {
     return QString();
 }
 
-QList<QStringList> ownerListEntries(const TDM4& db) {
+QList<QStringList> ownerListEntries(const CardStore& db) {
     return ownerListRows(db);
 }
 
-QList<QStringList> propertyListEntries(const TDM4& db) {
+QList<QStringList> propertyListEntries(const CardStore& db) {
     QList<QStringList> entries;
     for (const PropertyCardRecord& card : allPropertyCards(db))
         entries << propertyListEntry(card);
     return entries;
 }
 
-QStringList deviceNames(const TDM4& db) {
+QStringList deviceNames(const CardStore& db) {
     QStringList names;
     for (const DeviceRecord& device : allDevices(db))
         names << device.name;
     return names;
 }
 
-QList<QStringList> deviceEntries(const TDM4& db) {
+QList<QStringList> deviceEntries(const CardStore& db) {
     QList<QStringList> entries;
     for (const DeviceRecord& device : allDevices(db))
         entries << QStringList{device.number, device.name};

@@ -41,7 +41,7 @@ QStringList limitLines(const OwnerRecord& owner) {
 
 } // namespace
 
-std::optional<OwnerDetails> ownerDetails(const TDM4& db, const QString& cardNo) {
+std::optional<OwnerDetails> ownerDetails(const CardStore& db, const QString& cardNo) {
     const std::optional<OwnerRecord> owner = findOwner(db, cardNo.trimmed());
     if (!owner)
         return std::nullopt;

@@ -7,7 +7,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // What the owner tab's details panel shows for one owner.
 struct OwnerDetails {
@@ -18,7 +18,7 @@ struct OwnerDetails {
 
 // The details of the owner whose 卡号 equals the trimmed card number; nothing
 // when there is no such owner.
-std::optional<OwnerDetails> ownerDetails(const TDM4& db, const QString& cardNo);
+std::optional<OwnerDetails> ownerDetails(const CardStore& db, const QString& cardNo);
 
 // `lclb`: "n层" for every allowed floor n, ascending.
 QStringList floorItems(const QString& floors);

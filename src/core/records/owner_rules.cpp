@@ -1,9 +1,9 @@
 #include "core/records/owner_rules.h"
 
+#include "core/base/clock.h"
 #include "core/records/shared_card_numbers.h"
 #include "core/records/suggested_number.h"
 #include "core/records/whole_numbers.h"
-#include "core/store/clock.h"
 #include "core/store/owner_table.h"
 
 namespace corvanta {
@@ -39,19 +39,19 @@ OwnerRecord ownerRecord(const OwnerFields& owner) {
     record.remark = owner.remark;
     // A free slot has no floors, whatever the window's copy of it holds.
     for (int slot = 0; slot < kBuildingSlots; ++slot) {
-        record.buildings[slot] = owner.buildings.devname[slot];
+        record.buildings[slot] = owner.buildings.names[slot];
         if (!record.buildings[slot].isEmpty())
-            record.floors[slot] = owner.buildings.devlc[slot];
+            record.floors[slot] = owner.buildings.floors[slot];
     }
     return record;
 }
 
-QString suggestOwnerCardNo(const TDM4& db) {
+QString suggestOwnerCardNo(const CardStore& db) {
     return suggestNumber(ownerCount(db), kOwnerSuggestionLimit,
                          [&] { return ownerCardNumbers(db); });
 }
 
-CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo) {
+CardNoCheck checkNewCardNo(const CardStore& db, const QString& cardNo) {
     if (cardNo.isEmpty())
         return CardNoCheck::Empty;
     if (ownerCardNumberTaken(db, cardNo))
@@ -87,7 +87,7 @@ QString cardNoWarning(CardNoCheck check) {
     return QString();
 }
 
-OwnerSave addOwner(TDM4& db, const OwnerFields& owner) {
+OwnerSave addOwner(CardStore& db, const OwnerFields& owner) {
     if (owner.buildings.usedCount() == 0)
         return OwnerSave::NoBuilding;
     OwnerSave outcome = OwnerSave::Saved;
@@ -106,7 +106,7 @@ OwnerSave addOwner(TDM4& db, const OwnerFields& owner) {
     return outcome;
 }
 
-OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner) {
+OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner) {
     if (owner.buildings.usedCount() == 0)
         return OwnerSave::NoBuilding;
     OwnerRecord record = ownerRecord(owner);
@@ -123,7 +123,7 @@ OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner) {
     return outcome;
 }
 
-std::optional<OwnerFields> loadOwner(const TDM4& db, const QString& cardNo) {
+std::optional<OwnerFields> loadOwner(const CardStore& db, const QString& cardNo) {
     const std::optional<OwnerRecord> record = findOwner(db, cardNo.trimmed());
     if (!record)
         return std::nullopt;
@@ -145,13 +145,13 @@ std::optional<OwnerFields> loadOwner(const TDM4& db, const QString& cardNo) {
         // A free slot has no floors, whatever its floor column still holds.
         if (record->buildings[slot].isEmpty())
             continue;
-        owner.buildings.devname[slot] = record->buildings[slot];
-        owner.buildings.devlc[slot] = record->floors[slot];
+        owner.buildings.names[slot] = record->buildings[slot];
+        owner.buildings.floors[slot] = record->floors[slot];
     }
     return owner;
 }
 
-bool deleteOwner(TDM4& db, const QString& cardNo) {
+bool deleteOwner(CardStore& db, const QString& cardNo) {
     return removeOwner(db, cardNo.trimmed()) > 0;
 }
 

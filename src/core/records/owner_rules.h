@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/records/building_slots.h"
+#include "core/base/building_slots.h"
+#include "core/base/record_limits.h"
 #include "core/store/owner_table.h"
-#include "core/store/record_limits.h"
 
 #include <QString>
 #include <optional>
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // An owner as the add and modify windows edit it. Limits that are off keep
 // whatever the fields hold; saving writes the "off" values instead.
@@ -27,7 +27,7 @@ struct OwnerFields {
     QString startTime; // HH:mm:ss
     QString endTime;
     QString remark;
-    Tlsdev buildings;
+    BuildingSlots buildings;
 };
 
 enum class CardNoCheck { Ok, Empty, Taken, Placeholder, TooLarge };
@@ -38,9 +38,9 @@ inline QString cardNoPlaceholder() {
     return QStringLiteral("1-65000");
 }
 
-QString suggestOwnerCardNo(const TDM4& db);
+QString suggestOwnerCardNo(const CardStore& db);
 // The tests of "下一步" in their order; the first that fails decides.
-CardNoCheck checkNewCardNo(const TDM4& db, const QString& cardNo);
+CardNoCheck checkNewCardNo(const CardStore& db, const QString& cardNo);
 // The tests of the number alone, without the table: empty, not a whole
 // number of at most kOwnerCardNoDigits digits (the hint included), above
 // kLastOwnerCardNo. The import checks a file's numbers with it too.
@@ -57,12 +57,12 @@ OwnerRecord ownerRecord(const OwnerFields& owner);
 // Appends the owner with the buildings of its used slots only; refuses an
 // owner without buildings and a card number taken meanwhile. One transaction;
 // throws StoreError on a database failure.
-OwnerSave addOwner(TDM4& db, const OwnerFields& owner);
+OwnerSave addOwner(CardStore& db, const OwnerFields& owner);
 // Rewrites the owner's row, all eight slots included, and puts it back in
 // service; refuses (CardTaken) while another owner's number is the same.
-OwnerSave modifyOwner(TDM4& db, const OwnerFields& owner);
+OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner);
 // The owner whose 卡号 equals the trimmed card number.
-std::optional<OwnerFields> loadOwner(const TDM4& db, const QString& cardNo);
-bool deleteOwner(TDM4& db, const QString& cardNo);
+std::optional<OwnerFields> loadOwner(const CardStore& db, const QString& cardNo);
+bool deleteOwner(CardStore& db, const QString& cardNo);
 
 } // namespace corvanta

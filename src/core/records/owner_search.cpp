@@ -4,7 +4,8 @@
 
 namespace corvanta {
 
-QList<QStringList> searchOwners(const TDM4& db, const QString& condition, const QString& text) {
+QList<QStringList> searchOwners(const CardStore& db, const QString& condition,
+                                const QString& text) {
     const std::optional<OwnerKey> key = ownerKeyNamed(condition);
     if (!key)
         return {};

@@ -56,7 +56,7 @@ PropertyCardRecord newPropertyCard(const PropertyFields& card) {
     return stored;
 }
 
-PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
+PropertySave addPropertyCard(CardStore& db, const PropertyFields& card) {
     if (card.cardNo == propertyCardNoPlaceholder())
         return PropertySave::Placeholder;
     if (!isPropertyCardNo(card.cardNo))
@@ -72,14 +72,15 @@ PropertySave addPropertyCard(TDM4& db, const PropertyFields& card) {
     return outcome;
 }
 
-std::optional<PropertyRow> loadPropertyCard(const TDM4& db, const QString& cardNo) {
+std::optional<PropertyRow> loadPropertyCard(const CardStore& db, const QString& cardNo) {
     const std::optional<PropertyCardRecord> card = findPropertyCard(db, cardNo);
     if (!card)
         return std::nullopt;
     return PropertyRow{card->id, fieldsOf(*card)};
 }
 
-PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const PropertyFields& card) {
+PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
+                                const PropertyFields& card) {
     PropertySave outcome = PropertySave::NotFound;
     if (opened.id.isEmpty() || card.cardNo != opened.fields.cardNo)
         return outcome;
@@ -98,7 +99,7 @@ PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const Prope
     return outcome;
 }
 
-bool deletePropertyCard(TDM4& db, const QString& cardNo) {
+bool deletePropertyCard(CardStore& db, const QString& cardNo) {
     bool deleted = false;
     db.transaction([&] {
         if (const std::optional<PropertyCardRecord> card = findPropertyCard(db, cardNo))
@@ -116,7 +117,7 @@ QStringList propertyListEntry(const PropertyCardRecord& card) {
             card.remark};
 }
 
-QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
+QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condition,
                                        const QString& text) {
     QList<QStringList> entries;
     for (const PropertyCardRecord& card : propertyCardsWhere(db, condition, text))
@@ -124,7 +125,7 @@ QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
     return entries;
 }
 
-PropertyCancellation propertyCancellationLists(const TDM4& db) {
+PropertyCancellation propertyCancellationLists(const CardStore& db) {
     PropertyCancellation lists;
     for (const PropertyCardRecord& card : allPropertyCards(db)) {
         const PropertyListed listed{card.cardNo, card.holderName};
@@ -133,7 +134,7 @@ PropertyCancellation propertyCancellationLists(const TDM4& db) {
     return lists;
 }
 
-void storePropertyCancellation(TDM4& db, const QStringList& inService,
+void storePropertyCancellation(CardStore& db, const QStringList& inService,
                                const QStringList& cancelled) {
     db.transaction([&] {
         setPropertyCardsCancelled(db, inService, false);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/base/record_limits.h"
 #include "core/store/property_card_table.h"
-#include "core/store/record_limits.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +10,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // A property card as the add and modify windows edit it.
 struct PropertyFields {
@@ -59,15 +59,16 @@ PropertyCardRecord newPropertyCard(const PropertyFields& card);
 // number taken meanwhile is refused rather than stored twice; a number is
 // taken by the same number written with other leading zeros too. Throws StoreError
 // on a database failure.
-PropertySave addPropertyCard(TDM4& db, const PropertyFields& card);
+PropertySave addPropertyCard(CardStore& db, const PropertyFields& card);
 // The first card whose number is exactly cardNo.
-std::optional<PropertyRow> loadPropertyCard(const TDM4& db, const QString& cardNo);
+std::optional<PropertyRow> loadPropertyCard(const CardStore& db, const QString& cardNo);
 // Rewrites holder, telephone, department and remark of exactly the row opened,
 // and only while it still carries the card number it was opened with and no
 // other card's number is the same number (CardTaken).
-PropertySave modifyPropertyCard(TDM4& db, const PropertyRow& opened, const PropertyFields& card);
+PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
+                                const PropertyFields& card);
 // Deletes the first row with that card number; false when there is none.
-bool deletePropertyCard(TDM4& db, const QString& cardNo);
+bool deletePropertyCard(CardStore& db, const QString& cardNo);
 
 // A card as the property list shows it: number, holder, telephone, department,
 // cancelled in words, remark.
@@ -75,7 +76,7 @@ QStringList propertyListEntry(const PropertyCardRecord& card);
 
 // The list entries of the cards whose field, chosen by the caption of the
 // search condition (number, holder or department), equals text exactly.
-QList<QStringList> searchPropertyCards(const TDM4& db, const QString& condition,
+QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condition,
                                        const QString& text);
 
 // A card as the cancellation window lists it.
@@ -87,10 +88,10 @@ struct PropertyCancellation {
     QList<PropertyListed> inService; // kPropertyCardInService
     QList<PropertyListed> cancelled; // any other value
 };
-PropertyCancellation propertyCancellationLists(const TDM4& db);
+PropertyCancellation propertyCancellationLists(const CardStore& db);
 // Stores the states the two lists show, all or none: "0" for the cards in
 // service, "1" for the cancelled ones.
-void storePropertyCancellation(TDM4& db, const QStringList& inService,
+void storePropertyCancellation(CardStore& db, const QStringList& inService,
                                const QStringList& cancelled);
 
 } // namespace corvanta

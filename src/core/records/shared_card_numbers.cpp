@@ -13,9 +13,9 @@ namespace {
 // One table of card holders, as the rule sees it.
 struct HolderTable {
     QString kind; // how the operator is told which table: "业主", "物业卡"
-    bool (*stored)(const TDM4& db, const QString& cardNo);
-    QList<CardHolder> (*withNumber)(const TDM4& db, const QString& number);
-    QList<QList<CardHolder>> (*sharing)(const TDM4& db);
+    bool (*stored)(const CardStore& db, const QString& cardNo);
+    QList<CardHolder> (*withNumber)(const CardStore& db, const QString& number);
+    QList<QList<CardHolder>> (*sharing)(const CardStore& db);
 };
 
 CardHolder holderOf(const OwnerRecord& owner) {
@@ -33,28 +33,31 @@ template <typename Record> QList<CardHolder> holdersOf(const QList<Record>& reco
     return holders;
 }
 
-const HolderTable kOwners{
-    QStringLiteral("业主"), ownerCardNoStored,
-    [](const TDM4& db, const QString& number) { return holdersOf(ownersWithNumber(db, number)); },
-    [](const TDM4& db) {
-        QList<QList<CardHolder>> groups;
-        for (const QList<OwnerRecord>& group : ownersSharingNumbers(db))
-            groups << holdersOf(group);
-        return groups;
-    }};
+const HolderTable kOwners{QStringLiteral("业主"), ownerCardNoStored,
+                          [](const CardStore& db, const QString& number) {
+                              return holdersOf(ownersWithNumber(db, number));
+                          },
+                          [](const CardStore& db) {
+                              QList<QList<CardHolder>> groups;
+                              for (const QList<OwnerRecord>& group : ownersSharingNumbers(db))
+                                  groups << holdersOf(group);
+                              return groups;
+                          }};
 
-const HolderTable kPropertyCards{
-    QStringLiteral("物业卡"),
-    [](const TDM4& db, const QString& cardNo) { return findPropertyCard(db, cardNo).has_value(); },
-    [](const TDM4& db, const QString& number) {
-        return holdersOf(propertyCardsOfNumber(db, number));
-    },
-    [](const TDM4& db) {
-        QList<QList<CardHolder>> groups;
-        for (const QList<PropertyCardRecord>& group : propertyCardsSharingNumber(db))
-            groups << holdersOf(group);
-        return groups;
-    }};
+const HolderTable kPropertyCards{QStringLiteral("物业卡"),
+                                 [](const CardStore& db, const QString& cardNo) {
+                                     return findPropertyCard(db, cardNo).has_value();
+                                 },
+                                 [](const CardStore& db, const QString& number) {
+                                     return holdersOf(propertyCardsOfNumber(db, number));
+                                 },
+                                 [](const CardStore& db) {
+                                     QList<QList<CardHolder>> groups;
+                                     for (const QList<PropertyCardRecord>& group :
+                                          propertyCardsSharingNumber(db))
+                                         groups << holdersOf(group);
+                                     return groups;
+                                 }};
 
 // How a holder is named to the operator: its card number and its name.
 QString named(const CardHolder& holder) {
@@ -62,7 +65,7 @@ QString named(const CardHolder& holder) {
     return holder.name.isEmpty() ? cardNo : QStringLiteral("%1（%2）").arg(cardNo, holder.name);
 }
 
-QStringList groupLines(const TDM4& db, const HolderTable& table) {
+QStringList groupLines(const CardStore& db, const HolderTable& table) {
     QStringList lines;
     for (const QList<CardHolder>& group : table.sharing(db)) {
         QStringList holders;
@@ -73,17 +76,17 @@ QStringList groupLines(const TDM4& db, const HolderTable& table) {
     return lines;
 }
 
-bool taken(const TDM4& db, const HolderTable& table, const QString& cardNo) {
+bool taken(const CardStore& db, const HolderTable& table, const QString& cardNo) {
     return table.stored(db, cardNo) || !table.withNumber(db, cardNo).isEmpty();
 }
 
-QList<CardHolder> others(const TDM4& db, const HolderTable& table, const QString& cardNo) {
+QList<CardHolder> others(const CardStore& db, const HolderTable& table, const QString& cardNo) {
     QList<CardHolder> holders = table.withNumber(db, cardNo);
     holders.removeIf([&](const CardHolder& holder) { return holder.cardNo == cardNo; });
     return holders;
 }
 
-void refuseShared(const TDM4& db, const HolderTable& table, const QString& cardNo) {
+void refuseShared(const CardStore& db, const HolderTable& table, const QString& cardNo) {
     const QList<CardHolder> holders = others(db, table, cardNo.trimmed());
     if (holders.isEmpty())
         return;
@@ -105,23 +108,23 @@ QString cardNumberKey(const QString& cardNo) {
     return cardNo.mid(zeros);
 }
 
-bool ownerCardNumberTaken(const TDM4& db, const QString& cardNo) {
+bool ownerCardNumberTaken(const CardStore& db, const QString& cardNo) {
     return taken(db, kOwners, cardNo);
 }
 
-bool propertyCardNumberTaken(const TDM4& db, const QString& cardNo) {
+bool propertyCardNumberTaken(const CardStore& db, const QString& cardNo) {
     return taken(db, kPropertyCards, cardNo);
 }
 
-QList<CardHolder> otherOwnersOfNumber(const TDM4& db, const QString& cardNo) {
+QList<CardHolder> otherOwnersOfNumber(const CardStore& db, const QString& cardNo) {
     return others(db, kOwners, cardNo);
 }
 
-QList<CardHolder> otherPropertyCardsOfNumber(const TDM4& db, const QString& cardNo) {
+QList<CardHolder> otherPropertyCardsOfNumber(const CardStore& db, const QString& cardNo) {
     return others(db, kPropertyCards, cardNo);
 }
 
-QString sharedCardNumbersWarning(const TDM4& db) {
+QString sharedCardNumbersWarning(const CardStore& db) {
     const QStringList owners = groupLines(db, kOwners);
     const QStringList propertyCards = groupLines(db, kPropertyCards);
     if (owners.isEmpty() && propertyCards.isEmpty())
@@ -135,11 +138,11 @@ QString sharedCardNumbersWarning(const TDM4& db) {
     return lines.join(u'\n');
 }
 
-void refuseSharedOwnerCardNumber(const TDM4& db, const QString& cardNo) {
+void refuseSharedOwnerCardNumber(const CardStore& db, const QString& cardNo) {
     refuseShared(db, kOwners, cardNo);
 }
 
-void refuseSharedPropertyCardNumber(const TDM4& db, const QString& cardNo) {
+void refuseSharedPropertyCardNumber(const CardStore& db, const QString& cardNo) {
     refuseShared(db, kPropertyCards, cardNo);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QList>
 #include <QString>
@@ -23,21 +23,21 @@ struct CardHolder {
 
 // A card number already held by an owner (a property card), as the same text
 // or as the same number.
-bool ownerCardNumberTaken(const TDM4& db, const QString& cardNo);
-bool propertyCardNumberTaken(const TDM4& db, const QString& cardNo);
+bool ownerCardNumberTaken(const CardStore& db, const QString& cardNo);
+bool propertyCardNumberTaken(const CardStore& db, const QString& cardNo);
 // The owners (property cards), other than those holding exactly cardNo, whose
 // card number is the same number.
-QList<CardHolder> otherOwnersOfNumber(const TDM4& db, const QString& cardNo);
-QList<CardHolder> otherPropertyCardsOfNumber(const TDM4& db, const QString& cardNo);
+QList<CardHolder> otherOwnersOfNumber(const CardStore& db, const QString& cardNo);
+QList<CardHolder> otherPropertyCardsOfNumber(const CardStore& db, const QString& cardNo);
 
 // The warning the desk gives once at start-up for a file whose owners or
 // property cards already share a number; empty when none do.
-QString sharedCardNumbersWarning(const TDM4& db);
+QString sharedCardNumbersWarning(const CardStore& db);
 
 // Throws CardRefusal, naming the other holder, when another owner's card
 // number is the same number as cardNo's: the card made would be theirs too.
-void refuseSharedOwnerCardNumber(const TDM4& db, const QString& cardNo);
+void refuseSharedOwnerCardNumber(const CardStore& db, const QString& cardNo);
 // The same for a property card.
-void refuseSharedPropertyCardNumber(const TDM4& db, const QString& cardNo);
+void refuseSharedPropertyCardNumber(const CardStore& db, const QString& cardNo);
 
 } // namespace corvanta

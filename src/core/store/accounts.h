@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <optional>
 
@@ -29,7 +29,7 @@ struct RememberedLogin {
 // method throws StoreError when the database fails.
 class Accounts {
 public:
-    explicit Accounts(TDM4& db) : m_db(db) {}
+    explicit Accounts(CardStore& db) : m_db(db) {}
 
     bool isEmpty() const;
     bool exists(const QString& userName) const;
@@ -64,7 +64,7 @@ public:
 private:
     std::optional<Row> account(const QString& userName) const;
 
-    TDM4& m_db;
+    CardStore& m_db;
 };
 
 } // namespace corvanta

@@ -1,9 +1,9 @@
 #include "core/store/bulk_insert.h"
 
+#include "core/store/card_store.h"
 #include "core/store/change_recording.h"
 #include "core/store/engine_failure.h"
 #include "core/store/statement_names.h"
-#include "core/store/tdm4.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,7 +13,8 @@ namespace corvanta {
 
 namespace {
 
-void insertEach(TDM4& db, const TableSchema& schema, const QStringList& columns, qsizetype rowCount,
+void insertEach(CardStore& db, const TableSchema& schema, const QStringList& columns,
+                qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill) {
     const QString& table = schema.name;
     // Only the schema's names ever reach the statement text.
@@ -48,19 +49,19 @@ void insertEach(TDM4& db, const TableSchema& schema, const QStringList& columns,
 
 } // namespace
 
-void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
+void insertRows(CardStore& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill) {
     insertEach(db, requireChangeable(table), columns, rowCount, fill);
     db.countBulkInsert(table, rowCount);
 }
 
-void copyRows(TDM4& db, const QString& table, const QStringList& columns,
+void copyRows(CardStore& db, const QString& table, const QStringList& columns,
               const QList<QVariantList>& rows) {
     insertEach(db, requireTable(table), columns, rows.size(),
                [&](qsizetype row, QVariantList& values) { values = rows[row]; });
 }
 
-qint64 lastId(const TDM4& db, const QString& table) {
+qint64 lastId(const CardStore& db, const QString& table) {
     return db
         .exec(QStringLiteral("SELECT MAX(\"id\") FROM %1").arg(quotedTable(requireTable(table))))
         .value(0)

@@ -8,27 +8,27 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // Inserts rowCount rows through one prepared statement: setting a statement
 // up for every row would keep a large import or restore waiting on that rather
 // than on storing. fill(row, values) puts the values of row 0, 1, ... in the
 // order of `columns` (which may include "id") into values, which keeps its
 // size from one row to the next. Call inside a transaction; for a table the
-// change log audits, inside TDM4::bulkChange, which counts the rows. Throws
+// change log audits, inside CardStore::bulkChange, which counts the rows. Throws
 // StoreError.
-void insertRows(TDM4& db, const QString& table, const QStringList& columns, qsizetype rowCount,
+void insertRows(CardStore& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill);
 
 // Puts rows read from another card database into the table as they stand,
 // ids included: a backup, or a restore into a table that holds none. Nothing
 // is recorded as a change, so the logs may be filled this way too. Call inside
 // a transaction. Throws StoreError.
-void copyRows(TDM4& db, const QString& table, const QStringList& columns,
+void copyRows(CardStore& db, const QString& table, const QStringList& columns,
               const QList<QVariantList>& rows);
 
 // The largest id of the table, 0 when it is empty: new rows continue the
 // table order from the next one.
-qint64 lastId(const TDM4& db, const QString& table);
+qint64 lastId(const CardStore& db, const QString& table);
 
 } // namespace corvanta

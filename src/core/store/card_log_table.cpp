@@ -36,16 +36,17 @@ QList<CardLogRecord> cardLogsOf(QSqlQuery query) {
 
 } // namespace
 
-QString appendCardLogRecord(TDM4& db, const CardLogRecord& record) {
+QString appendCardLogRecord(CardStore& db, const CardLogRecord& record) {
     return db.append(kTable, cardLogRow(record));
 }
 
-int completeCardLogRecord(TDM4& db, const QString& id, const QString& result,
+int completeCardLogRecord(CardStore& db, const QString& id, const QString& result,
                           const QString& check) {
     return db.update(kTable, QStringLiteral("id"), id, {{kResult, result}, {kCheck, check}});
 }
 
-std::optional<CardLogRecord> newestCheckedCardLogRecord(const TDM4& db, const QString& serial) {
+std::optional<CardLogRecord> newestCheckedCardLogRecord(const CardStore& db,
+                                                        const QString& serial) {
     const QList<CardLogRecord> newest =
         cardLogsOf(db.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 <> '' "
                                           "ORDER BY \"id\" DESC LIMIT 1")
@@ -56,7 +57,7 @@ std::optional<CardLogRecord> newestCheckedCardLogRecord(const TDM4& db, const QS
     return newest.first();
 }
 
-QList<CardLogRecord> cardLogRecords(const TDM4& db, const CardLogSelection& selection) {
+QList<CardLogRecord> cardLogRecords(const CardStore& db, const CardLogSelection& selection) {
     QStringList conditions;
     QVariantList values;
     const auto pass = [&](const QString& value, const QString& condition) {

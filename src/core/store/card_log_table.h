@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QList>
 #include <QString>
@@ -45,13 +45,14 @@ struct CardLogSelection {
 };
 
 // Adds the row at the end of the log and returns its id.
-QString appendCardLogRecord(TDM4& db, const CardLogRecord& record);
+QString appendCardLogRecord(CardStore& db, const CardLogRecord& record);
 // Sets the result and the check of the row of that id, nothing else of it; the
 // number of rows changed.
-int completeCardLogRecord(TDM4& db, const QString& id, const QString& result, const QString& check);
+int completeCardLogRecord(CardStore& db, const QString& id, const QString& result,
+                          const QString& check);
 // The newest row for the card of that serial number whose check is not empty.
-std::optional<CardLogRecord> newestCheckedCardLogRecord(const TDM4& db, const QString& serial);
+std::optional<CardLogRecord> newestCheckedCardLogRecord(const CardStore& db, const QString& serial);
 // The rows the selection passes, newest first.
-QList<CardLogRecord> cardLogRecords(const TDM4& db, const CardLogSelection& selection);
+QList<CardLogRecord> cardLogRecords(const CardStore& db, const CardLogSelection& selection);
 
 } // namespace corvanta

@@ -1,6 +1,6 @@
 #include "core/store/change_log.h"
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,7 +60,7 @@ QList<FieldChange> ChangesFromJson(const QString& json) {
     return changes;
 }
 
-QList<ChangeLogEntry> LoadChangeLog(const TDM4& db, const ChangeLogFilter& filter) {
+QList<ChangeLogEntry> LoadChangeLog(const CardStore& db, const ChangeLogFilter& filter) {
     using namespace change_log_column;
     QStringList conditions;
     QVariantList values;

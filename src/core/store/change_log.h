@@ -8,7 +8,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // The change log `changelog`: one row for every change of an audited record
 // (devices, owners, property cards, the blacklist table, accounts, the
@@ -90,7 +90,7 @@ struct ChangeLogFilter {
 };
 
 // The rows that pass the filter, newest first. Throws StoreError.
-QList<ChangeLogEntry> LoadChangeLog(const TDM4& db, const ChangeLogFilter& filter = {});
+QList<ChangeLogEntry> LoadChangeLog(const CardStore& db, const ChangeLogFilter& filter = {});
 
 // The log's column captions, and an entry's fields under them ("变更" as stored).
 QStringList ChangeLogCaptions();

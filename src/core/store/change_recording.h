@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/store/card_store.h"
 #include "core/store/change_log.h"
 #include "core/store/schema.h"
-#include "core/store/tdm4.h"
 
 namespace corvanta {
 

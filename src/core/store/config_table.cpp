@@ -33,12 +33,12 @@ ConfigRecord newConfig() {
 
 // On a server the reader's port is this desk's, from its settings file; a desk
 // that has set none starts from a new database's port, never another desk's.
-QString deskPort(const TDM4& db) {
+QString deskPort(const CardStore& db) {
     const QString port = loadDeskSettings(db).value(kPort);
     return port.isEmpty() ? defaultConfigRow().value(kPort) : port;
 }
 
-std::optional<ConfigRecord> storedConfigRecord(const TDM4& db) {
+std::optional<ConfigRecord> storedConfigRecord(const CardStore& db) {
     const std::optional<Row> row = db.firstRow(kTable);
     if (!row)
         return std::nullopt;
@@ -47,7 +47,7 @@ std::optional<ConfigRecord> storedConfigRecord(const TDM4& db) {
 
 } // namespace
 
-std::optional<ConfigRecord> loadConfigRecord(const TDM4& db) {
+std::optional<ConfigRecord> loadConfigRecord(const CardStore& db) {
     std::optional<ConfigRecord> config = storedConfigRecord(db);
     if (config && keepsDeskSettingsApart(db))
         config->port = deskPort(db);
@@ -56,7 +56,7 @@ std::optional<ConfigRecord> loadConfigRecord(const TDM4& db) {
 
 // The settings file is written inside the transaction, so a file that cannot
 // be written leaves the estate's settings as they were too.
-void changeConfigRecord(TDM4& db, const std::function<void(ConfigRecord&)>& change) {
+void changeConfigRecord(CardStore& db, const std::function<void(ConfigRecord&)>& change) {
     db.transaction([&] {
         const std::optional<ConfigRecord> stored = storedConfigRecord(db);
         ConfigRecord config = stored.value_or(newConfig());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QString>
 #include <functional>
@@ -33,10 +33,10 @@ struct ConfigRecord {
 };
 
 // The settings row; none in a database without one.
-std::optional<ConfigRecord> loadConfigRecord(const TDM4& db);
+std::optional<ConfigRecord> loadConfigRecord(const CardStore& db);
 // Changes the settings row in one transaction: change gets the row as stored,
 // or a new one holding the columns' defaults when there is none, and what it
 // leaves is stored.
-void changeConfigRecord(TDM4& db, const std::function<void(ConfigRecord&)>& change);
+void changeConfigRecord(CardStore& db, const std::function<void(ConfigRecord&)>& change);
 
 } // namespace corvanta

@@ -1,13 +1,13 @@
 #include "core/store/database_copy.h"
 
+#include "core/base/clock.h"
 #include "core/store/bulk_insert.h"
-#include "core/store/clock.h"
+#include "core/store/card_store.h"
 #include "core/store/database_acceptance.h"
 #include "core/store/database_address.h"
 #include "core/store/engine_files.h"
 #include "core/store/schema.h"
 #include "core/store/statement_names.h"
-#include "core/store/tdm4.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -92,7 +92,7 @@ QString stampOf(const QDateTime& moment) {
 
 // The name a database goes by in the names of its copies: a file's own name
 // without its ending, a server's database by its name.
-QString databaseName(const TDM4& db) {
+QString databaseName(const CardStore& db) {
     const DatabaseAddress address = readDatabaseAddress(db.filePath()).address;
     if (address.engine == DatabaseEngine::File)
         return QFileInfo(db.filePath()).completeBaseName();
@@ -125,7 +125,7 @@ struct TableRows {
 
 // Every table of a server's database as it stood at one moment, however many
 // desks write meanwhile.
-std::vector<TableRows> snapshotOf(TDM4& db) {
+std::vector<TableRows> snapshotOf(CardStore& db) {
     std::vector<TableRows> tables;
     db.snapshot([&] {
         for (const TableSchema& schema : cardDatabaseTables()) {
@@ -150,9 +150,9 @@ std::vector<TableRows> snapshotOf(TDM4& db) {
 // A new card database file at path, of this program's schema version, made
 // the way the desk makes one, holding the server's rows as they stand, ids
 // and both logs included.
-void writeServerCopy(TDM4& db, const QString& path) {
+void writeServerCopy(CardStore& db, const QString& path) {
     const std::vector<TableRows> tables = snapshotOf(db);
-    TDM4 copy(path);
+    CardStore copy(path);
     if (!copy.isOpen())
         throw StoreError(copy.openError());
     copy.transaction([&] {
@@ -165,7 +165,7 @@ void writeServerCopy(TDM4& db, const QString& path) {
 }
 
 // The engine's own copy of a file, made in one read transaction.
-void writeFileCopy(TDM4& db, const QString& target, const QString& path) {
+void writeFileCopy(CardStore& db, const QString& target, const QString& path) {
     // The engine writes into an empty file, which starts private.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
@@ -211,14 +211,14 @@ QString datedCopyPath(const QString& databasePath, const QDateTime& moment) {
     return file.absoluteDir().filePath(file.completeBaseName() + QLatin1Char('-') + stamp + suffix);
 }
 
-QString suggestedBackupPath(const TDM4& db, const QDateTime& moment) {
+QString suggestedBackupPath(const CardStore& db, const QDateTime& moment) {
     if (db.engine() == DatabaseEngine::File)
         return datedCopyPath(db.filePath(), moment);
     return QDir::current().filePath(
         QStringLiteral("%1-%2.db").arg(databaseName(db), stampOf(moment)));
 }
 
-void backupDatabase(TDM4& db, const QString& targetPath) {
+void backupDatabase(CardStore& db, const QString& targetPath) {
     const QString target = QFileInfo(targetPath).absoluteFilePath();
     if (db.engine() == DatabaseEngine::File && isEngineFile(db.filePath(), target))
         throw StoreError(
@@ -255,7 +255,7 @@ QString restoreFileRefusal(const QString& candidatePath) {
     return missingSettingsRefusal(file.connection(), candidatePath);
 }
 
-QString restoreRefusal(const TDM4& db, const QString& candidatePath) {
+QString restoreRefusal(const CardStore& db, const QString& candidatePath) {
     // Told before anything else: the database's own files may not be opened
     // behind the engine's back.
     if (db.engine() == DatabaseEngine::File && isEngineFile(db.filePath(), candidatePath))
@@ -263,13 +263,14 @@ QString restoreRefusal(const TDM4& db, const QString& candidatePath) {
     return restoreFileRefusal(candidatePath);
 }
 
-QString beforeRestorePath(const TDM4& db, const QString& candidatePath, const QDateTime& moment) {
+QString beforeRestorePath(const CardStore& db, const QString& candidatePath,
+                          const QDateTime& moment) {
     return QFileInfo(candidatePath)
         .absoluteDir()
         .filePath(QStringLiteral("%1-before-restore-%2.db").arg(databaseName(db), stampOf(moment)));
 }
 
-QString restoreDatabase(TDM4& db, const QString& candidatePath) {
+QString restoreDatabase(CardStore& db, const QString& candidatePath) {
     const QDateTime now = Clock::now();
     return restoreDatabase(db, candidatePath,
                            db.engine() == DatabaseEngine::File
@@ -277,7 +278,7 @@ QString restoreDatabase(TDM4& db, const QString& candidatePath) {
                                : beforeRestorePath(db, candidatePath, now));
 }
 
-QString restoreDatabase(TDM4& db, const QString& candidatePath, const QString& keptPath) {
+QString restoreDatabase(CardStore& db, const QString& candidatePath, const QString& keptPath) {
     if (const QString refusal = restoreRefusal(db, candidatePath); !refusal.isEmpty())
         throw StoreError(refusal);
     const QString kept = freePath(keptPath);

@@ -5,7 +5,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // The path of a copy of the database taken at that moment, beside it:
 // CardDbase.db gives CardDbase-20261212-190501.db.
@@ -13,7 +13,7 @@ QString datedCopyPath(const QString& databasePath, const QDateTime& moment);
 
 // The path a backup taken at that moment is offered under: the dated copy
 // beside a file; in the working folder for a server's database, named by it.
-QString suggestedBackupPath(const TDM4& db, const QDateTime& moment);
+QString suggestedBackupPath(const CardStore& db, const QDateTime& moment);
 
 // Writes a consistent copy of the database to targetPath as a card database
 // file, replacing a file there only once the copy is whole. Works while other
@@ -21,7 +21,7 @@ QString suggestedBackupPath(const TDM4& db, const QDateTime& moment);
 // new file of this schema version holding every row of every table, ids
 // kept, read in one snapshot. Refuses the database's own files. Throws
 // StoreError.
-void backupDatabase(TDM4& db, const QString& targetPath);
+void backupDatabase(CardStore& db, const QString& targetPath);
 
 // Why the file cannot be restored into a card database: opening would refuse
 // it (in the same words), or it holds no settings. Empty when it can be
@@ -31,11 +31,12 @@ QString restoreFileRefusal(const QString& candidatePath);
 
 // The same for this database: also refused when it is one of the database's
 // own files.
-QString restoreRefusal(const TDM4& db, const QString& candidatePath);
+QString restoreRefusal(const CardStore& db, const QString& candidatePath);
 
 // Where restore keeps what the database held when the operator names no
 // place: beside the chosen file, as <database name>-before-restore-<time>.db.
-QString beforeRestorePath(const TDM4& db, const QString& candidatePath, const QDateTime& moment);
+QString beforeRestorePath(const CardStore& db, const QString& candidatePath,
+                          const QDateTime& moment);
 
 // Restores the file into the database: checks it, keeps a backup of the
 // database at keptPath (or the first free name after it), then replaces every
@@ -45,9 +46,9 @@ QString beforeRestorePath(const TDM4& db, const QString& candidatePath, const QD
 // takes the file's; the change log then gets one row naming the file. Returns
 // the kept backup's path. Throws StoreError, naming what failed, with the
 // database unchanged.
-QString restoreDatabase(TDM4& db, const QString& candidatePath, const QString& keptPath);
+QString restoreDatabase(CardStore& db, const QString& candidatePath, const QString& keptPath);
 // The same, keeping a file's backup as its dated copy beside it and a server
 // database's at beforeRestorePath.
-QString restoreDatabase(TDM4& db, const QString& candidatePath);
+QString restoreDatabase(CardStore& db, const QString& candidatePath);
 
 } // namespace corvanta

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 namespace corvanta {
 

@@ -19,7 +19,7 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 // One database under the names an operator may write it with: the address
 // as read, without what only says how to reach it (sslmode).
-QString databaseKey(const TDM4& db) {
+QString databaseKey(const CardStore& db) {
     const DatabaseAddress address = readDatabaseAddress(db.filePath()).address;
     if (!address.service.isEmpty())
         return QStringLiteral("service=") + address.service;
@@ -80,7 +80,7 @@ void saveWholeFile(const QJsonObject& settings) {
 
 } // namespace
 
-bool keepsDeskSettingsApart(const TDM4& db) {
+bool keepsDeskSettingsApart(const CardStore& db) {
     return db.engine() == DatabaseEngine::Server;
 }
 
@@ -90,7 +90,7 @@ QString deskSettingsPath() {
            QStringLiteral("/corvanta/desk-settings.json");
 }
 
-Row loadDeskSettings(const TDM4& db) {
+Row loadDeskSettings(const CardStore& db) {
     Row values;
     const QJsonObject entry = wholeFile().value(databaseKey(db)).toObject();
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -98,7 +98,7 @@ Row loadDeskSettings(const TDM4& db) {
     return values;
 }
 
-void changeDeskSettings(const TDM4& db, const Row& values) {
+void changeDeskSettings(const CardStore& db, const Row& values) {
     QJsonObject settings = wholeFile();
     const QString key = databaseKey(db);
     const QJsonObject before = settings.value(key).toObject();

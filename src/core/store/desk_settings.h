@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QString>
 
@@ -21,14 +21,14 @@ inline const QString kLoginToken = QStringLiteral("loginToken");
 } // namespace desk_settings
 
 // Whether db keeps this desk's own settings in the settings file.
-bool keepsDeskSettingsApart(const TDM4& db);
+bool keepsDeskSettingsApart(const CardStore& db);
 
 QString deskSettingsPath();
 
 // This desk's values for db's database, by the names above; empty without.
-Row loadDeskSettings(const TDM4& db);
+Row loadDeskSettings(const CardStore& db);
 // Sets the given values for db's database, in one replacement of the whole
 // file; an empty value removes its name.
-void changeDeskSettings(const TDM4& db, const Row& values);
+void changeDeskSettings(const CardStore& db, const Row& values);
 
 } // namespace corvanta

@@ -37,7 +37,7 @@ DeviceRecord deviceFromRow(const Row& row) {
     return device;
 }
 
-std::optional<DeviceRecord> findDevice(const TDM4& db, DeviceKey key, const QString& text) {
+std::optional<DeviceRecord> findDevice(const CardStore& db, DeviceKey key, const QString& text) {
     const QString& column = key == DeviceKey::Name ? columns::kName : columns::kNumber;
     const std::optional<Row> row = db.findFirst(columns::kTable, column, text);
     if (!row)
@@ -45,34 +45,34 @@ std::optional<DeviceRecord> findDevice(const TDM4& db, DeviceKey key, const QStr
     return deviceFromRow(*row);
 }
 
-bool deviceNameStored(const TDM4& db, const QString& name) {
+bool deviceNameStored(const CardStore& db, const QString& name) {
     return db.count(columns::kTable, columns::kName, name) > 0;
 }
 
-int deviceCount(const TDM4& db) {
+int deviceCount(const CardStore& db) {
     return db.count(columns::kTable);
 }
 
-QList<DeviceRecord> allDevices(const TDM4& db) {
+QList<DeviceRecord> allDevices(const CardStore& db) {
     QList<DeviceRecord> devices;
     for (const Row& row : db.rows(columns::kTable))
         devices << deviceFromRow(row);
     return devices;
 }
 
-QStringList deviceNumbers(const TDM4& db) {
+QStringList deviceNumbers(const CardStore& db) {
     return db.columnValues(columns::kTable, columns::kNumber);
 }
 
-QString appendDevice(TDM4& db, const DeviceRecord& device) {
+QString appendDevice(CardStore& db, const DeviceRecord& device) {
     return db.append(columns::kTable, deviceRow(device));
 }
 
-int updateDevice(TDM4& db, const DeviceRecord& device) {
+int updateDevice(CardStore& db, const DeviceRecord& device) {
     return db.update(columns::kTable, columns::kName, device.name, deviceRow(device));
 }
 
-int removeDevice(TDM4& db, const QString& name) {
+int removeDevice(CardStore& db, const QString& name) {
     return db.remove(columns::kTable, columns::kName, name);
 }
 

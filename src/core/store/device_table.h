@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/base/device_record.h"
+#include "core/store/card_store.h"
 
 #include <QList>
 #include <QString>
@@ -22,33 +23,22 @@ inline const QString kVisitorWait = QStringLiteral("fkldtime");
 QStringList all();
 } // namespace device_columns
 
-// One device row, every column as stored; the four times are whole seconds.
-struct DeviceRecord {
-    QString id;
-    QString number;
-    QString name;
-    QString manualResponse;
-    QString automaticResponse;
-    QString actionResponse;
-    QString visitorWait;
-};
-
 // The field a device search compares with its text.
 enum class DeviceKey { Name, Number };
 
 // The first device whose field equals text exactly.
-std::optional<DeviceRecord> findDevice(const TDM4& db, DeviceKey key, const QString& text);
-bool deviceNameStored(const TDM4& db, const QString& name);
-int deviceCount(const TDM4& db);
+std::optional<DeviceRecord> findDevice(const CardStore& db, DeviceKey key, const QString& text);
+bool deviceNameStored(const CardStore& db, const QString& name);
+int deviceCount(const CardStore& db);
 // Every device in table order; the numbers as stored, for a suggestion.
-QList<DeviceRecord> allDevices(const TDM4& db);
-QStringList deviceNumbers(const TDM4& db);
+QList<DeviceRecord> allDevices(const CardStore& db);
+QStringList deviceNumbers(const CardStore& db);
 
 // Appends the device (its id is ignored) and returns the new row's id.
-QString appendDevice(TDM4& db, const DeviceRecord& device);
+QString appendDevice(CardStore& db, const DeviceRecord& device);
 // Rewrites every column of the devices named device.name; returns how many.
-int updateDevice(TDM4& db, const DeviceRecord& device);
-int removeDevice(TDM4& db, const QString& name);
+int updateDevice(CardStore& db, const DeviceRecord& device);
+int removeDevice(CardStore& db, const QString& name);
 
 // The device as a row by column name, and back: for the import and export,
 // whose files hold the stored columns.

@@ -4,15 +4,15 @@
 
 namespace corvanta {
 
-void LoadConfig(const TDM4& db, Tiniinfo& info) {
+void LoadConfig(const CardStore& db, CardSettings& info) {
     const std::optional<ConfigRecord> config = loadConfigRecord(db);
     if (!config)
         return;
-    info.xiaoquno = config->communityNo;
-    info.ComPort = config->port;
-    info.sSec = config->firstSector;
-    info.eSec = config->lastSector;
-    info.pwss = config->keyCode;
+    info.communityNumber = config->communityNo;
+    info.port = config->port;
+    info.firstSector = config->firstSector;
+    info.lastSector = config->lastSector;
+    info.keyCode = config->keyCode;
     info.verifyAfterWrite = config->verifyAfterWrite != u"0";
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/store/tdm4.h"
-#include "core/store/tiniinfo.h"
+#include "core/base/card_settings.h"
+#include "core/store/card_store.h"
 
 namespace corvanta {
 
 // Fills info from the config row; without a row it leaves info untouched.
 // Throws StoreError when the database fails.
-void LoadConfig(const TDM4& db, Tiniinfo& info);
+void LoadConfig(const CardStore& db, CardSettings& info);
 
 } // namespace corvanta

@@ -132,41 +132,41 @@ OwnerRecord ownerFromRow(const Row& row) {
     return owner;
 }
 
-std::optional<OwnerRecord> findOwner(const TDM4& db, const QString& cardNo) {
+std::optional<OwnerRecord> findOwner(const CardStore& db, const QString& cardNo) {
     const std::optional<Row> row = db.findFirst(columns::kTable, columns::kCardNo, cardNo);
     if (!row)
         return std::nullopt;
     return ownerFromRow(*row);
 }
 
-QList<OwnerRecord> ownersWithNumber(const TDM4& db, const QString& number) {
+QList<OwnerRecord> ownersWithNumber(const CardStore& db, const QString& number) {
     return records(db.findNumber(columns::kTable, columns::kCardNo, number));
 }
 
-QList<QList<OwnerRecord>> ownersSharingNumbers(const TDM4& db) {
+QList<QList<OwnerRecord>> ownersSharingNumbers(const CardStore& db) {
     QList<QList<OwnerRecord>> groups;
     for (const QList<Row>& group : db.rowsSharingNumber(columns::kTable, columns::kCardNo))
         groups << records(group);
     return groups;
 }
 
-bool ownerCardNoStored(const TDM4& db, const QString& cardNo) {
+bool ownerCardNoStored(const CardStore& db, const QString& cardNo) {
     return db.count(columns::kTable, columns::kCardNo, cardNo) > 0;
 }
 
-int ownerCount(const TDM4& db) {
+int ownerCount(const CardStore& db) {
     return db.count(columns::kTable);
 }
 
-QStringList ownerCardNumbers(const TDM4& db) {
+QStringList ownerCardNumbers(const CardStore& db) {
     return db.columnValues(columns::kTable, columns::kCardNo);
 }
 
-QList<QStringList> ownerListRows(const TDM4& db) {
+QList<QStringList> ownerListRows(const CardStore& db) {
     return db.columnsOf(columns::kTable, {columns::kCardNo, columns::kName, columns::kAddress});
 }
 
-QList<QStringList> ownerListRowsWhere(const TDM4& db, OwnerKey key, const QString& text) {
+QList<QStringList> ownerListRowsWhere(const CardStore& db, OwnerKey key, const QString& text) {
     QList<QStringList> rows;
     for (QSqlQuery query = db.exec(
              summarySelect(quoted(keyColumn(key)) + QStringLiteral(" = ?"), kListColumns), {text});
@@ -176,11 +176,11 @@ QList<QStringList> ownerListRowsWhere(const TDM4& db, OwnerKey key, const QStrin
     return rows;
 }
 
-QList<OwnerSummary> ownersNamingBuilding(const TDM4& db, const QString& buildingName) {
+QList<OwnerSummary> ownersNamingBuilding(const CardStore& db, const QString& buildingName) {
     return summaries(db.exec(summarySelect(slotCondition()), slotValues(buildingName)));
 }
 
-QList<OwnerSummary> ownersNamingBuildingInService(const TDM4& db, const QString& buildingName,
+QList<OwnerSummary> ownersNamingBuildingInService(const CardStore& db, const QString& buildingName,
                                                   OwnerKey key, const QString& text) {
     const QString condition =
         QStringLiteral("%1 = ? AND %2 = ? AND %3")
@@ -189,21 +189,21 @@ QList<OwnerSummary> ownersNamingBuildingInService(const TDM4& db, const QString&
                              QVariantList{text, QStringLiteral("1")} + slotValues(buildingName)));
 }
 
-QString appendOwner(TDM4& db, const OwnerRecord& owner) {
+QString appendOwner(CardStore& db, const OwnerRecord& owner) {
     return db.append(columns::kTable, ownerRow(owner));
 }
 
-int updateOwner(TDM4& db, const OwnerRecord& owner) {
+int updateOwner(CardStore& db, const OwnerRecord& owner) {
     Row row = ownerRow(owner);
     row.remove(columns::kCardNo);
     return db.update(columns::kTable, columns::kCardNo, owner.cardNo, row);
 }
 
-int removeOwner(TDM4& db, const QString& cardNo) {
+int removeOwner(CardStore& db, const QString& cardNo) {
     return db.remove(columns::kTable, columns::kCardNo, cardNo);
 }
 
-void setOwnersInService(TDM4& db, const QStringList& cardNos, const QString& state) {
+void setOwnersInService(CardStore& db, const QStringList& cardNos, const QString& state) {
     db.updateEach(columns::kTable, columns::kCardNo, cardNos, {{columns::kInService, state}});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/base/owner_record.h"
+#include "core/store/card_store.h"
 
 #include <QList>
 #include <QString>
@@ -9,8 +10,6 @@
 #include <optional>
 
 namespace corvanta {
-
-inline constexpr int kBuildingSlots = 8;
 
 // The stored names of the owner table; nothing outside the store spells them.
 namespace owner_columns {
@@ -43,30 +42,6 @@ QString floors(int slot);
 QStringList all();
 } // namespace owner_columns
 
-// One owner row, every column as stored.
-struct OwnerRecord {
-    QString id;
-    QString cardNo;
-    QString name;
-    QString address;
-    QString tel;
-    QString inService;
-    QString limitType; // "1" first = use count on, "1" second = expiry date on
-    QString uses;
-    QString expiry; // yyyy/MM/dd
-    QString chargeStandard;
-    QString chargeFlag;
-    QString weekMask; // seven flags, Sunday first
-    QString startTime;
-    QString endTime;
-    QString windowFlag; // "1" = weekday and time window on
-    QString createdDate;
-    QString createdTime;
-    QString remark;
-    std::array<QString, kBuildingSlots> buildings;
-    std::array<QString, kBuildingSlots> floors;
-};
-
 // What the blacklist shows of an owner.
 struct OwnerSummary {
     QString cardNo;
@@ -82,39 +57,39 @@ enum class OwnerKey { CardNo, Name, Address };
 std::optional<OwnerKey> ownerKeyNamed(const QString& caption);
 
 // The first owner whose card number equals cardNo exactly.
-std::optional<OwnerRecord> findOwner(const TDM4& db, const QString& cardNo);
+std::optional<OwnerRecord> findOwner(const CardStore& db, const QString& cardNo);
 // The owners whose card number is the whole number `number` stands for, with
-// whatever leading zeros (TDM4::findNumber).
-QList<OwnerRecord> ownersWithNumber(const TDM4& db, const QString& number);
+// whatever leading zeros (CardStore::findNumber).
+QList<OwnerRecord> ownersWithNumber(const CardStore& db, const QString& number);
 // Every group of owners whose card numbers are one number written apart.
-QList<QList<OwnerRecord>> ownersSharingNumbers(const TDM4& db);
-bool ownerCardNoStored(const TDM4& db, const QString& cardNo);
-int ownerCount(const TDM4& db);
+QList<QList<OwnerRecord>> ownersSharingNumbers(const CardStore& db);
+bool ownerCardNoStored(const CardStore& db, const QString& cardNo);
+int ownerCount(const CardStore& db);
 // The card numbers as stored, for a suggestion of a free one.
-QStringList ownerCardNumbers(const TDM4& db);
+QStringList ownerCardNumbers(const CardStore& db);
 
 // Card number, name and address of every owner in table order: what the
 // owner list shows, read without a record per row for the sake of a large
 // estate.
-QList<QStringList> ownerListRows(const TDM4& db);
+QList<QStringList> ownerListRows(const CardStore& db);
 // The owner list's columns of the owners whose field equals text exactly, in
 // table order.
-QList<QStringList> ownerListRowsWhere(const TDM4& db, OwnerKey key, const QString& text);
+QList<QStringList> ownerListRowsWhere(const CardStore& db, OwnerKey key, const QString& text);
 // The owners one of whose slots names the building, in table order; with a
 // key, only those in service whose field equals text too. The database picks
 // them out, so a click on a building of a large estate reads only its rows.
-QList<OwnerSummary> ownersNamingBuilding(const TDM4& db, const QString& buildingName);
-QList<OwnerSummary> ownersNamingBuildingInService(const TDM4& db, const QString& buildingName,
+QList<OwnerSummary> ownersNamingBuilding(const CardStore& db, const QString& buildingName);
+QList<OwnerSummary> ownersNamingBuildingInService(const CardStore& db, const QString& buildingName,
                                                   OwnerKey key, const QString& text);
 
 // Appends the owner (its id is ignored) and returns the new row's id.
-QString appendOwner(TDM4& db, const OwnerRecord& owner);
+QString appendOwner(CardStore& db, const OwnerRecord& owner);
 // Rewrites every column but the card number of the owners whose card number
 // equals owner.cardNo; returns how many.
-int updateOwner(TDM4& db, const OwnerRecord& owner);
-int removeOwner(TDM4& db, const QString& cardNo);
+int updateOwner(CardStore& db, const OwnerRecord& owner);
+int removeOwner(CardStore& db, const QString& cardNo);
 // Sets the in-service state of the owners of these card numbers.
-void setOwnersInService(TDM4& db, const QStringList& cardNos, const QString& state);
+void setOwnersInService(CardStore& db, const QStringList& cardNos, const QString& state);
 
 // The owner as a row by column name, and back: for the import and export,
 // whose files hold the stored columns.

@@ -42,30 +42,30 @@ Row propertyCardRow(const PropertyCardRecord& card) {
             {kCancelled, card.cancelled}, {kRemark, card.remark}};
 }
 
-QList<PropertyCardRecord> allPropertyCards(const TDM4& db) {
+QList<PropertyCardRecord> allPropertyCards(const CardStore& db) {
     return propertyCardsOf(db.rows(kTable));
 }
 
-std::optional<PropertyCardRecord> findPropertyCard(const TDM4& db, const QString& cardNo) {
+std::optional<PropertyCardRecord> findPropertyCard(const CardStore& db, const QString& cardNo) {
     return firstOf(db.find(kTable, kCardNo, cardNo));
 }
 
-std::optional<PropertyCardRecord> findPropertyCardById(const TDM4& db, const QString& id) {
+std::optional<PropertyCardRecord> findPropertyCardById(const CardStore& db, const QString& id) {
     return firstOf(db.find(kTable, QStringLiteral("id"), id));
 }
 
-QList<PropertyCardRecord> propertyCardsOfNumber(const TDM4& db, const QString& number) {
+QList<PropertyCardRecord> propertyCardsOfNumber(const CardStore& db, const QString& number) {
     return propertyCardsOf(db.findNumber(kTable, kCardNo, number));
 }
 
-QList<QList<PropertyCardRecord>> propertyCardsSharingNumber(const TDM4& db) {
+QList<QList<PropertyCardRecord>> propertyCardsSharingNumber(const CardStore& db) {
     QList<QList<PropertyCardRecord>> groups;
     for (const QList<Row>& group : db.rowsSharingNumber(kTable, kCardNo))
         groups << propertyCardsOf(group);
     return groups;
 }
 
-QList<PropertyCardRecord> propertyCardsWhere(const TDM4& db, const QString& caption,
+QList<PropertyCardRecord> propertyCardsWhere(const CardStore& db, const QString& caption,
                                              const QString& text) {
     static const QMap<QString, QString> columnOf{{QStringLiteral("卡号"), kCardNo},
                                                  {QStringLiteral("持卡人姓名"), kHolderName},
@@ -76,19 +76,19 @@ QList<PropertyCardRecord> propertyCardsWhere(const TDM4& db, const QString& capt
     return propertyCardsOf(db.find(kTable, *column, text));
 }
 
-QString appendPropertyCard(TDM4& db, const PropertyCardRecord& card) {
+QString appendPropertyCard(CardStore& db, const PropertyCardRecord& card) {
     return db.append(kTable, propertyCardRow(card));
 }
 
-int updatePropertyCard(TDM4& db, const PropertyCardRecord& card) {
+int updatePropertyCard(CardStore& db, const PropertyCardRecord& card) {
     return db.update(kTable, QStringLiteral("id"), card.id, propertyCardRow(card));
 }
 
-int removePropertyCard(TDM4& db, const QString& id) {
+int removePropertyCard(CardStore& db, const QString& id) {
     return db.remove(kTable, QStringLiteral("id"), id);
 }
 
-void setPropertyCardsCancelled(TDM4& db, const QStringList& cardNos, bool cancelled) {
+void setPropertyCardsCancelled(CardStore& db, const QStringList& cardNos, bool cancelled) {
     const Row state{{kCancelled, cancelled ? kPropertyCardCancelled : kPropertyCardInService}};
     db.transaction([&] {
         for (const QString& cardNo : cardNos)

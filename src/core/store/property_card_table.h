@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QList>
 #include <QString>
@@ -42,29 +42,29 @@ struct PropertyCardRecord {
 Row propertyCardRow(const PropertyCardRecord& card);
 
 // Every card, in table order (the property list shows all its columns).
-QList<PropertyCardRecord> allPropertyCards(const TDM4& db);
+QList<PropertyCardRecord> allPropertyCards(const CardStore& db);
 // The first card whose number is exactly cardNo.
-std::optional<PropertyCardRecord> findPropertyCard(const TDM4& db, const QString& cardNo);
-std::optional<PropertyCardRecord> findPropertyCardById(const TDM4& db, const QString& id);
+std::optional<PropertyCardRecord> findPropertyCard(const CardStore& db, const QString& cardNo);
+std::optional<PropertyCardRecord> findPropertyCardById(const CardStore& db, const QString& id);
 // The cards whose number is the whole number `number` stands for, whatever
 // leading zeros either is written with.
-QList<PropertyCardRecord> propertyCardsOfNumber(const TDM4& db, const QString& number);
+QList<PropertyCardRecord> propertyCardsOfNumber(const CardStore& db, const QString& number);
 // Every group of two or more cards whose numbers are one number written in
 // different ways; groups in the order of their numbers, cards in table order.
-QList<QList<PropertyCardRecord>> propertyCardsSharingNumber(const TDM4& db);
+QList<QList<PropertyCardRecord>> propertyCardsSharingNumber(const CardStore& db);
 // The cards whose column, named by the caption the search shows ("卡号",
 // "持卡人姓名", "所属部门"), equals text exactly, case included; none for any
 // other caption.
-QList<PropertyCardRecord> propertyCardsWhere(const TDM4& db, const QString& caption,
+QList<PropertyCardRecord> propertyCardsWhere(const CardStore& db, const QString& caption,
                                              const QString& text);
 
 // Appends the card at the end of table order and returns its id.
-QString appendPropertyCard(TDM4& db, const PropertyCardRecord& card);
+QString appendPropertyCard(CardStore& db, const PropertyCardRecord& card);
 // Rewrites every column of the row card.id names; the number of rows changed.
-int updatePropertyCard(TDM4& db, const PropertyCardRecord& card);
+int updatePropertyCard(CardStore& db, const PropertyCardRecord& card);
 // Deletes the row of that id; the number of rows deleted.
-int removePropertyCard(TDM4& db, const QString& id);
+int removePropertyCard(CardStore& db, const QString& id);
 // Sets `注销状态` of the cards with exactly these numbers, nothing else of them.
-void setPropertyCardsCancelled(TDM4& db, const QStringList& cardNos, bool cancelled);
+void setPropertyCardsCancelled(CardStore& db, const QStringList& cardNos, bool cancelled);
 
 } // namespace corvanta

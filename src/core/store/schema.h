@@ -32,7 +32,7 @@ struct TableSchema {
 const std::vector<TableSchema>& cardDatabaseTables();
 const TableSchema* findTable(const QString& name);
 
-// Bumped whenever a table, column or index is added; see TDM4's migrations.
+// Bumped whenever a table, column or index is added; see CardStore's migrations.
 // 1: the eight tables; 2: unique keys, and no NULL where the windows store text;
 // 3: the card log, and the write-verify switch of the configuration;
 // 4: the serial number of the card in the card log, and its index;

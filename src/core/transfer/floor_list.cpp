@@ -1,6 +1,6 @@
 #include "core/transfer/floor_list.h"
 
-#include "core/records/building_slots.h"
+#include "core/base/building_slots.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 
 namespace corvanta {
 
-TableExport exportTable(const TDM4& db, TransferTable table) {
+TableExport exportTable(const CardStore& db, TransferTable table) {
     const TableShape& shape = shapeOf(table);
     QString text = csvLine(shape.columns);
     int rows = 0;

@@ -1,5 +1,5 @@
+#include "core/base/clock.h"
 #include "core/store/bulk_insert.h"
-#include "core/store/clock.h"
 #include "core/store/device_table.h"
 #include "core/store/owner_table.h"
 #include "core/transfer/csv.h"
@@ -94,7 +94,7 @@ FileRecords readFile(const QByteArray& bytes, const TableShape& shape) {
     return {header, records, std::nullopt};
 }
 
-CheckContext checkContext(const TDM4& db, TransferTable table) {
+CheckContext checkContext(const CardStore& db, TransferTable table) {
     CheckContext context;
     if (table == TransferTable::Owners)
         for (const DeviceRecord& device : allDevices(db))
@@ -112,7 +112,7 @@ struct ExistingKeys {
     QHash<QString, QString> byKey;
 };
 
-ExistingKeys existingKeys(const TDM4& db, const TableShape& shape) {
+ExistingKeys existingKeys(const CardStore& db, const TableShape& shape) {
     const QStringList keys = db.columnValues(shape.table, shape.key);
     ExistingKeys existing{QSet<QString>(keys.begin(), keys.end()), {}};
     for (const QString& stored : std::as_const(existing.texts))
@@ -148,7 +148,7 @@ struct CheckedRows {
 // into new and existing ones, and each refused line is a problem.
 class RecordChecks {
 public:
-    RecordChecks(TDM4& db, TransferTable table, const FileRecords& file,
+    RecordChecks(CardStore& db, TransferTable table, const FileRecords& file,
                  const ImportOptions& options)
         : m_shape(shapeOf(table)), m_header(file.header), m_layout(layoutOf(file.header, m_shape)),
           m_context(checkContext(db, table)), m_existing(existingKeys(db, m_shape)),
@@ -226,7 +226,7 @@ QStringList changedColumns(const TableShape& shape, const FileLayout& layout) {
     return changed;
 }
 
-void storeRows(TDM4& db, const TableShape& shape, const QStringList& changed,
+void storeRows(CardStore& db, const TableShape& shape, const QStringList& changed,
                const CheckedRows& rows, ImportProgress& progress) {
     for (const FileRow& row : rows.updated) {
         progress.step();
@@ -249,7 +249,7 @@ void storeRows(TDM4& db, const TableShape& shape, const QStringList& changed,
 
 } // namespace
 
-ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes,
+ImportOutcome importTable(CardStore& db, TransferTable table, const QByteArray& bytes,
                           const ImportOptions& options) {
     const TableShape& shape = shapeOf(table);
     ImportOutcome outcome;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/store/card_store.h"
 #include "core/store/statement_names.h"
-#include "core/store/tdm4.h"
 #include "core/transfer/file_row.h"
 #include "core/transfer/table_transfer.h"
 

@@ -9,7 +9,7 @@
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // The tables an operator can take out as CSV and bring back in.
 enum class TransferTable { Devices, Owners, PropertyCards };
@@ -27,7 +27,7 @@ struct TableExport {
     QByteArray bytes;
     int rows = 0;
 };
-TableExport exportTable(const TDM4& db, TransferTable table);
+TableExport exportTable(const CardStore& db, TransferTable table);
 
 // A refused line of an import: the line the record starts on (the header is
 // line 1) and every reason it is refused.
@@ -72,7 +72,7 @@ struct ImportOptions {
 // transaction with the one change-log row of the import, or none is and the
 // outcome lists each refused line. Throws
 // StoreError on a database failure, which stores nothing either.
-ImportOutcome importTable(TDM4& db, TransferTable table, const QByteArray& bytes,
+ImportOutcome importTable(CardStore& db, TransferTable table, const QByteArray& bytes,
                           const ImportOptions& options = {});
 
 } // namespace corvanta

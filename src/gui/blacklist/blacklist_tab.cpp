@@ -39,7 +39,7 @@ QList<OwnerCheckEntry> captioned(const QList<BlacklistEntry>& owners,
 
 } // namespace
 
-BlacklistTab::BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent)
+BlacklistTab::BlacklistTab(CardStore& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("blacklistTab"));
 
@@ -212,7 +212,7 @@ void BlacklistTab::makeBlacklistCard() {
     const QStringList blacklisted = blacklistedCardNos();
     m_runner.makeCard(
         CardCommand::BlacklistCard,
-        [deviceNo, blacklisted](const Tiniinfo& info) {
+        [deviceNo, blacklisted](const CardSettings& info) {
             return BuildOwnerBlacklistImage(info, deviceNo, blacklisted);
         },
         {}, this,

@@ -12,7 +12,7 @@ namespace corvanta {
 
 class CardRunner;
 class OwnerCheckList;
-class TDM4;
+class CardStore;
 
 // Tab 5 "黑名单": the building list `spSkinListViewKZQ`, the owners in service
 // `KZQYZlist` and the blacklisted owners `KZQHMDlist` of the chosen building.
@@ -22,7 +22,7 @@ class BlacklistTab : public QWidget {
     Q_OBJECT
 
 public:
-    BlacklistTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
+    BlacklistTab(CardStore& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // Lists every `controlinfo` row and empties both owner lists.
     void fillBuildingList();
@@ -42,7 +42,7 @@ private:
     void showAll();
     void makeBlacklistCard();
 
-    TDM4& m_db;
+    CardStore& m_db;
     CardRunner& m_runner;
     QTreeWidget* m_buildings;
     OwnerCheckList* m_inService;

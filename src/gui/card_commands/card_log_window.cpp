@@ -1,6 +1,6 @@
 #include "gui/card_commands/card_log_window.h"
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "core/transfer/card_log_export.h"
 #include "gui/card_commands/card_log_shown.h"
 #include "gui/card_commands/log_window_parts.h"
@@ -33,7 +33,7 @@ const QStringList& widestTexts() {
 
 } // namespace
 
-CardLogWindow::CardLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(db) {
+CardLogWindow::CardLogWindow(CardStore& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("cardLogWindow"));
     setWindowTitle(QStringLiteral("制卡记录"));
     resize(900, 520);

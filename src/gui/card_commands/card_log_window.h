@@ -14,7 +14,7 @@ namespace corvanta {
 
 class DateRangeFilter;
 class ReportList;
-class TDM4;
+class CardStore;
 
 // "制卡记录": the card log, newest first, filtered by card number, operator
 // and a range of dates; the rows shown can be saved as a CSV file. The window
@@ -23,7 +23,7 @@ class CardLogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    CardLogWindow(TDM4& db, QWidget* parent = nullptr);
+    CardLogWindow(CardStore& db, QWidget* parent = nullptr);
     ~CardLogWindow() override;
 
     // Reads the log again under the filters as they stand.
@@ -32,7 +32,7 @@ public:
 private:
     void exportShown();
 
-    TDM4& m_db;
+    CardStore& m_db;
     QLineEdit* m_cardNo;
     QLineEdit* m_operator;
     std::unique_ptr<DateRangeFilter> m_dates;

@@ -1,8 +1,8 @@
 #include "gui/card_commands/card_reading_tab.h"
 
-#include "core/cards/card_description.h"
 #include "core/reader/codecs.h"
 #include "core/records/card_against_record.h"
+#include "core/records/card_lookups.h"
 #include "core/store/load_config.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/card_commands/change_log_window.h"
@@ -23,15 +23,15 @@ namespace {
 
 // A read gives the first two bytes in card order; the write exchanges them
 // again, so the image goes back in encoder order.
-CardImage inEncoderOrder(const TCinfo& read) {
-    CardImage image = read.cinfo;
+CardImage inEncoderOrder(const CardReading& read) {
+    CardImage image = read.image;
     image[0] = image[0].mid(2, 2) + image[0].left(2) + image[0].mid(4);
     return image;
 }
 
 } // namespace
 
-CardReadingTab::CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent)
+CardReadingTab::CardReadingTab(CardStore& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("cardReadingTab"));
 
@@ -77,8 +77,8 @@ void CardReadingTab::appendLine(const QString& line) {
 
 void CardReadingTab::readCard() {
     m_runner.readCard([this](const QString& line) { appendLine(line); },
-                      [this](const TCinfo& info) {
-                          appendLine(MessageFor(CardCommand::ReadCard, info.cerror));
+                      [this](const CardReading& info) {
+                          appendLine(MessageFor(CardCommand::ReadCard, info.result));
                           // Whatever the result: a read that failed after the
                           // first blocks still shows what it could read.
                           describe(info);
@@ -87,13 +87,13 @@ void CardReadingTab::readCard() {
 
 // The description, then whether the card is whole and how it stands against
 // the database.
-void CardReadingTab::describe(const TCinfo& info) {
+void CardReadingTab::describe(const CardReading& info) {
     guardStore(this, [&] {
         try {
-            const CardImage& image = info.cinfo;
+            const CardImage& image = info.image;
             for (const QString& line : DescribeCard(m_db, image))
                 appendLine(line);
-            Tiniinfo config;
+            CardSettings config;
             LoadConfig(m_db, config);
             for (const QString& line : ReadCardCheckLines(m_db, config, image, info.serial))
                 appendLine(line);
@@ -123,22 +123,22 @@ void CardReadingTab::showChanges(const QString& table, const QString& key) {
 
 void CardReadingTab::copyCard() {
     m_runner.readCard([this](const QString& line) { appendLine(line); },
-                      [this](const TCinfo& info) { copyOntoTarget(info); },
+                      [this](const CardReading& info) { copyOntoTarget(info); },
                       CardCommand::CopyCardRead);
 }
 
-void CardReadingTab::copyOntoTarget(const TCinfo& source) {
+void CardReadingTab::copyOntoTarget(const CardReading& source) {
     const CardMessages& reading = MessagesOf(CardCommand::CopyCardRead);
     // A card read only in part would be copied with holes: nothing is written.
-    if (source.cerror != TransferOk) {
+    if (source.result != TransferOk) {
         MessageBox::captioned(this, reading.caption,
-                              MessageFor(CardCommand::CopyCardRead, source.cerror));
+                              MessageFor(CardCommand::CopyCardRead, source.result));
         return;
     }
     if (!MessageBox::confirm(this, QStringLiteral("提示"), reading.ok))
         return;
     const CardImage image = inEncoderOrder(source);
-    m_runner.makeCard(CardCommand::CopyCardWrite, [image](const Tiniinfo&) { return image; });
+    m_runner.makeCard(CardCommand::CopyCardWrite, [image](const CardSettings&) { return image; });
 }
 
 } // namespace corvanta

@@ -12,7 +12,7 @@ namespace corvanta {
 class CardLogWindow;
 class CardRunner;
 class ChangeLogWindow;
-class TDM4;
+class CardStore;
 
 // Tab 0 "读卡信息": the card-content text `iccontent` and the card tools that
 // work on the card itself: read and describe, clear the text, copy a card;
@@ -22,7 +22,7 @@ class CardReadingTab : public QWidget {
     Q_OBJECT
 
 public:
-    CardReadingTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
+    CardReadingTab(CardStore& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // "制卡记录", made when first asked for; null until then.
     CardLogWindow* logWindow() const { return m_logWindow; }
@@ -35,11 +35,11 @@ private:
     void showLog();
     void appendLine(const QString& line);
     void readCard();
-    void describe(const TCinfo& info);
+    void describe(const CardReading& info);
     void copyCard();
-    void copyOntoTarget(const TCinfo& source);
+    void copyOntoTarget(const CardReading& source);
 
-    TDM4& m_db;
+    CardStore& m_db;
     CardRunner& m_runner;
     QTextEdit* m_content;
     QPushButton* m_read;

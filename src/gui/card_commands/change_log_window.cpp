@@ -1,6 +1,6 @@
 #include "gui/card_commands/change_log_window.h"
 
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "core/transfer/change_log_export.h"
 #include "gui/card_commands/log_window_parts.h"
 #include "gui/widgets/report_list.h"
@@ -48,7 +48,7 @@ QTableWidgetItem* cell(const std::optional<QString>& value) {
 
 } // namespace
 
-ChangeLogWindow::ChangeLogWindow(TDM4& db, QWidget* parent) : QDialog(parent), m_db(db) {
+ChangeLogWindow::ChangeLogWindow(CardStore& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("changeLogWindow"));
     setWindowTitle(QStringLiteral("操作记录"));
     resize(1000, 600);

@@ -16,7 +16,7 @@ namespace corvanta {
 
 class DateRangeFilter;
 class ReportList;
-class TDM4;
+class CardStore;
 
 // "操作记录": the change log of the records, newest first, filtered by table,
 // record, operator, desk and a range of dates; the selected row's fields are
@@ -26,7 +26,7 @@ class ChangeLogWindow : public QDialog {
     Q_OBJECT
 
 public:
-    ChangeLogWindow(TDM4& db, QWidget* parent = nullptr);
+    ChangeLogWindow(CardStore& db, QWidget* parent = nullptr);
     ~ChangeLogWindow() override;
 
     // Reads the log again under the filters as they stand.
@@ -38,7 +38,7 @@ private:
     void showChangesOf(int row);
     void exportShown();
 
-    TDM4& m_db;
+    CardStore& m_db;
     QComboBox* m_table;
     QLineEdit* m_key;
     QLineEdit* m_operator;

@@ -54,7 +54,7 @@ void ClearCardTab::makeCard() {
     for (int box = 0; box < int(m_items.size()); ++box)
         items[box] = m_items[box]->isChecked();
     m_runner.makeCard(CardCommand::ClearCard,
-                      [items](const Tiniinfo& info) { return BuildClearImage(info, items); });
+                      [items](const CardSettings& info) { return BuildClearImage(info, items); });
 }
 
 } // namespace corvanta

@@ -183,14 +183,14 @@ TimedControlState ElevatorControlTab::timedState() const {
 
 void ElevatorControlTab::makeImmediateCard() {
     const ImmediateControlState state = immediateState();
-    m_runner.makeCard(CardCommand::ImmediateControlCard, [state](const Tiniinfo& info) {
+    m_runner.makeCard(CardCommand::ImmediateControlCard, [state](const CardSettings& info) {
         return BuildImmediateControlImage(info, state);
     });
 }
 
 void ElevatorControlTab::makeTimedCard() {
     const TimedControlState state = timedState();
-    m_runner.makeCard(CardCommand::TimedControlCard, [state](const Tiniinfo& info) {
+    m_runner.makeCard(CardCommand::TimedControlCard, [state](const CardSettings& info) {
         return BuildTimedControlImage(info, state);
     });
 }

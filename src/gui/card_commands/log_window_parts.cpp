@@ -1,7 +1,7 @@
 #include "gui/card_commands/log_window_parts.h"
 
-#include "core/store/clock.h"
-#include "core/store/tdm4.h"
+#include "core/base/clock.h"
+#include "core/store/card_store.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
@@ -88,8 +88,8 @@ void sizeLogColumns(ReportList* list, const QStringList& captions, const QString
                                          kPadding);
 }
 
-void exportLogRows(QWidget* parent, const TDM4& db, const QString& title, const QString& fileName,
-                   const QByteArray& bytes, qsizetype rows) {
+void exportLogRows(QWidget* parent, const CardStore& db, const QString& title,
+                   const QString& fileName, const QByteArray& bytes, qsizetype rows) {
     const QString path = FileDialog::saveFileName(
         parent, title, QFileInfo(db.filePath()).absoluteDir().filePath(fileName),
         QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"));

@@ -15,7 +15,7 @@ class QWidget;
 namespace corvanta {
 
 class ReportList;
-class TDM4;
+class CardStore;
 
 // The pieces the log windows share: the range of dates, the fixed column
 // widths and the export of the rows shown.
@@ -53,7 +53,7 @@ void sizeLogColumns(ReportList* list, const QStringList& captions, const QString
 
 // "导出": asks for a file in the database's folder, suggesting fileName, and
 // writes bytes there whole; tells how many rows went where.
-void exportLogRows(QWidget* parent, const TDM4& db, const QString& title, const QString& fileName,
-                   const QByteArray& bytes, qsizetype rows);
+void exportLogRows(QWidget* parent, const CardStore& db, const QString& title,
+                   const QString& fileName, const QByteArray& bytes, qsizetype rows);
 
 } // namespace corvanta

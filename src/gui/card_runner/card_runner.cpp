@@ -33,7 +33,8 @@ TransportFactory serialPort() {
 
 } // namespace
 
-CardRunner::CardRunner(TDM4& db, QWidget* window, QProgressBar* gauge, TransportFactory transport)
+CardRunner::CardRunner(CardStore& db, QWidget* window, QProgressBar* gauge,
+                       TransportFactory transport)
     : QObject(window), m_db(db), m_window(window), m_gauge(gauge),
       m_job(transport ? std::move(transport) : serialPort()) {
     connect(&m_job, &CardTransferJob::progressChanged, this, &CardRunner::setGauge);
@@ -101,7 +102,7 @@ bool CardRunner::makeCard(CardCommand command, const ImageBuilder& build, const 
 bool CardRunner::readCard(const LineSink& line, const ReadDone& done, CardCommand command) {
     if (m_busy)
         return false;
-    Tiniinfo config;
+    CardSettings config;
     if (!beforeThePort(nullptr, command, [&] { config = PrepareCardRead(m_db); }))
         return false;
     m_command = command;
@@ -162,13 +163,13 @@ void CardRunner::written(TransferResult result, WriteCheck check, const QString&
     closeIfAsked();
 }
 
-void CardRunner::read(const TCinfo& info) {
+void CardRunner::read(const CardReading& info) {
     const ReadDone done = std::exchange(m_readDone, {});
     m_line = {};
     setBusy(false);
     tell(QString());
-    keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, info.cinfo,
-                                info.cerror, QString(), info.serial),
+    keepRecords(CardLogEntryFor(CardCommandLogName(m_command), LoginUserName, info.image,
+                                info.result, QString(), info.serial),
                 QString(), {}, m_window);
     if (done)
         done(info);

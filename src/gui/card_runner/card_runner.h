@@ -16,7 +16,7 @@ class QWidget;
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // Every command of the desk that reads or writes a card goes through the one
 // runner of the main window. The transfer runs off the user-interface thread
@@ -28,11 +28,12 @@ class CardRunner : public QObject {
 
 public:
     using WriteDone = std::function<void(TransferResult result)>;
-    using ReadDone = std::function<void(const TCinfo& info)>;
+    using ReadDone = std::function<void(const CardReading& info)>;
 
     // window is the main window, gauge its `infoGauge1`. Without a transport
     // factory the reader is the serial port the configuration names.
-    CardRunner(TDM4& db, QWidget* window, QProgressBar* gauge, TransportFactory transport = {});
+    CardRunner(CardStore& db, QWidget* window, QProgressBar* gauge,
+               TransportFactory transport = {});
 
     // A button (or any control) of a card command: disabled while a transfer
     // runs, enabled again when it ends.
@@ -64,7 +65,7 @@ public:
 
     // Reads the card for command (the read tool's or the copy tool's first
     // step) and logs it: the port line reaches `line` as the read reports it,
-    // the read image (with its cerror) reaches done. A configuration that is
+    // the read image (with its result) reaches done. A configuration that is
     // not a number is shown before any port opens. True when the transfer
     // started.
     bool readCard(const LineSink& line, const ReadDone& done,
@@ -87,7 +88,7 @@ private:
     void setBusy(bool busy);
     void tell(const QString& text);
     void written(TransferResult result, WriteCheck check, const QString& serial);
-    void read(const TCinfo& info);
+    void read(const CardReading& info);
     // Logs the command's end (completing the row its write began, if any),
     // with the state of the card when there is one; shows what could not be
     // stored. False when the state was not stored.
@@ -95,7 +96,7 @@ private:
                      QWidget* parent);
     void closeIfAsked();
 
-    TDM4& m_db;
+    CardStore& m_db;
     QWidget* m_window;
     QProgressBar* m_gauge;
     CardTransferJob m_job;

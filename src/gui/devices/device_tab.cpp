@@ -3,9 +3,9 @@
 #include "core/records/device_rules.h"
 #include "core/records/list_entries.h"
 #include "gui/card_runner/card_runner.h"
-#include "gui/devices/add_device_form.h"
-#include "gui/devices/modify_device_form.h"
-#include "gui/devices/setting_card_form.h"
+#include "gui/devices/add_device_dialog.h"
+#include "gui/devices/modify_device_dialog.h"
+#include "gui/devices/setting_card_dialog.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/subtitle_delegate.h"
@@ -38,7 +38,7 @@ QStandardItem* deviceEntry(const QString& deviceNo, const QString& name) {
 
 } // namespace
 
-DeviceTab::DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent)
+DeviceTab::DeviceTab(CardStore& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("deviceTab"));
 
@@ -94,15 +94,15 @@ DeviceTab::DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent)
             [this] { guardStore(this, [this] { fillDeviceList(); }); });
 }
 
-void DeviceTab::useWindows(TAdevForm* addForm, TModifdevForm* modifyForm,
-                           Ttishiform* settingCardForm) {
+void DeviceTab::useWindows(AddDeviceDialog* addForm, ModifyDeviceDialog* modifyForm,
+                           SettingCardDialog* settingCardForm) {
     m_addForm = addForm;
     m_modifyForm = modifyForm;
     m_settingCardForm = settingCardForm;
     connect(m_settingCardForm, &QDialog::finished, this, [this] { m_runner.setGauge(0); });
     connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
-    connect(m_addForm, &TAdevForm::deviceAdded, this, &DeviceTab::addDevice);
-    connect(m_modifyForm, &TModifdevForm::deviceModified, this, &DeviceTab::showNumber);
+    connect(m_addForm, &AddDeviceDialog::deviceAdded, this, &DeviceTab::addDevice);
+    connect(m_modifyForm, &ModifyDeviceDialog::deviceModified, this, &DeviceTab::showNumber);
 }
 
 void DeviceTab::fillDeviceList() {

@@ -11,10 +11,10 @@ class QStandardItemModel;
 namespace corvanta {
 
 class CardRunner;
-class TAdevForm;
-class TModifdevForm;
-class Ttishiform;
-class TDM4;
+class AddDeviceDialog;
+class ModifyDeviceDialog;
+class SettingCardDialog;
+class CardStore;
 
 // Tab 2 "设备信息": the device list `devinfolist`, its search and its
 // operations; add and modify go through the device windows.
@@ -22,11 +22,12 @@ class DeviceTab : public QWidget {
     Q_OBJECT
 
 public:
-    DeviceTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
+    DeviceTab(CardStore& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // The record windows exist only after the login; until they are handed
     // over, add, modify and the setting card do nothing.
-    void useWindows(TAdevForm* addForm, TModifdevForm* modifyForm, Ttishiform* settingCardForm);
+    void useWindows(AddDeviceDialog* addForm, ModifyDeviceDialog* modifyForm,
+                    SettingCardDialog* settingCardForm);
     // Lists every device of `controlinfo` by name, sorted by name, each with
     // its number below.
     void fillDeviceList();
@@ -45,7 +46,7 @@ private:
     void search();
     void makeSettingCard();
 
-    TDM4& m_db;
+    CardStore& m_db;
     CardRunner& m_runner;
     QListView* m_devices;
     QStandardItemModel* m_entries;
@@ -57,9 +58,9 @@ private:
     QPushButton* m_makeSettingCard;
     QPushButton* m_export;
     QPushButton* m_import;
-    TAdevForm* m_addForm = nullptr;
-    TModifdevForm* m_modifyForm = nullptr;
-    Ttishiform* m_settingCardForm = nullptr;
+    AddDeviceDialog* m_addForm = nullptr;
+    ModifyDeviceDialog* m_modifyForm = nullptr;
+    SettingCardDialog* m_settingCardForm = nullptr;
 };
 
 } // namespace corvanta

@@ -1,7 +1,7 @@
 #include "gui/devices/device_times_panel.h"
 
+#include "core/base/record_limits.h"
 #include "core/records/device_rules.h"
-#include "core/store/record_limits.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -32,29 +32,32 @@ DeviceTimesPanel::DeviceTimesPanel(const QString& title, QWidget* parent)
     : QGroupBox(title, parent) {
     const DeviceFields defaults;
     auto* layout = new QGridLayout(this);
-    m_sxtime = addTimeRow(layout, QStringLiteral("sxtime"), QStringLiteral("手动选层响应时间："),
-                          kLastResponseSeconds, defaults.sxtime);
-    m_dxtime = addTimeRow(layout, QStringLiteral("dxtime"), QStringLiteral("自动选层响应时间："),
-                          kLastResponseSeconds, defaults.dxtime);
-    m_kzqtime = addTimeRow(layout, QStringLiteral("kzqtime"), QStringLiteral("设备动作响应时间："),
-                           kLastResponseSeconds, defaults.kzqtime);
-    m_fkldtime =
+    m_manualResponse =
+        addTimeRow(layout, QStringLiteral("sxtime"), QStringLiteral("手动选层响应时间："),
+                   kLastResponseSeconds, defaults.manualResponse);
+    m_automaticResponse =
+        addTimeRow(layout, QStringLiteral("dxtime"), QStringLiteral("自动选层响应时间："),
+                   kLastResponseSeconds, defaults.automaticResponse);
+    m_actionResponse =
+        addTimeRow(layout, QStringLiteral("kzqtime"), QStringLiteral("设备动作响应时间："),
+                   kLastResponseSeconds, defaults.actionResponse);
+    m_visitorWait =
         addTimeRow(layout, QStringLiteral("fkldtime"), QStringLiteral("访客联动等待时间："),
-                   kLastVisitorWaitSeconds, defaults.fkldtime);
+                   kLastVisitorWaitSeconds, defaults.visitorWait);
 }
 
 void DeviceTimesPanel::showTimes(const DeviceFields& device) {
-    m_sxtime->setValue(device.sxtime);
-    m_dxtime->setValue(device.dxtime);
-    m_kzqtime->setValue(device.kzqtime);
-    m_fkldtime->setValue(device.fkldtime);
+    m_manualResponse->setValue(device.manualResponse);
+    m_automaticResponse->setValue(device.automaticResponse);
+    m_actionResponse->setValue(device.actionResponse);
+    m_visitorWait->setValue(device.visitorWait);
 }
 
 void DeviceTimesPanel::readTimes(DeviceFields& device) const {
-    device.sxtime = m_sxtime->value();
-    device.dxtime = m_dxtime->value();
-    device.kzqtime = m_kzqtime->value();
-    device.fkldtime = m_fkldtime->value();
+    device.manualResponse = m_manualResponse->value();
+    device.automaticResponse = m_automaticResponse->value();
+    device.actionResponse = m_actionResponse->value();
+    device.visitorWait = m_visitorWait->value();
 }
 
 } // namespace corvanta

@@ -20,10 +20,10 @@ public:
     void readTimes(DeviceFields& device) const;
 
 private:
-    QSpinBox* m_sxtime;
-    QSpinBox* m_dxtime;
-    QSpinBox* m_kzqtime;
-    QSpinBox* m_fkldtime;
+    QSpinBox* m_manualResponse;
+    QSpinBox* m_automaticResponse;
+    QSpinBox* m_actionResponse;
+    QSpinBox* m_visitorWait;
 };
 
 } // namespace corvanta

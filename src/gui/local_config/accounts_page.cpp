@@ -56,7 +56,7 @@ QPushButton* makeLink(QWidget* parent, const QString& objectName, const QString&
 
 } // namespace
 
-AccountsPage::AccountsPage(TDM4& db, QWidget* parent) : QWidget(parent), m_db(db) {
+AccountsPage::AccountsPage(CardStore& db, QWidget* parent) : QWidget(parent), m_db(db) {
     setObjectName(QStringLiteral("accountsPage"));
 
     QPushButton* changePasswordLink =

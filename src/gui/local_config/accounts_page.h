@@ -12,7 +12,7 @@ class QTreeWidget;
 namespace corvanta {
 
 class HintLineEdit;
-class TDM4;
+class CardStore;
 
 // Page "帐户管理" of tab 1: change one's own password; administrators also
 // create accounts and delete other accounts.
@@ -20,7 +20,7 @@ class AccountsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit AccountsPage(TDM4& db, QWidget* parent = nullptr);
+    explicit AccountsPage(CardStore& db, QWidget* parent = nullptr);
 
     // Shows who is logged in on the change-password sub-page.
     void showLoginName(const QString& userName);
@@ -43,7 +43,7 @@ private:
     void addAccountEntry(const QString& userName, const QString& right);
     void connectCommand(QPushButton* button, std::function<void()> command);
 
-    TDM4& m_db;
+    CardStore& m_db;
     QStackedWidget* m_pages;
     QLabel* m_loginName = nullptr;
     HintLineEdit* m_currentPassword = nullptr;

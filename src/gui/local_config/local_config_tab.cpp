@@ -10,7 +10,7 @@
 
 namespace corvanta {
 
-LocalConfigTab::LocalConfigTab(TDM4& db, QWidget* parent) : QWidget(parent) {
+LocalConfigTab::LocalConfigTab(CardStore& db, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("localConfigTab"));
 
     // Made in reading order, which is the order Tab takes: the buttons on the

@@ -8,7 +8,7 @@ namespace corvanta {
 
 class AccountsPage;
 class SettingsPage;
-class TDM4;
+class CardStore;
 
 // Tab 1 "本地配置": two buttons switch an inner area between the accounts
 // page (0) and the system configuration page (1), which is shown first.
@@ -16,7 +16,7 @@ class LocalConfigTab : public QWidget {
     Q_OBJECT
 
 public:
-    explicit LocalConfigTab(TDM4& db, QWidget* parent = nullptr);
+    explicit LocalConfigTab(CardStore& db, QWidget* parent = nullptr);
 
     AccountsPage* accountsPage() const { return m_accounts; }
     SettingsPage* settingsPage() const { return m_settings; }

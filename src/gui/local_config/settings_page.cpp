@@ -4,7 +4,7 @@
 #include "core/desk/reader_port_folder.h"
 #include "core/desk/settings_rules.h"
 #include "core/reader/serial_transport.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -21,7 +21,7 @@
 
 namespace corvanta {
 
-SettingsPage::SettingsPage(TDM4& db, QWidget* parent)
+SettingsPage::SettingsPage(CardStore& db, QWidget* parent)
     : QWidget(parent), m_db(db), m_machineDevices(machineSerialDevices) {
     setObjectName(QStringLiteral("settingsPage"));
     QGroupBox* portPanel = buildPortPanel();
@@ -120,7 +120,7 @@ void SettingsPage::arrangePanels(QGroupBox* portPanel, QGroupBox* databasePanel)
 void SettingsPage::connectControls() {
     connect(m_savePort, &QPushButton::clicked, this,
             [this] { guardStore(this, [this] { savePort(); }); });
-    connect(m_scan, &QPushButton::clicked, this, &SettingsPage::Testallserial);
+    connect(m_scan, &QPushButton::clicked, this, &SettingsPage::scanPorts);
     // Stored as soon as it is changed: a tick that looked set but was not
     // saved would let unchecked cards out.
     connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
@@ -164,7 +164,7 @@ void SettingsPage::savePort() {
 }
 
 // Nothing is saved: the operator presses "保存" to keep the port selected.
-void SettingsPage::Testallserial() {
+void SettingsPage::scanPorts() {
     const QList<ScanCandidate> candidates = scanCandidates(ReaderPortFolder, m_machineDevices());
     // A machine without any serial port is like one without a device map:
     // the box keeps the loaded port, so "保存" cannot blank it by accident.

@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // Page "系统配置" of tab 1: the reader's serial port, saved to `ComPort`,
 // and the scan that looks for the reader.
@@ -20,7 +20,7 @@ class SettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsPage(TDM4& db, QWidget* parent = nullptr);
+    explicit SettingsPage(CardStore& db, QWidget* parent = nullptr);
 
     // Puts the stored `ComPort` into the port box and returns the box's text;
     // without a `config` row the box stays empty.
@@ -52,11 +52,11 @@ private:
 
     void savePort();
     void saveVerifyAfterWrite(bool verify);
-    // `Testallserial`: lists and probes the candidate ports, selects the
+    // `scanPorts`: lists and probes the candidate ports, selects the
     // reader's and labels it.
-    void Testallserial();
+    void scanPorts();
 
-    TDM4& m_db;
+    CardStore& m_db;
     QComboBox* m_port;
     QLabel* m_readerLabel;
     QPushButton* m_savePort;

@@ -5,14 +5,14 @@
 
 namespace corvanta {
 
-class TDM4;
-class TMainForm;
+class CardStore;
+class MainWindow;
 
 // The record and card windows: created once, hidden, after an accepted login
 // and reused for the whole run; each is handed to the tab that opens it.
 class RecordWindows {
 public:
-    RecordWindows(TDM4& db, TMainForm* mainForm);
+    RecordWindows(CardStore& db, MainWindow* mainWindow);
 
     QDialog* window(const QString& className) const;
 

@@ -15,7 +15,7 @@
 
 namespace corvanta {
 
-BuildingPicker::BuildingPicker(TDM4& db, const QString& className, const QString& caption,
+BuildingPicker::BuildingPicker(CardStore& db, const QString& className, const QString& caption,
                                QWidget* parent)
     : QDialog(parent), m_db(db) {
     setObjectName(className);
@@ -76,15 +76,6 @@ void BuildingPicker::add() {
     }
     emit buildingChosen(name, m_floors->floors());
     accept();
-}
-
-TfloorsetForm::TfloorsetForm(TDM4& db, QWidget* parent)
-    : BuildingPicker(db, QStringLiteral("TfloorsetForm"), QStringLiteral("选择设备"), parent) {}
-
-TaddmlyForm1::TaddmlyForm1(TDM4& db, QWidget* parent)
-    : BuildingPicker(db, QStringLiteral("TaddmlyForm1"), QStringLiteral("添加楼宇及设置楼层"),
-                     parent) {
-    connect(m_buildings, &QListWidget::itemClicked, m_floors, &FloorBoxes::uncheckAll);
 }
 
 } // namespace corvanta

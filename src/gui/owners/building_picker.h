@@ -8,7 +8,7 @@ class QListWidget;
 namespace corvanta {
 
 class FloorBoxes;
-class TDM4;
+class CardStore;
 
 // A building of `controlinfo` with the floors to allow in it, for an owner's
 // free slot. Offers every building the owner does not have yet.
@@ -16,7 +16,8 @@ class BuildingPicker : public QDialog {
     Q_OBJECT
 
 public:
-    BuildingPicker(TDM4& db, const QString& className, const QString& caption, QWidget* parent);
+    BuildingPicker(CardStore& db, const QString& className, const QString& caption,
+                   QWidget* parent);
 
     // The owner's buildings, left out of the list when the picker opens next.
     void setTakenNames(const QStringList& names) { m_taken = names; }
@@ -32,25 +33,8 @@ protected:
 private:
     void add();
 
-    TDM4& m_db;
+    CardStore& m_db;
     QStringList m_taken;
-};
-
-// "选择设备": the building picker of the add-owner window.
-class TfloorsetForm : public BuildingPicker {
-    Q_OBJECT
-
-public:
-    TfloorsetForm(TDM4& db, QWidget* parent);
-};
-
-// "添加楼宇及设置楼层": the building picker of the modify-owner window; choosing
-// another building starts its floors afresh.
-class TaddmlyForm1 : public BuildingPicker {
-    Q_OBJECT
-
-public:
-    TaddmlyForm1(TDM4& db, QWidget* parent);
 };
 
 } // namespace corvanta

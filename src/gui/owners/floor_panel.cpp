@@ -1,6 +1,6 @@
 #include "gui/owners/floor_panel.h"
 
-#include "core/records/building_slots.h"
+#include "core/base/building_slots.h"
 #include "gui/owners/floor_boxes.h"
 #include "gui/widgets/tab_widgets.h"
 

@@ -1,8 +1,8 @@
 #include "gui/owners/owner_info_page.h"
 
+#include "core/base/clock.h"
+#include "core/base/record_limits.h"
 #include "core/records/owner_rules.h"
-#include "core/store/clock.h"
-#include "core/store/record_limits.h"
 #include "gui/widgets/hint_line_edit.h"
 
 #include <QDateEdit>

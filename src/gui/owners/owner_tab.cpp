@@ -1,13 +1,14 @@
 #include "gui/owners/owner_tab.h"
 
 #include "core/cards/owner_card.h"
+#include "core/records/card_lookups.h"
 #include "core/records/list_entries.h"
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
 #include "core/records/shared_card_numbers.h"
 #include "gui/card_runner/card_runner.h"
-#include "gui/owners/add_owner_form.h"
-#include "gui/owners/modify_owner_form.h"
+#include "gui/owners/add_owner_dialog.h"
+#include "gui/owners/modify_owner_dialog.h"
 #include "gui/owners/owner_building_list.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/report_list.h"
@@ -28,7 +29,7 @@
 
 namespace corvanta {
 
-OwnerTab::OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent)
+OwnerTab::OwnerTab(CardStore& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("ownerTab"));
     QGroupBox* listPanel = buildListPanel();
@@ -151,13 +152,13 @@ void OwnerTab::connectControls(const SearchPanel& search) {
             [this] { guardStore(this, [this] { fillOwnerList(); }); });
 }
 
-void OwnerTab::useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm) {
+void OwnerTab::useWindows(AddOwnerDialog* addForm, ModifyOwnerDialog* modifyForm) {
     m_addForm = addForm;
     m_modifyForm = modifyForm;
     connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
-    connect(m_addForm, &TAyzinfoForm::ownerAdded, this, &OwnerTab::appendEntry);
+    connect(m_addForm, &AddOwnerDialog::ownerAdded, this, &OwnerTab::appendEntry);
     connect(m_addForm, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
-    connect(m_modifyForm, &TModifyzinfoForm::ownerModified, this, &OwnerTab::updateSelected);
+    connect(m_modifyForm, &ModifyOwnerDialog::ownerModified, this, &OwnerTab::updateSelected);
     connect(m_modifyForm, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
 }
 
@@ -235,8 +236,8 @@ void OwnerTab::makeCard() {
         return;
     }
     const QString cardNo = selectedCardNo();
-    TDM4& db = m_db;
-    m_runner.makeCard(CardCommand::OwnerCard, [&db, cardNo](const Tiniinfo& info) {
+    CardStore& db = m_db;
+    m_runner.makeCard(CardCommand::OwnerCard, [&db, cardNo](const CardSettings& info) {
         refuseSharedOwnerCardNumber(db, cardNo);
         return BuildOwnerImage(info, LoadOwnerCardInputs(db, cardNo));
     });

@@ -16,9 +16,9 @@ namespace corvanta {
 class CardRunner;
 class ReportList;
 struct SearchPanel;
-class TAyzinfoForm;
-class TModifyzinfoForm;
-class TDM4;
+class AddOwnerDialog;
+class ModifyOwnerDialog;
+class CardStore;
 
 // Tab 3 "业主信息": the owner list `spSkinListViewYZ`, its search, the details
 // of the selected owner, and add and modify through the owner windows. Every
@@ -27,10 +27,10 @@ class OwnerTab : public QWidget {
     Q_OBJECT
 
 public:
-    OwnerTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
+    OwnerTab(CardStore& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // Add and modify open these windows, which are made after the login.
-    void useWindows(TAyzinfoForm* addForm, TModifyzinfoForm* modifyForm);
+    void useWindows(AddOwnerDialog* addForm, ModifyOwnerDialog* modifyForm);
     ReportList* ownerList() const { return m_owners; }
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
@@ -61,7 +61,7 @@ private:
     void search();
     void makeCard();
 
-    TDM4& m_db;
+    CardStore& m_db;
     CardRunner& m_runner;
     ReportList* m_owners;
     QTextEdit* m_basicInfo;
@@ -76,8 +76,8 @@ private:
     QPushButton* m_export;
     QPushButton* m_import;
     QPushButton* m_history;
-    TAyzinfoForm* m_addForm = nullptr;
-    TModifyzinfoForm* m_modifyForm = nullptr;
+    AddOwnerDialog* m_addForm = nullptr;
+    ModifyOwnerDialog* m_modifyForm = nullptr;
     OwnerDetails m_details;
     // The card number of the owner whose details are shown; empty for none.
     QString m_detailsCardNo;

@@ -5,9 +5,9 @@
 #include "core/records/property_rules.h"
 #include "core/records/shared_card_numbers.h"
 #include "gui/card_runner/card_runner.h"
-#include "gui/property_cards/add_property_form.h"
-#include "gui/property_cards/cancellation_form.h"
-#include "gui/property_cards/modify_property_form.h"
+#include "gui/property_cards/add_property_card_dialog.h"
+#include "gui/property_cards/modify_property_card_dialog.h"
+#include "gui/property_cards/property_cancellation_dialog.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
@@ -21,7 +21,7 @@
 
 namespace corvanta {
 
-PropertyTab::PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent)
+PropertyTab::PropertyTab(CardStore& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
     setObjectName(QStringLiteral("propertyTab"));
 
@@ -84,13 +84,13 @@ PropertyTab::PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent)
     arrangeListTab(this, listPanel, search.panel, operations);
 }
 
-void PropertyTab::useWindows(TAddwycardForm* addForm, TModifywyForm* modifyForm,
-                             TzxwuyeForm* cancelForm) {
+void PropertyTab::useWindows(AddPropertyCardDialog* addForm, ModifyPropertyCardDialog* modifyForm,
+                             PropertyCancellationDialog* cancelForm) {
     m_addForm = addForm;
     m_modifyForm = modifyForm;
     m_cancelForm = cancelForm;
-    connect(m_addForm, &PropertyCardForm::cardStored, this, &PropertyTab::appendEntry);
-    connect(m_modifyForm, &PropertyCardForm::cardStored, this, &PropertyTab::updateSelected);
+    connect(m_addForm, &PropertyCardDialog::cardStored, this, &PropertyTab::appendEntry);
+    connect(m_modifyForm, &PropertyCardDialog::cardStored, this, &PropertyTab::updateSelected);
     // The window stores its lists as it closes; the list shows what was stored.
     connect(m_cancelForm, &QDialog::finished, this,
             [this] { guardStore(this, [this] { fillPropertyList(); }); });
@@ -196,10 +196,10 @@ void PropertyTab::makePropertyCard() {
         MessageBox::cardNotice(this, QStringLiteral("物业信息出现异常！错误:卡号为空值"));
         return;
     }
-    TDM4& db = m_db;
+    CardStore& db = m_db;
     m_runner.makeCard(
         CardCommand::PropertyCard,
-        [&db, cardNo](const Tiniinfo& info) {
+        [&db, cardNo](const CardSettings& info) {
             refuseSharedPropertyCardNumber(db, cardNo);
             return BuildPropertyImage(info, cardNo);
         },

@@ -10,10 +10,10 @@ namespace corvanta {
 
 class CardRunner;
 class ReportList;
-class TAddwycardForm;
-class TDM4;
-class TModifywyForm;
-class TzxwuyeForm;
+class AddPropertyCardDialog;
+class CardStore;
+class ModifyPropertyCardDialog;
+class PropertyCancellationDialog;
 struct PropertyFields;
 
 // Tab 4 "物业卡": the property-card list `wuyelv`, its search and operations.
@@ -22,14 +22,15 @@ class PropertyTab : public QWidget {
     Q_OBJECT
 
 public:
-    PropertyTab(TDM4& db, CardRunner& runner, QWidget* parent = nullptr);
+    PropertyTab(CardStore& db, CardRunner& runner, QWidget* parent = nullptr);
 
     ReportList* propertyList() const { return m_cards; }
     // Lists every `wuyecard` row.
     void fillPropertyList();
 
     // Add, modify and cancel open these windows, which are made after the login.
-    void useWindows(TAddwycardForm* addForm, TModifywyForm* modifyForm, TzxwuyeForm* cancelForm);
+    void useWindows(AddPropertyCardDialog* addForm, ModifyPropertyCardDialog* modifyForm,
+                    PropertyCancellationDialog* cancelForm);
 
 private:
     // The card number shown in the row.
@@ -46,16 +47,16 @@ private:
     void makePropertyCard();
     void openCancellation();
 
-    TDM4& m_db;
+    CardStore& m_db;
     CardRunner& m_runner;
     ReportList* m_cards;
     QLineEdit* m_currentCardNo;
     QComboBox* m_condition;
     QLineEdit* m_searchText;
     QPushButton* m_makeCard;
-    TAddwycardForm* m_addForm = nullptr;
-    TModifywyForm* m_modifyForm = nullptr;
-    TzxwuyeForm* m_cancelForm = nullptr;
+    AddPropertyCardDialog* m_addForm = nullptr;
+    ModifyPropertyCardDialog* m_modifyForm = nullptr;
+    PropertyCancellationDialog* m_cancelForm = nullptr;
 };
 
 } // namespace corvanta

@@ -3,9 +3,9 @@
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/port_naming.h"
-#include "core/store/tdm4.h"
-#include "gui/login/login_form.h"
-#include "gui/main_window/main_form.h"
+#include "core/store/card_store.h"
+#include "gui/login/login_window.h"
+#include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/startup/server_password_dialog.h"
 #include "gui/startup/startup_notices.h"
@@ -20,15 +20,15 @@ namespace corvanta {
 int runDesk(const QString& databasePath, const QString& portFolder, const QString& desk) {
     useChineseTexts();
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
-    std::optional<TDM4> db;
+    std::optional<CardStore> db;
     {
         // The login window needs nothing from the file to be drawn, so it
         // comes first and the file is opened and checked the moment it is on
         // screen; "登录" waits for that. A file that cannot be opened, or is
         // refused, ends the program after its message: a login would write
         // the remembered login into it.
-        TLoginForm login;
-        QObject::connect(&login, &TLoginForm::firstPainted, &login, [&] {
+        LoginWindow login;
+        QObject::connect(&login, &LoginWindow::firstPainted, &login, [&] {
             db.emplace(databasePath, MissingFile::Create);
             // A server that wants a password libpq found nowhere asks the
             // operator, again after a wrong one; "取消" ends the desk as a
@@ -61,12 +61,12 @@ int runDesk(const QString& databasePath, const QString& portFolder, const QStrin
 
     // Every change from here on is the logged-in operator's.
     db->setOperator(LoginUserName);
-    TMainForm mainForm(*db);
-    RecordWindows windows(*db, &mainForm);
-    mainForm.show();
+    MainWindow mainWindow(*db);
+    RecordWindows windows(*db, &mainWindow);
+    mainWindow.show();
     // Over the window, once it is on screen.
     QMetaObject::invokeMethod(
-        &mainForm, [&] { showStartupNotices(&mainForm, *db); }, Qt::QueuedConnection);
+        &mainWindow, [&] { showStartupNotices(&mainWindow, *db); }, Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -1,7 +1,7 @@
 #include "gui/startup/startup_notices.h"
 
 #include "core/records/shared_card_numbers.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
 
@@ -9,7 +9,7 @@
 
 namespace corvanta {
 
-void showStartupNotices(QWidget* window, const TDM4& db) {
+void showStartupNotices(QWidget* window, const CardStore& db) {
     if (db.isReadOnly())
         MessageBox::warning(
             window, QStringLiteral("数据库文件 %1 是只读的：可以查看其中的记录，但不能修改，"

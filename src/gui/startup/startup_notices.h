@@ -4,11 +4,11 @@ class QWidget;
 
 namespace corvanta {
 
-class TDM4;
+class CardStore;
 
 // What the desk tells once, over its main window as soon as that is up: a
 // database that can be looked at but not changed, and owners or property
 // cards whose card numbers are one number written differently.
-void showStartupNotices(QWidget* window, const TDM4& db);
+void showStartupNotices(QWidget* window, const CardStore& db);
 
 } // namespace corvanta

@@ -1,9 +1,9 @@
 #include "gui/transfer/data_commands.h"
 
-#include "core/store/clock.h"
+#include "core/base/clock.h"
+#include "core/store/card_store.h"
 #include "core/store/database_copy.h"
 #include "core/store/engine_files.h"
-#include "core/store/tdm4.h"
 #include "core/transfer/private_file.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"
@@ -40,7 +40,7 @@ QString tableTitle(TransferTable table) {
 }
 
 // A server's database has no folder: its files go where the desk was started.
-QString databaseFolder(const TDM4& db) {
+QString databaseFolder(const CardStore& db) {
     if (db.engine() == DatabaseEngine::Server)
         return QDir::currentPath();
     return QFileInfo(db.filePath()).absolutePath();
@@ -52,7 +52,7 @@ QString shownPath(const QString& path) {
 
 // Runs one import with a progress window the operator can cancel; the window
 // stays responsive while the rows are checked and stored.
-ImportOutcome runImport(QWidget* parent, TDM4& db, TransferTable table, const QString& path,
+ImportOutcome runImport(QWidget* parent, CardStore& db, TransferTable table, const QString& path,
                         const QByteArray& bytes, bool updateExisting) {
     QProgressDialog progress(QStringLiteral("正在导入%1……").arg(tableTitle(table)),
                              QStringLiteral("取消"), 0, 1, parent);
@@ -96,7 +96,8 @@ void tellStored(QWidget* parent, const ImportOutcome& outcome) {
 
 } // namespace
 
-bool saveWholeFile(QWidget* parent, const TDM4& db, const QString& path, const QByteArray& bytes) {
+bool saveWholeFile(QWidget* parent, const CardStore& db, const QString& path,
+                   const QByteArray& bytes) {
     if (isEngineFile(db.filePath(), path)) {
         MessageBox::warning(
             parent,
@@ -111,7 +112,7 @@ bool saveWholeFile(QWidget* parent, const TDM4& db, const QString& path, const Q
     return true;
 }
 
-void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table) {
+void exportTableToFile(QWidget* parent, CardStore& db, TransferTable table) {
     const QString path = FileDialog::saveFileName(
         parent, QStringLiteral("导出%1").arg(tableTitle(table)),
         QDir(databaseFolder(db)).filePath(tableTitle(table) + QStringLiteral(".csv")), kCsvFilter);
@@ -127,7 +128,7 @@ void exportTableToFile(QWidget* parent, TDM4& db, TransferTable table) {
         QStringLiteral("导出成功：%1条记录已写入 %2。").arg(exported.rows).arg(shownPath(path)));
 }
 
-bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
+bool importTableFromFile(QWidget* parent, CardStore& db, TransferTable table) {
     const QString path = FileDialog::openFileName(
         parent, QStringLiteral("导入%1").arg(tableTitle(table)), databaseFolder(db), kCsvFilter);
     if (path.isEmpty())
@@ -177,7 +178,7 @@ bool importTableFromFile(QWidget* parent, TDM4& db, TransferTable table) {
     return true;
 }
 
-void backupDatabaseToFile(QWidget* parent, TDM4& db) {
+void backupDatabaseToFile(QWidget* parent, CardStore& db) {
     const QString path =
         FileDialog::saveFileName(parent, QStringLiteral("备份数据库"),
                                  suggestedBackupPath(db, Clock::now()), kDatabaseFilter);
@@ -187,7 +188,7 @@ void backupDatabaseToFile(QWidget* parent, TDM4& db) {
         MessageBox::notice(parent, QStringLiteral("数据库已备份到 %1。").arg(shownPath(path)));
 }
 
-bool restoreDatabaseFromFile(QWidget* parent, TDM4& db) {
+bool restoreDatabaseFromFile(QWidget* parent, CardStore& db) {
     const QString path = FileDialog::openFileName(parent, QStringLiteral("恢复数据库"),
                                                   databaseFolder(db), kDatabaseFilter);
     if (path.isEmpty())

@@ -46,10 +46,10 @@ class TestCardJob : public QObject {
 
     static PreparedWrite prepared(const CardImage& image) {
         PreparedWrite write;
-        write.config.ComPort = QStringLiteral("COM3");
-        write.config.pwss = QStringLiteral("FFFFFF");
-        write.config.sSec = QStringLiteral("1");
-        write.config.eSec = QStringLiteral("4");
+        write.config.port = QStringLiteral("COM3");
+        write.config.keyCode = QStringLiteral("FFFFFF");
+        write.config.firstSector = QStringLiteral("1");
+        write.config.lastSector = QStringLiteral("4");
         write.image = image;
         return write;
     }
@@ -134,10 +134,10 @@ private slots:
     void readReportsItsPortLineBeforeItsImage() {
         CardTransferJob job(factory());
         QStringList heard;
-        TCinfo read;
+        CardReading read;
         connect(&job, &CardTransferJob::lineAdded, this,
                 [&](const QString& line) { heard << line; });
-        connect(&job, &CardTransferJob::readFinished, this, [&](const TCinfo& info) {
+        connect(&job, &CardTransferJob::readFinished, this, [&](const CardReading& info) {
             heard << QStringLiteral("result");
             read = info;
         });
@@ -147,8 +147,8 @@ private slots:
         QVERIFY(job.startRead(prepared({}).config));
         QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 20000);
         QCOMPARE(heard, (QStringList{"串口【3】打开成功", "result"}));
-        QCOMPARE(read.cerror, int(TransferOk));
-        QCOMPARE(read.cinfo[11], numberedImage()[11]);
+        QCOMPARE(read.result, int(TransferOk));
+        QCOMPARE(read.image[11], numberedImage()[11]);
     }
 
     // Two transfers never share the port: a second start while one runs is
@@ -200,11 +200,11 @@ private slots:
         QString caught;
         PreparedWrite write;
         try {
-            write = PrepareCardWrite(card.db(), [&](const Tiniinfo& info) {
+            write = PrepareCardWrite(card.db(), [&](const CardSettings& info) {
                 builderRan = true;
                 if (refuse)
                     throw CardRefusal(QStringLiteral("no"));
-                return ImageWithFillerSlots(info.xiaoquno);
+                return ImageWithFillerSlots(info.communityNumber);
             });
         } catch (const ConversionError&) {
             caught = QStringLiteral("conversion");
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(caught, failure);
         QCOMPARE(builderRan, built);
         if (failure.isEmpty()) {
-            QCOMPARE(write.config.xiaoquno, QStringLiteral("258"));
+            QCOMPARE(write.config.communityNumber, QStringLiteral("258"));
             QCOMPARE(write.image[0], QStringLiteral("258"));
             QCOMPARE(write.image[11], Fs(32));
         }

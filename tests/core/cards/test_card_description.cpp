@@ -1,11 +1,11 @@
 #include "core/cards/blacklist_cards.h"
-#include "core/cards/card_description.h"
 #include "core/cards/clear_card.h"
 #include "core/cards/immediate_control_card.h"
 #include "core/cards/owner_card.h"
 #include "core/cards/property_card.h"
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
+#include "core/records/card_lookups.h"
 #include "core/store/load_config.h"
 #include "support/card_test_support.h"
 
@@ -20,7 +20,7 @@ class TestCardDescription : public QObject {
     Q_OBJECT
 
     CardDatabase m_store;
-    Tiniinfo m_info;
+    CardSettings m_info;
 
     static FloorTicks Floors(std::initializer_list<int> floors) {
         FloorTicks ticks{};
@@ -31,7 +31,7 @@ class TestCardDescription : public QObject {
 
 private slots:
     void initTestCase() {
-        TDM4& db = m_store.db();
+        CardStore& db = m_store.db();
         addDevice(db, addedDeviceRow("12", "B栋"));
         QString floors(80, u'0');
         floors[1] = u'1';
@@ -52,7 +52,7 @@ private slots:
     void roundTrip_data() {
         QTest::addColumn<CardImage>("image");
         QTest::addColumn<QStringList>("lines");
-        const TDM4& db = m_store.db();
+        const CardStore& db = m_store.db();
         QTest::newRow("setting") << BuildSettingImage(m_info, LoadDeviceRecord(db, "B栋"),
                                                       std::nullopt)
                                  << QStringList{"读取的IC卡为：设置卡", "设备编号：12",

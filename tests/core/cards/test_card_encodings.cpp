@@ -28,8 +28,8 @@ private slots:
         QFETCH(QString, community);
         QFETCH(QString, cardNo);
         QFETCH(QString, header);
-        Tiniinfo info;
-        info.xiaoquno = community;
+        CardSettings info;
+        info.communityNumber = community;
         QCOMPARE(CardHeader(info, cardNo, "02"), header);
     }
 
@@ -44,8 +44,8 @@ private slots:
     void headerNeedsDecimalNumbers() {
         QFETCH(QString, community);
         QFETCH(QString, cardNo);
-        Tiniinfo info;
-        info.xiaoquno = community;
+        CardSettings info;
+        info.communityNumber = community;
         QVERIFY_THROWS_EXCEPTION(ConversionError, CardHeader(info, cardNo, "02"));
     }
 

@@ -6,6 +6,7 @@
 #include "core/cards/property_card.h"
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
+#include "core/records/card_lookups.h"
 #include "core/store/load_config.h"
 #include "support/card_test_support.h"
 #include "support/floor_flags.h"
@@ -19,9 +20,9 @@ Q_DECLARE_METATYPE(CardImage)
 
 namespace {
 
-Tiniinfo Community(const QString& number = QStringLiteral("258")) {
-    Tiniinfo info;
-    info.xiaoquno = number;
+CardSettings Community(const QString& number = QStringLiteral("258")) {
+    CardSettings info;
+    info.communityNumber = number;
     return info;
 }
 
@@ -151,7 +152,7 @@ class TestCardIntegrity : public QObject {
     std::unique_ptr<CardDatabase> m_store;
 
     CardImage Owner(const Row& row) {
-        TDM4& db = m_store->db();
+        CardStore& db = m_store->db();
         Row full = row;
         if (!full.contains("卡号"))
             full.insert("卡号", "1234");
@@ -172,12 +173,12 @@ class TestCardIntegrity : public QObject {
         for (const char* number : {"65001", "65150", "65300"})
             cards.append({QStringLiteral("property %1").arg(number),
                           BuildPropertyImage(Community(), number)});
-        TDeviceinfo device;
-        device.ConNo = "12";
-        device.Con_sxtime = "5";
-        device.Con_dxtime = "1";
-        device.Con_kzqtime = "5";
-        device.Con_fkldtime = "120";
+        DeviceRecord device;
+        device.number = "12";
+        device.manualResponse = "5";
+        device.automaticResponse = "1";
+        device.actionResponse = "5";
+        device.visitorWait = "120";
         cards.append({"setting without clock", BuildSettingImage(Community(), device, {})});
         cards.append(
             {"setting 2014/07/30 08:05",
@@ -187,8 +188,8 @@ class TestCardIntegrity : public QObject {
                                         QDateTime(QDate(1999, 12, 31), QTime(23, 59)))});
         cards.append({"setting 2000/02/29 00:00",
                       BuildSettingImage(Community(), device, QDateTime(QDate(2000, 2, 29), {}))});
-        device.ConNo = "300";
-        device.Con_fkldtime = "255";
+        device.number = "300";
+        device.visitorWait = "255";
         cards.append({"setting device 300", BuildSettingImage(Community(), device, {})});
         cards.append({"immediate, nothing open",
                       BuildImmediateControlImage(Community(), {FloorTicks{}, false})});
@@ -249,9 +250,10 @@ class TestCardIntegrity : public QObject {
 
     // One representative card of each type, as read from four sectors.
     QList<std::pair<QString, CardImage>> OneOfEachType() {
-        TDeviceinfo device;
-        device.ConNo = "12";
-        device.Con_sxtime = device.Con_dxtime = device.Con_kzqtime = device.Con_fkldtime = "5";
+        DeviceRecord device;
+        device.number = "12";
+        device.manualResponse = device.automaticResponse = device.actionResponse =
+            device.visitorWait = "5";
         TimedControlState timed;
         timed.mode = TimedControlState::Mode::Set;
         timed.weekdays = kMondayToFriday;
@@ -273,7 +275,7 @@ class TestCardIntegrity : public QObject {
 private slots:
     void initTestCase() {
         m_store = std::make_unique<CardDatabase>();
-        TDM4& db = m_store->db();
+        CardStore& db = m_store->db();
         addDevice(db, "10", "A栋");
         addDevice(db, "12", "B栋");
         addDevice(db, "300", "C栋");
@@ -516,9 +518,9 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, last);
         QFETCH(bool, fifthSectorJudged);
-        Tiniinfo config = Community();
-        config.sSec = first;
-        config.eSec = last;
+        CardSettings config = Community();
+        config.firstSector = first;
+        config.lastSector = last;
         CardImage card = ReadOf(BuildPropertyImage(Community(), "65001"), 5, 0);
         QCOMPARE(CheckCardIntegrity(card, config), QStringList{});
         card[13] = QString(32, u'0');

@@ -1,6 +1,7 @@
 #include "core/cards/card_refusal.h"
 #include "core/cards/owner_card.h"
 #include "core/reader/codecs.h"
+#include "core/records/card_lookups.h"
 #include "core/store/load_config.h"
 #include "support/card_test_support.h"
 #include "support/floor_flags.h"
@@ -49,9 +50,9 @@ class TestOwnerCard : public QObject {
     std::unique_ptr<CardDatabase> m_store;
 
     CardImage Build(const Row& overrides) {
-        TDM4& db = m_store->db();
+        CardStore& db = m_store->db();
         addOwner(db, withChanges(BaseOwner(), overrides));
-        Tiniinfo info;
+        CardSettings info;
         LoadConfig(db, info);
         return BuildOwnerImage(info, LoadOwnerCardInputs(db, "1234"));
     }
@@ -59,7 +60,7 @@ class TestOwnerCard : public QObject {
 private slots:
     void init() {
         m_store = std::make_unique<CardDatabase>();
-        TDM4& db = m_store->db();
+        CardStore& db = m_store->db();
         addDevice(db, "10", "A栋");
         addDevice(db, "12", "B栋");
         addDevice(db, "300", "C栋");
@@ -155,7 +156,7 @@ private slots:
                         "创建日期：2024/01/02", "创建时间：10:00:00"} +
             limitLines + QStringList{"设备名称：A栋", "设备编号：10", "可用楼层： 1层 8层 9层",
                                      "设备名称：B栋", "设备编号：12", "可用楼层："};
-        QCOMPARE(DescribeOwnerCard(m_store->db(), card), expected);
+        QCOMPARE(DescribeCard(m_store->db(), card), expected);
     }
 
     void cardOfUnknownOwnerAndBuildingShowsWhatIsOnIt() {
@@ -164,7 +165,7 @@ private slots:
         m_store->db().remove("UserIcinfo", "卡号", "1234");
         m_store->db().remove("controlinfo", "ControlName", "A栋");
         QCOMPARE(
-            DescribeOwnerCard(m_store->db(), card),
+            DescribeCard(m_store->db(), card),
             (QStringList{"读取的IC卡为：业主卡", "IC卡编号为：1234", "小区编号为：258",
                          "卡中次数：", "有效日期：", "星期控制：", "起始时间：", "截止时间："}));
     }
@@ -191,32 +192,32 @@ private slots:
     void loadsOwnerByTrimmedNumberAndOnlyUsedSlots() {
         addOwner(m_store->db(),
                  withChanges(BaseOwner(), {{"lc3", floorFlags({1})}, {"有效次数", "7"}}));
-        const Tuserinfo owner = LoadOwnerRecord(m_store->db(), " 1234 ");
-        QCOMPARE(owner.CardNo, QStringLiteral("1234"));
-        QCOMPARE(owner.cishu, QStringLiteral("7"));
-        QCOMPARE(owner.Ucname[1], QStringLiteral("A栋"));
-        QCOMPARE(owner.Ufloor[4], floorFlags({70}));
-        QVERIFY(owner.Ucname[2].isEmpty());
-        QVERIFY(owner.Ufloor[2].isEmpty());
+        const OwnerRecord owner = LoadOwnerRecord(m_store->db(), " 1234 ");
+        QCOMPARE(owner.cardNo, QStringLiteral("1234"));
+        QCOMPARE(owner.uses, QStringLiteral("7"));
+        QCOMPARE(owner.buildings[1], QStringLiteral("A栋"));
+        QCOMPARE(owner.floors[4], floorFlags({70}));
+        QVERIFY(owner.buildings[2].isEmpty());
+        QVERIFY(owner.floors[2].isEmpty());
     }
 
     void devicesOfTheBuildingsAreLookedUpBeforeEncoding() {
         addOwner(m_store->db(), withChanges(BaseOwner(), {{"kzqname1", "Z栋"}}));
         const OwnerCardInputs inputs = LoadOwnerCardInputs(m_store->db(), "1234");
-        QCOMPARE(inputs.owner.Ucname[1], QStringLiteral("A栋"));
+        QCOMPARE(inputs.owner.buildings[1], QStringLiteral("A栋"));
         QCOMPARE(inputs.devices, (BuildingDevices{"", "10", "", "", "12", "", "", ""}));
     }
 
     // The encoder reads nothing but what it is given: no database is open here.
     void encodesFromPlainInputs() {
-        Tiniinfo info;
-        info.xiaoquno = "258";
+        CardSettings info;
+        info.communityNumber = "258";
         OwnerCardInputs inputs;
-        inputs.owner.CardNo = "1234";
-        inputs.owner.sftype = "00";
-        inputs.owner.sdflag = "0";
-        inputs.owner.Ucname = {"", "A栋", "", "", "B栋", "", "", ""};
-        inputs.owner.Ufloor = {"", floorFlags({1, 8, 9, 80}), "", "", floorFlags({70}), "", "", ""};
+        inputs.owner.cardNo = "1234";
+        inputs.owner.limitType = "00";
+        inputs.owner.windowFlag = "0";
+        inputs.owner.buildings = {"", "A栋", "", "", "B栋", "", "", ""};
+        inputs.owner.floors = {"", floorFlags({1, 8, 9, 80}), "", "", floorFlags({70}), "", "", ""};
         inputs.devices = {"", "10", "", "", "12", "", "", ""};
         m_store.reset();
         const CardImage image = BuildOwnerImage(info, inputs);

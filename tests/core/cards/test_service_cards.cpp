@@ -1,12 +1,12 @@
 #include "core/cards/blacklist_cards.h"
 #include "core/cards/card_refusal.h"
 #include "core/cards/clear_card.h"
-#include "core/cards/device_record.h"
 #include "core/cards/immediate_control_card.h"
 #include "core/cards/property_card.h"
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
 #include "core/reader/codecs.h"
+#include "core/records/card_lookups.h"
 #include "support/card_test_support.h"
 
 #include <QTest>
@@ -16,9 +16,9 @@ using namespace corvanta::test;
 
 namespace {
 
-Tiniinfo Community258() {
-    Tiniinfo info;
-    info.xiaoquno = QStringLiteral("258");
+CardSettings Community258() {
+    CardSettings info;
+    info.communityNumber = QStringLiteral("258");
     return info;
 }
 
@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, deviceNo);
         QFETCH(QDateTime, clock);
         QFETCH(QString, slot0);
-        const TDeviceinfo device{deviceNo, "A栋", "5", "1", "5", "120"};
+        const DeviceRecord device{{}, deviceNo, "A栋", "5", "1", "5", "120"};
         const CardImage image = BuildSettingImage(
             Community258(), device, clock.isValid() ? std::optional(clock) : std::nullopt);
         QCOMPARE(image[0], slot0);
@@ -247,13 +247,13 @@ private slots:
     }
     void settingCardRefusesInvalidClock() {
         QFETCH(QDateTime, clock);
-        const TDeviceinfo device{"7", "A栋", "5", "1", "5", "120"};
+        const DeviceRecord device{{}, "7", "A栋", "5", "1", "5", "120"};
         QVERIFY_THROWS_EXCEPTION(ConversionError,
                                  BuildSettingImage(Community258(), device, std::optional(clock)));
     }
 
     void describesSettingCard() {
-        const TDeviceinfo device{"7", "A栋", "5", "1", "5", "120"};
+        const DeviceRecord device{{}, "7", "A栋", "5", "1", "5", "120"};
         const CardImage card = AsReadBack(
             BuildSettingImage(Community258(), device, QDateTime(QDate(2014, 7, 30), QTime(8, 5))));
         QCOMPARE(
@@ -265,13 +265,13 @@ private slots:
     void settingCardFromDeviceRow() {
         CardDatabase store;
         addDevice(store.db(), addedDeviceRow("7", "A栋"));
-        const TDeviceinfo device = LoadDeviceRecord(store.db(), "A栋");
+        const DeviceRecord device = LoadDeviceRecord(store.db(), "A栋");
         QCOMPARE(BuildSettingImage(Community258(), device, std::nullopt)[0],
                  "0102FFFE010705010578" + Fs(12));
         QVERIFY_THROWS_EXCEPTION(CardRefusal, LoadDeviceRecord(store.db(), "B栋"));
         QVERIFY_THROWS_EXCEPTION(
             ConversionError,
-            BuildSettingImage(Community258(), {"7", "A栋", "5", "", "5", "1"}, {}));
+            BuildSettingImage(Community258(), {{}, "7", "A栋", "5", "", "5", "1"}, {}));
     }
 
     void clearCard_data() {

@@ -1,5 +1,5 @@
 #include "core/store/accounts.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "support/server_database.h"
 
 #include <QFile>
@@ -30,7 +30,7 @@ private slots:
     void passwordIsCheckedExactly() {
         QFETCH(QString, typed);
         QFETCH(int, outcome);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         Accounts accounts(db);
         accounts.create(QStringLiteral("管理员"), QStringLiteral("Secret'1"), QStringLiteral("1"));
         QString right;
@@ -39,7 +39,7 @@ private slots:
     }
 
     void tokenSurvivesOnlyUntilThePasswordChanges() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         Accounts accounts(db);
         accounts.create(QStringLiteral("op"), QStringLiteral("pw1"), QStringLiteral("0"));
         accounts.remember(QStringLiteral("op"), QStringLiteral("0"));
@@ -56,7 +56,7 @@ private slots:
     }
 
     void rememberingKeepsOneRowWithoutThePassword() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         Accounts accounts(db);
         accounts.create(QStringLiteral("a"), QStringLiteral("pa"), QStringLiteral("1"));
         accounts.create(QStringLiteral("b"), QStringLiteral("pb"), QStringLiteral("0"));
@@ -83,7 +83,7 @@ private slots:
         const QStringList passwords{QStringLiteral("Hunter2-plain"),
                                     QStringLiteral("密码明文测试")};
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             Accounts accounts(db);
             accounts.create(QStringLiteral("x"), passwords[0], QStringLiteral("1"));
             accounts.create(QStringLiteral("y"), QStringLiteral("first"), QStringLiteral("0"));

@@ -1,8 +1,8 @@
 #include "core/desk/settings_rules.h"
 #include "core/store/accounts.h"
+#include "core/store/card_store.h"
 #include "core/store/config_table.h"
 #include "core/store/desk_settings.h"
-#include "core/store/tdm4.h"
 #include "support/file_mode.h"
 #include "support/server_database.h"
 
@@ -25,7 +25,7 @@ void beDesk(const QTemporaryDir& folder) {
 }
 
 // Desk value: what that desk sets; read back as one text.
-void set(TDM4& db, Setting setting, const QString& value) {
+void set(CardStore& db, Setting setting, const QString& value) {
     switch (setting) {
     case Setting::Port:
         savePortName(db, value);
@@ -39,7 +39,7 @@ void set(TDM4& db, Setting setting, const QString& value) {
     }
 }
 
-QString read(TDM4& db, Setting setting) {
+QString read(CardStore& db, Setting setting) {
     switch (setting) {
     case Setting::Port:
         return loadPortName(db);
@@ -71,7 +71,7 @@ private slots:
         m_deskB = std::make_unique<QTemporaryDir>();
         m_path = emptyDatabase(m_dir.filePath(QStringLiteral("desks-%1.db").arg(++m_serial)));
         beDesk(*m_deskA);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         Accounts accounts(db);
         accounts.create(QStringLiteral("甲"), QStringLiteral("pa"), QStringLiteral("1"));
         accounts.create(QStringLiteral("乙"), QStringLiteral("pb"), QStringLiteral("0"));
@@ -100,8 +100,8 @@ private slots:
         QFETCH(QString, valueA);
         QFETCH(QString, valueB);
         const bool apart = desksOwn && onServer();
-        TDM4 deskA(m_path);
-        TDM4 deskB(m_path);
+        CardStore deskA(m_path);
+        CardStore deskB(m_path);
 
         beDesk(*m_deskA);
         set(deskA, Setting(setting), valueA);
@@ -119,7 +119,7 @@ private slots:
     // Each desk's remembered login gets in at that desk, whoever the other
     // desk remembers; only one account's token hash is in the database.
     void eachDesksRememberedLoginGetsIn() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         beDesk(*m_deskA);
         Accounts(db).remember(QStringLiteral("甲"), QStringLiteral("1"));
         beDesk(*m_deskB);
@@ -136,11 +136,11 @@ private slots:
     // keeps its port and no remembered login is stored in the database.
     void whereADesksSettingsAreKept() {
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             savePortName(db, QStringLiteral("COM3"));
             Accounts(db).remember(QStringLiteral("甲"), QStringLiteral("1"));
         }
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QCOMPARE(db.count(QStringLiteral("SaveUser")), onServer() ? 0 : 1);
         QCOMPARE(db.firstRow(config_columns::kTable)->value(config_columns::kPort),
                  onServer() ? QStringLiteral("COM1") : QStringLiteral("COM3"));
@@ -155,7 +155,7 @@ private slots:
     void theSettingsFileIsItsOwnersAlone() {
         if (!onServer())
             QSKIP("a file database keeps them in itself");
-        TDM4 db(m_path);
+        CardStore db(m_path);
         Accounts(db).remember(QStringLiteral("甲"), QStringLiteral("1"));
         const QString path = deskSettingsPath();
         QCOMPARE(permissionBits(path), 0600);
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(deskSettingsPath()).absolutePath()));
         QVERIFY(QFile::link(m_deskA->filePath(QStringLiteral("gone/desk-settings.json")),
                             deskSettingsPath()));
-        TDM4 db(m_path);
+        CardStore db(m_path);
         const auto stored = [&db] {
             return db.rows(QStringLiteral("login")) + db.rows(config_columns::kTable) +
                    db.rows(QStringLiteral("changelog"));

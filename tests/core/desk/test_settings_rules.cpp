@@ -1,5 +1,5 @@
 #include "core/desk/settings_rules.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,10 +11,10 @@ class TestSettingsRules : public QObject {
 
 private slots:
     void refusals_data() {
-        QTest::addColumn<QString>("xqno");
-        QTest::addColumn<QString>("sSec");
-        QTest::addColumn<QString>("eSec");
-        QTest::addColumn<QString>("sysp");
+        QTest::addColumn<QString>("communityNumber");
+        QTest::addColumn<QString>("firstSector");
+        QTest::addColumn<QString>("lastSector");
+        QTest::addColumn<QString>("keyCode");
         QTest::addColumn<QString>("field"); // named in the refusal; empty: accepted
 
         QTest::newRow("usual") << "1"
@@ -115,12 +115,13 @@ private slots:
                                                     << "密码标识";
     }
     void refusals() {
-        QFETCH(QString, xqno);
-        QFETCH(QString, sSec);
-        QFETCH(QString, eSec);
-        QFETCH(QString, sysp);
+        QFETCH(QString, communityNumber);
+        QFETCH(QString, firstSector);
+        QFETCH(QString, lastSector);
+        QFETCH(QString, keyCode);
         QFETCH(QString, field);
-        const QString refusal = factorySettingsRefusal({xqno, sSec, eSec, sysp});
+        const QString refusal =
+            factorySettingsRefusal({communityNumber, firstSector, lastSector, keyCode});
         if (field.isEmpty())
             QCOMPARE(refusal, QString());
         else
@@ -129,11 +130,11 @@ private slots:
 
     void storeChangesTheRowOrAddsOne() {
         QTemporaryDir dir;
-        TDM4 db(dir.filePath("CardDbase.db"));
+        CardStore db(dir.filePath("CardDbase.db"));
         storeFactorySettings(db, {"7", "2", "5", "A1B2C3"});
         savePortName(db, "COM4");
         QCOMPARE(db.count("config"), 1);
-        QCOMPARE(loadFactorySettings(db)->sysp, QStringLiteral("A1B2C3"));
+        QCOMPARE(loadFactorySettings(db)->keyCode, QStringLiteral("A1B2C3"));
         QCOMPARE(loadPortName(db), QStringLiteral("COM4"));
 
         db.removeAll("config");

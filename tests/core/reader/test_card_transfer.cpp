@@ -15,12 +15,12 @@ namespace {
 
 const QByteArray kSerial = QByteArray::fromHex("1A2B3C4D");
 
-Tiniinfo configFor(const QString& first, const QString& last, const QString& key = "FFFFFF") {
-    Tiniinfo config;
-    config.ComPort = QStringLiteral("COM3");
-    config.pwss = key;
-    config.sSec = first;
-    config.eSec = last;
+CardSettings configFor(const QString& first, const QString& last, const QString& key = "FFFFFF") {
+    CardSettings config;
+    config.port = QStringLiteral("COM3");
+    config.keyCode = key;
+    config.firstSector = first;
+    config.lastSector = last;
     return config;
 }
 
@@ -56,21 +56,21 @@ QList<quint8> writtenBlocks(const ReaderModel& model) {
 
 // Reads the card into an image whose every slot holds "old", so a slot the
 // read leaves alone shows as such.
-TCinfo readOverOldSlots(ReaderTransport& port, const Tiniinfo& config) {
-    TCinfo read;
-    for (QString& slot : read.cinfo)
+CardReading readOverOldSlots(ReaderTransport& port, const CardSettings& config) {
+    CardReading read;
+    for (QString& slot : read.image)
         slot = QStringLiteral("old");
     ReadCardImage(port, config, read);
     return read;
 }
 
 // Each slot holds its own block as the card has it, but the slots left "old".
-void compareSlots(const TCinfo& read, const MifareCard& card, const QList<int>& oldSlots) {
+void compareSlots(const CardReading& read, const MifareCard& card, const QList<int>& oldSlots) {
     for (int slot = 0; slot < 12; ++slot) {
         const QString expected = oldSlots.contains(slot)
                                      ? QStringLiteral("old")
                                      : blockText(card, 4 * (1 + slot / 3) + slot % 3);
-        QCOMPARE(read.cinfo[slot], expected);
+        QCOMPARE(read.image[slot], expected);
     }
 }
 
@@ -190,7 +190,7 @@ private slots:
         if (write) {
             WriteCardImage(port, configFor("1", "2"), encodedImage());
         } else {
-            TCinfo read;
+            CardReading read;
             ReadCardImage(port, configFor("1", "2"), read);
         }
         QCOMPARE(commandsSent(m_model), commands);
@@ -246,9 +246,9 @@ private slots:
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), encodedImage()), NoCard);
         QCOMPARE(m_model.frames(), QList<QByteArray>(2, m_model.frames().first()));
         QVERIFY(!port.IsOpen());
-        TCinfo read;
+        CardReading read;
         ReadCardImage(port, configFor("1", "4"), read);
-        QCOMPARE(read.cerror, int(NoCard));
+        QCOMPARE(read.result, int(NoCard));
     }
 
     void unopenablePortGivesPortNotOpened_data() {
@@ -263,9 +263,9 @@ private slots:
         QCOMPARE(WriteCardImage(port, configFor("1", "4"), encodedImage()), PortNotOpened);
         QVERIFY(!port.IsOpen());
         QStringList lines;
-        TCinfo read;
+        CardReading read;
         ReadCardImage(port, configFor("1", "4"), read, [&](const QString& l) { lines << l; });
-        QCOMPARE(read.cerror, int(PortNotOpened));
+        QCOMPARE(read.result, int(PortNotOpened));
         QCOMPARE(lines, QStringList{"串口【3】打开失败"});
         QVERIFY(!port.IsOpen());
         QVERIFY(port.sentFrames().isEmpty());
@@ -288,15 +288,15 @@ private slots:
         QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
         MemoryTransport port(deviceOf(m_model));
         QStringList lines;
-        TCinfo read;
+        CardReading read;
         ReadCardImage(port, configFor("1", "4"), read, [&](const QString& l) { lines << l; });
-        QCOMPARE(read.cerror, int(TransferOk));
+        QCOMPARE(read.result, int(TransferOk));
         QCOMPARE(lines, QStringList{"串口【3】打开成功"});
         QCOMPARE(port.waits(), QList<int>{200});
-        QCOMPARE(read.cinfo[0], QStringLiteral("3412") + encodedImage()[0].mid(4));
+        QCOMPARE(read.image[0], QStringLiteral("3412") + encodedImage()[0].mid(4));
         for (int slot = 1; slot < 12; ++slot)
-            QCOMPARE(read.cinfo[slot], encodedImage()[slot]);
-        QVERIFY(read.cinfo[12].isEmpty());
+            QCOMPARE(read.image[slot], encodedImage()[slot]);
+        QVERIFY(read.image[12].isEmpty());
         QCOMPARE(m_model.doneSignals(), 2);
         QVERIFY(!port.IsOpen());
     }
@@ -304,12 +304,12 @@ private slots:
     void failedReadBlockKeepsItsSlot() {
         m_model.failBlock(9);
         MemoryTransport port(deviceOf(m_model));
-        TCinfo read;
-        read.cinfo[4] = QStringLiteral("old");
+        CardReading read;
+        read.image[4] = QStringLiteral("old");
         ReadCardImage(port, configFor("1", "4"), read);
-        QCOMPARE(read.cerror, int(BlockFailed));
-        QCOMPARE(read.cinfo[4], QStringLiteral("old"));
-        QCOMPARE(read.cinfo[5], QString(32, '0'));
+        QCOMPARE(read.result, int(BlockFailed));
+        QCOMPARE(read.image[4], QStringLiteral("old"));
+        QCOMPARE(read.image[5], QString(32, '0'));
     }
 
     // A block whose reply fails or comes late keeps its slot as it was, and
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
         m_model.addFault(ReplyFault(fault), ReplyCommand::ReadBlock, times);
         MemoryTransport port(deviceOf(m_model));
-        const TCinfo read = readOverOldSlots(port, configFor("1", "4"));
-        QCOMPARE(read.cerror, int(BlockFailed));
+        const CardReading read = readOverOldSlots(port, configFor("1", "4"));
+        QCOMPARE(read.result, int(BlockFailed));
         compareSlots(read, *m_model.card(), failedSlots);
     }
 
@@ -362,8 +362,8 @@ private slots:
             }
             return reply;
         });
-        const TCinfo read = readOverOldSlots(port, configFor("1", "4"));
-        QCOMPARE(read.cerror, int(BlockFailed));
+        const CardReading read = readOverOldSlots(port, configFor("1", "4"));
+        QCOMPARE(read.result, int(BlockFailed));
         compareSlots(read, *m_model.card(), {lateSlot});
         QCOMPARE(port.quietWaits().size(), 1);
     }
@@ -385,7 +385,7 @@ private slots:
         for (qsizetype i = 0; i < framesBefore; ++i)
             QVERIFY(quint8(m_model.frames()[i].at(2)) != kWriteBlockCommand);
 
-        TCinfo read;
+        CardReading read;
         read.serial = QStringLiteral("stale");
         MemoryTransport reader(deviceOf(m_model));
         ReadCardImage(reader, configFor("1", "4"), read);
@@ -393,7 +393,7 @@ private slots:
 
         m_model.removeCard();
         ReadCardImage(reader, configFor("1", "4"), read);
-        QCOMPARE(read.cerror, int(NoCard));
+        QCOMPARE(read.result, int(NoCard));
         QCOMPARE(read.serial, QString());
     }
 
@@ -404,11 +404,11 @@ private slots:
         QCOMPARE(WriteCardImage(writer, configFor("1", "4"), encodedImage()), TransferOk);
         m_model.addFault(ReplyFault::LateReply, ReplyCommand::CardSerial, 1);
         MemoryTransport port(deviceOf(m_model));
-        TCinfo read;
+        CardReading read;
         ReadCardImage(port, configFor("1", "4"), read);
-        QCOMPARE(read.cerror, int(TransferOk));
+        QCOMPARE(read.result, int(TransferOk));
         for (int slot = 0; slot < 12; ++slot)
-            QCOMPARE(read.cinfo[slot], blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3));
+            QCOMPARE(read.image[slot], blockText(*m_model.card(), 4 * (1 + slot / 3) + slot % 3));
         QCOMPARE(port.drains(), 1);
     }
 
@@ -454,11 +454,11 @@ private slots:
         QFETCH(QString, port);
         QFETCH(QString, first);
         QFETCH(QString, last);
-        Tiniinfo config = configFor(first, last);
-        config.ComPort = port;
+        CardSettings config = configFor(first, last);
+        config.port = port;
         MemoryTransport line(deviceOf(m_model));
         QVERIFY_THROWS_EXCEPTION(ConversionError, WriteCardImage(line, config, encodedImage()));
-        TCinfo read;
+        CardReading read;
         QVERIFY_THROWS_EXCEPTION(ConversionError, ReadCardImage(line, config, read));
         QCOMPARE(line.openedPort(), 0);
         QVERIFY(line.sentFrames().isEmpty());

@@ -1,3 +1,4 @@
+#include "core/desk/reader_port_folder.h"
 #include "core/reader/codecs.h"
 #include "core/reader/port_naming.h"
 

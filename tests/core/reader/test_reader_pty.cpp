@@ -15,12 +15,12 @@ namespace {
 
 constexpr int kCom = 3;
 
-Tiniinfo configFor(const QString& key = QStringLiteral("FFFFFF")) {
-    Tiniinfo config;
-    config.ComPort = QStringLiteral("COM%1").arg(kCom);
-    config.pwss = key;
-    config.sSec = QStringLiteral("1");
-    config.eSec = QStringLiteral("4");
+CardSettings configFor(const QString& key = QStringLiteral("FFFFFF")) {
+    CardSettings config;
+    config.port = QStringLiteral("COM%1").arg(kCom);
+    config.keyCode = key;
+    config.firstSector = QStringLiteral("1");
+    config.lastSector = QStringLiteral("4");
     return config;
 }
 
@@ -56,10 +56,10 @@ class TestReaderPty : public QObject {
         SerialTransport port(ports());
         const CardImage image = encodedImage();
         QCOMPARE(WriteCardImage(port, configFor(), image), TransferOk);
-        TCinfo read;
+        CardReading read;
         ReadCardImage(port, configFor(), read);
-        QCOMPARE(read.cerror, int(TransferOk));
-        QCOMPARE(read.cinfo, cardOrder(image));
+        QCOMPARE(read.result, int(TransferOk));
+        QCOMPARE(read.image, cardOrder(image));
     }
 
 private slots:
@@ -162,20 +162,20 @@ private slots:
         SerialTransport port(ports());
         const CardImage image = encodedImage();
         QCOMPARE(WriteCardImage(port, configFor(), image), writeResult);
-        TCinfo read;
-        for (QString& slot : read.cinfo)
+        CardReading read;
+        for (QString& slot : read.image)
             slot = QStringLiteral("unread");
         ReadCardImage(port, configFor(), read);
-        QCOMPARE(read.cerror, readResult);
+        QCOMPARE(read.result, readResult);
         // Each slot holds its own block as the card has it, or stays as it was.
         const std::optional<MifareCard> onCard = MifareCard::load(card());
         QVERIFY(onCard);
         for (int slot = 0; slot < 12; ++slot) {
             const QString block =
                 QString::fromLatin1(onCard->block(4 * (1 + slot / 3) + slot % 3).toHex().toUpper());
-            if (rereadMayFail && !unreadSlots.contains(slot) && read.cinfo[slot] == u"unread")
+            if (rereadMayFail && !unreadSlots.contains(slot) && read.image[slot] == u"unread")
                 continue;
-            QCOMPARE(read.cinfo[slot],
+            QCOMPARE(read.image[slot],
                      unreadSlots.contains(slot) ? QStringLiteral("unread") : block);
         }
         if (writeResult == TransferOk || readResult == TransferOk)
@@ -200,8 +200,8 @@ private slots:
 
     void missingPortIsNotOpened() {
         SerialTransport port(m_dir.filePath(QStringLiteral("no-such-folder")));
-        Tiniinfo config = configFor();
-        config.ComPort = QStringLiteral("COM999");
+        CardSettings config = configFor();
+        config.port = QStringLiteral("COM999");
         QCOMPARE(WriteCardImage(port, config, encodedImage()), PortNotOpened);
         QVERIFY(!port.IsOpen());
     }
@@ -237,11 +237,11 @@ private slots:
         QVERIFY(sim.isReady());
         SerialTransport port(ports());
         QCOMPARE(WriteCardImage(port, configFor(), encodedImage()), TransferOk);
-        TCinfo source;
+        CardReading source;
         ReadCardImage(port, configFor(), source);
-        QCOMPARE(source.cerror, int(TransferOk));
+        QCOMPARE(source.result, int(TransferOk));
         QVERIFY(sim.placeCard(card(QStringLiteral("target.mfd"))));
-        QCOMPARE(WriteCardImage(port, configFor(), cardOrder(source.cinfo)), TransferOk);
+        QCOMPARE(WriteCardImage(port, configFor(), cardOrder(source.image)), TransferOk);
         QCOMPARE(MifareCard::load(card(QStringLiteral("target.mfd")))->block(4),
                  MifareCard::load(card())->block(4));
     }

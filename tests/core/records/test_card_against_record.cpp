@@ -1,9 +1,9 @@
 #include "core/cards/card_integrity.h"
 #include "core/cards/owner_card.h"
-#include "core/cards/owner_record.h"
 #include "core/cards/property_card.h"
 #include "core/cards/setting_card.h"
 #include "core/records/card_against_record.h"
+#include "core/records/card_lookups.h"
 #include "core/store/load_config.h"
 #include "support/card_test_support.h"
 #include "support/floor_flags.h"
@@ -33,9 +33,9 @@ class TestCardAgainstRecord : public QObject {
     Q_OBJECT
 
     std::unique_ptr<CardDatabase> m_store;
-    Tiniinfo m_config;
+    CardSettings m_config;
 
-    TDM4& db() { return m_store->db(); }
+    CardStore& db() { return m_store->db(); }
 
     // The owner's card as a read gives it back after it was made from the row.
     CardImage MadeCard(const QString& cardNo = QStringLiteral("1234")) {
@@ -109,8 +109,8 @@ private slots:
     }
 
     void ownerCardOfAnotherCommunity() {
-        Tiniinfo other = m_config;
-        other.xiaoquno = "259";
+        CardSettings other = m_config;
+        other.communityNumber = "259";
         const CardImage card =
             AsReadBack(BuildOwnerImage(other, LoadOwnerCardInputs(db(), "1234")));
         QCOMPARE(CompareCardWithRecord(db(), m_config, card), QStringList{kDiffers + "小区编号"});
@@ -129,8 +129,8 @@ private slots:
     void shortRangeComparesWhatIsOnTheCard() {
         QFETCH(Row, change);
         QFETCH(QStringList, lines);
-        m_config.sSec = "1";
-        m_config.eSec = "2";
+        m_config.firstSector = "1";
+        m_config.lastSector = "2";
         CardImage card = MadeCard();
         for (int slot = 6; slot < kImageSlots; ++slot)
             card[slot].clear();
@@ -218,8 +218,8 @@ private slots:
     // before the card against its record.
     void readCardCheckLines() {
         CardImage card = MadeCard();
-        m_config.sSec = "1";
-        m_config.eSec = "4";
+        m_config.firstSector = "1";
+        m_config.lastSector = "4";
         QCOMPARE(ReadCardCheckLines(db(), m_config, card, QString()), QStringList{kMatches});
         card[8] = QString(32, u'0');
         QCOMPARE(ReadCardCheckLines(db(), m_config, card, QString()),
@@ -228,9 +228,10 @@ private slots:
 
     // Service cards carry no record; a read that found no card gives no line.
     void otherCardsHaveNoRecord() {
-        TDeviceinfo device;
-        device.ConNo = "12";
-        device.Con_sxtime = device.Con_dxtime = device.Con_kzqtime = device.Con_fkldtime = "5";
+        DeviceRecord device;
+        device.number = "12";
+        device.manualResponse = device.automaticResponse = device.actionResponse =
+            device.visitorWait = "5";
         QCOMPARE(CompareCardWithRecord(db(), m_config,
                                        AsReadBack(BuildSettingImage(m_config, device, {}))),
                  QStringList{});

@@ -1,8 +1,8 @@
+#include "core/base/clock.h"
 #include "core/cards/blacklist_cards.h"
 #include "core/cards/clear_card.h"
 #include "core/cards/property_card.h"
 #include "core/records/card_log.h"
-#include "core/store/clock.h"
 #include "support/card_test_support.h"
 
 #include <QTest>
@@ -28,9 +28,9 @@ const QList<CardLogEntry>& sampleLog() {
     return entries;
 }
 
-Tiniinfo community258() {
-    Tiniinfo info;
-    info.xiaoquno = QStringLiteral("258");
+CardSettings community258() {
+    CardSettings info;
+    info.communityNumber = QStringLiteral("258");
     return info;
 }
 
@@ -41,7 +41,7 @@ class TestCardLog : public QObject {
 
     std::unique_ptr<CardDatabase> m_store;
 
-    TDM4& db() { return m_store->db(); }
+    CardStore& db() { return m_store->db(); }
 
     // The numbers (1 the oldest) of the sample rows the filter passes.
     QList<int> passing(const CardLogFilter& filter) {
@@ -133,7 +133,7 @@ private slots:
     void entryDescribesTheCard_data() {
         QTest::addColumn<CardImage>("image");
         QTest::addColumn<QStringList>("card"); // type, number, device
-        const Tiniinfo info = community258();
+        const CardSettings info = community258();
         const CardImage ownerBlacklist = BuildOwnerBlacklistImage(info, "200", {"5", "300"});
         QTest::newRow("owner blacklist")
             << ownerBlacklist << QStringList{"黑名单卡", "65444", "200"};

@@ -31,7 +31,7 @@ private slots:
     }
 
     void thousandDevicesSuggestZero() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         db.transaction([&] {
             for (int i = 0; i < 1000; ++i)
                 m_fixture.addDevice(QString::number(i + 7), QString::number(i));
@@ -112,13 +112,13 @@ private slots:
         QCOMPARE(int(modifyDevice(m_fixture.db(), {number, name, 2, 3, 4, 5})), outcome);
         const DeviceFields stored = *loadDevice(m_fixture.db(), QStringLiteral("A栋"));
         QCOMPARE(stored.ControlNo, storedNumber);
-        QCOMPARE(stored.fkldtime, outcome == int(DeviceSave::Saved) ? 5 : 0);
+        QCOMPARE(stored.visitorWait, outcome == int(DeviceSave::Saved) ? 5 : 0);
     }
 
     void searchShowsFirstMatchOnly() {
         m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("A栋"));
         m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         QCOMPARE(searchDevice(db, DeviceSearch::ByDeviceNo, QStringLiteral("7")),
                  std::optional<QString>(QStringLiteral("A栋")));
         QCOMPARE(searchDevice(db, DeviceSearch::ByBuildingName, QStringLiteral("B栋")),

@@ -1,7 +1,7 @@
+#include "core/base/clock.h"
 #include "core/records/owner_details.h"
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
-#include "core/store/clock.h"
 #include "support/database_fixture.h"
 #include "support/floor_flags.h"
 
@@ -136,7 +136,7 @@ private slots:
                                                  {"kzqname5", "E栋"},
                                                  {"lc5", floorFlags({5})}});
         OwnerFields owner = *loadOwner(m_fixture.db(), QStringLiteral(" 7 "));
-        QCOMPARE(owner.buildings.devname[1], QStringLiteral("B栋"));
+        QCOMPARE(owner.buildings.names[1], QStringLiteral("B栋"));
         owner.buildings.clearSlot(4);
         owner.buildings.place(QStringLiteral("A栋"), floorFlags({3}));
         owner.cardNo = QStringLiteral(" 7");
@@ -159,7 +159,7 @@ private slots:
 
     // A lookup with empty text finds every value the windows leave empty.
     void emptyValuesAreStoredAsEmptyText() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const QString table = QStringLiteral("UserIcinfo");
         const QString empty = QStringLiteral("");
         QCOMPARE(addOwner(db, ownerWithOneBuilding(QStringLiteral("12"))), OwnerSave::Saved);
@@ -235,7 +235,7 @@ private slots:
         m_fixture.addOwner(QStringLiteral("1"), {{"姓名", "张三"}, {"住址", "1-101"}});
         m_fixture.addOwner(QStringLiteral("2"), {{"姓名", "张三丰"}, {"kzqname1", "张三"}});
         m_fixture.addOwner(QStringLiteral("3"), {{"姓名", "张三"}, {"住址", "2-202"}});
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         QCOMPARE(searchOwners(db, QStringLiteral("姓名"), QStringLiteral("张三")),
                  QList<QStringList>({{"1", "张三", "1-101"}, {"3", "张三", "2-202"}}));
         QVERIFY(searchOwners(db, QStringLiteral("姓名"), QStringLiteral("张")).isEmpty());
@@ -245,7 +245,7 @@ private slots:
     }
 
     void twentyThousandOwners() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         db.transaction([&] {
             for (int card = 1; card <= 19999; ++card)
                 m_fixture.addOwner(QString::number(card),

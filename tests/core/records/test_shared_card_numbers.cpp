@@ -22,7 +22,7 @@ OwnerFields ownerNumbered(const QString& cardNo) {
     return owner;
 }
 
-QStringList cardNumbers(const TDM4& db, const QString& table) {
+QStringList cardNumbers(const CardStore& db, const QString& table) {
     QStringList numbers;
     for (const Row& row : db.rows(table))
         numbers << row.value("卡号");
@@ -83,7 +83,7 @@ private slots:
     }
 
     void propertyCardAddAndModifyRefuseTheSameNumber() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         // Only a file from before the rule holds a property number with zeros.
         db.append(kPropertyCards, {{"卡号", "065001"}, {"持卡人姓名", "甲"}});
         PropertyFields card{QStringLiteral("65001"), QStringLiteral("乙"), {}, {}, {}};
@@ -100,7 +100,7 @@ private slots:
     }
 
     void startUpWarningNamesEverySharedNumber() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         QCOMPARE(sharedCardNumbersWarning(db), QString());
         m_fixture.addOwner(QStringLiteral("7"), {{"姓名", "张三"}});
         m_fixture.addOwner(QStringLiteral("12"), {{"姓名", "孙七"}});

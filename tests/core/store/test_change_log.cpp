@@ -1,3 +1,4 @@
+#include "core/base/clock.h"
 #include "core/desk/account_rules.h"
 #include "core/desk/settings_rules.h"
 #include "core/records/blacklist_rules.h"
@@ -6,7 +7,6 @@
 #include "core/records/property_rules.h"
 #include "core/store/accounts.h"
 #include "core/store/change_log.h"
-#include "core/store/clock.h"
 #include "core/store/database_copy.h"
 #include "core/store/schema.h"
 #include "core/transfer/table_transfer.h"
@@ -79,8 +79,8 @@ OwnerFields owner(const QString& cardNo, const QString& name) {
     fields.cardNo = cardNo;
     fields.name = name;
     fields.tel = QStringLiteral("555");
-    fields.buildings.devname[0] = QStringLiteral("1 号楼");
-    fields.buildings.devlc[0] = QString(80, u'0').replace(0, 3, QStringLiteral("111"));
+    fields.buildings.names[0] = QStringLiteral("1 号楼");
+    fields.buildings.floors[0] = QString(80, u'0').replace(0, 3, QStringLiteral("111"));
     return fields;
 }
 
@@ -96,7 +96,7 @@ private slots:
     // A desk with a device, two owners, a property card and two accounts,
     // entered by the rules the windows use.
     void init() {
-        TDM4& db = m_fixture.freshDatabase();
+        CardStore& db = m_fixture.freshDatabase();
         QCOMPARE(addDevice(db, device("1", "1 号楼")), DeviceSave::Saved);
         QCOMPARE(addOwner(db, owner("12", "李四")), OwnerSave::Saved);
         QCOMPARE(addOwner(db, owner("13", "王五")), OwnerSave::Saved);
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, operation);
         QFETCH(QString, changes);
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const std::optional<Row> before =
             key.isEmpty() ? std::nullopt : db.findFirst(table, keyColumn(table), key);
         QString file;
@@ -242,7 +242,7 @@ private slots:
     }
     void failedChangeLeavesNoRow() {
         QFETCH(QString, failure);
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const int rows = db.count(kChangeLogTable);
         if (failure == u"duplicate by the rules") {
             QCOMPARE(addDevice(db, device("7", "1 号楼")), DeviceSave::NameTaken);
@@ -250,7 +250,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
                                      corvanta::addOwner(db, ownerRow(QStringLiteral("12"))));
         } else if (failure == u"lock") {
-            TDM4 other(db.filePath());
+            CardStore other(db.filePath());
             other.transaction([&] {
                 other.append(QStringLiteral("charge"), {{"卡号", "99"}});
                 OwnerFields changed = *loadOwner(db, QStringLiteral("12"));
@@ -280,7 +280,7 @@ private slots:
     // Neither a password, its hash, nor the remembered login's token or its
     // hash is ever in the log, whatever changed the accounts.
     void noRowHoldsASecret() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         Accounts accounts(db);
         QCOMPARE(changeOwnPassword(accounts, QStringLiteral("admin"), kPassword, kNewPassword,
                                    kNewPassword),
@@ -307,7 +307,7 @@ private slots:
     // Nothing but the store's own appending writes the log, and a restore
     // keeps it as it is.
     void theLogIsOnlyAppendedTo() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const QList<Row> log = db.rows(kChangeLogTable);
         QVERIFY(!log.isEmpty());
         QVERIFY_THROWS_EXCEPTION(StoreError, db.append(kChangeLogTable, {{"操作", "新增"}}));
@@ -320,7 +320,7 @@ private slots:
         backupDatabase(db, backup);
         {
             // The copy's own log is not brought back: it holds older rows.
-            TDM4 copy(backup);
+            CardStore copy(backup);
             copy.setOperator(QStringLiteral("someone else"));
             corvanta::addDevice(copy, QStringLiteral("8"), QStringLiteral("8 号楼"));
         }
@@ -373,13 +373,13 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         QFETCH(QStringList, keys);
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         db.setOperator(QStringLiteral("张工"));
         Clock::setFixed(QDateTime(QDate(2026, 12, 2), QTime(8, 0)));
         QCOMPARE(modifyDevice(db,
                               [] {
                                   DeviceFields fields = device("1", "1 号楼");
-                                  fields.sxtime = 7;
+                                  fields.manualResponse = 7;
                                   return fields;
                               }()),
                  DeviceSave::Saved);
@@ -408,7 +408,7 @@ private:
 
     // Runs the command on the desk init made; file: the file it read, if any.
     void run(Command command, QString& file) {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         Accounts accounts(db);
         if (command == Command::Restore) {
             file = m_fixture.dir() + QStringLiteral("/backup.db");
@@ -421,7 +421,7 @@ private:
             break;
         case Command::ModifyDevice: {
             DeviceFields fields = device("3", "1 号楼");
-            fields.sxtime = 9;
+            fields.manualResponse = 9;
             QCOMPARE(modifyDevice(db, fields), DeviceSave::Saved);
             break;
         }
@@ -494,8 +494,8 @@ private:
             break;
         case Command::FactorySettings: {
             FactorySettings settings = *loadFactorySettings(db);
-            settings.xqno = QStringLiteral("258");
-            settings.sysp = QStringLiteral("A1B2C3");
+            settings.communityNumber = QStringLiteral("258");
+            settings.keyCode = QStringLiteral("A1B2C3");
             storeFactorySettings(db, settings);
             break;
         }

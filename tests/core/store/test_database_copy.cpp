@@ -1,7 +1,7 @@
-#include "core/store/clock.h"
+#include "core/base/clock.h"
+#include "core/store/card_store.h"
 #include "core/store/database_copy.h"
 #include "core/store/schema.h"
-#include "core/store/tdm4.h"
 #include "support/database_files.h"
 #include "support/server_database.h"
 #include "support/table_rows.h"
@@ -65,14 +65,14 @@ QString quickCheck(const QString& path) {
     return verdict;
 }
 
-QStringList cardNumbers(const TDM4& db) {
+QStringList cardNumbers(const CardStore& db) {
     QStringList cards;
     for (const Row& row : db.rows(kOwners))
         cards << row.value(QStringLiteral("卡号"));
     return cards;
 }
 
-void addOwners(TDM4& db, int first, int count) {
+void addOwners(CardStore& db, int first, int count) {
     db.transaction([&] {
         for (int card = first; card < first + count; ++card)
             db.append(kOwners, {{"卡号", QString::number(card)},
@@ -94,7 +94,7 @@ class TestDatabaseCopy : public QObject {
     // A card database file with the given owners, closed again.
     QString cardDatabase(const QString& name, int owners) {
         const QString file = path(name);
-        TDM4 db(file);
+        CardStore db(file);
         addOwners(db, 1, owners);
         addDevice(db, "1", name);
         return file;
@@ -119,13 +119,13 @@ private slots:
     // A second connection keeps writing while backups are taken: every backup
     // opens, passes the engine's check and holds a whole prefix of the rows.
     void backupUnderLoadIsConsistent() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         addOwners(db, 1, 50);
         std::atomic<bool> stop = false;
         std::atomic<int> written = 0;
         QString writerError;
         std::thread writer([&] {
-            TDM4 other(m_path);
+            CardStore other(m_path);
             try {
                 for (int card = 1000; !stop; ++card) {
                     addOwners(other, card * 10, 10);
@@ -151,7 +151,7 @@ private slots:
         int previous = 0;
         for (const QString& backup : backups) {
             QCOMPARE(quickCheck(backup), QStringLiteral("ok"));
-            TDM4 copy(backup);
+            CardStore copy(backup);
             QVERIFY2(copy.isOpen(), qPrintable(copy.openError()));
             // Whole transactions only: ten rows each after the first fifty,
             // and the change log's row of each, though it is read after them.
@@ -165,25 +165,25 @@ private slots:
     }
 
     void backupLeavesOutWhatIsNotCommitted() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         addOwners(db, 1, 3);
-        TDM4 otherDesk(m_path);
+        CardStore otherDesk(m_path);
         const QString backup = path(QStringLiteral("pending-%1.db").arg(m_serial));
         otherDesk.transaction([&] {
             addOwners(otherDesk, 100, 5);
             backupDatabase(db, backup);
         });
-        TDM4 copy(backup);
+        CardStore copy(backup);
         QCOMPARE(cardNumbers(copy), (QStringList{"1", "2", "3"}));
     }
 
     void backupReplacesAnEarlierFileAndStaysPrivate() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         addOwners(db, 1, 2);
         const QString backup = path(QStringLiteral("nightly-%1.db").arg(m_serial));
         writeBytes(backup, "yesterday");
         backupDatabase(db, backup);
-        QCOMPARE(cardNumbers(TDM4(backup)), (QStringList{"1", "2"}));
+        QCOMPARE(cardNumbers(CardStore(backup)), (QStringList{"1", "2"}));
         QCOMPARE(QFile::permissions(backup) &
                      (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
@@ -202,7 +202,7 @@ private slots:
     void backupRefusesTheDatabasesOwnFiles() {
         SKIP_ON_SERVER();
         QFETCH(QString, suffix);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         addOwners(db, 1, 2);
         QVERIFY_THROWS_EXCEPTION(StoreError, backupDatabase(db, m_path + suffix));
         QCOMPARE(cardNumbers(db), (QStringList{"1", "2"}));
@@ -210,7 +210,7 @@ private slots:
     }
 
     void backupToAMissingFolderFails() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY_THROWS_EXCEPTION(StoreError,
                                  backupDatabase(db, path(QStringLiteral("no/such/folder/b.db"))));
     }
@@ -277,7 +277,7 @@ private slots:
 
         if (kind == u"itself")
             SKIP_ON_SERVER();
-        TDM4 db(m_path);
+        CardStore db(m_path);
         addOwners(db, 1, 3);
         const QString chosen = kind == u"itself" ? m_path : candidate;
         const QByteArray chosenBytes = bytesOf(chosen);
@@ -304,10 +304,10 @@ private slots:
         QFETCH(int, file);
         const QString candidate = path(QStringLiteral("candidate-%1.db").arg(m_serial));
         QVERIFY(makeDatabaseFile(DatabaseFile(file), candidate));
-        TDM4 db(m_path);
+        CardStore db(m_path);
         const QString refusal = restoreRefusal(db, candidate);
         QVERIFY(!refusal.isEmpty());
-        const TDM4 opened(candidate, MissingFile::Refuse);
+        const CardStore opened(candidate, MissingFile::Refuse);
         QCOMPARE(opened.openError(), QStringLiteral("数据库文件 %1 无法打开：%2。")
                                          .arg(QDir::toNativeSeparators(candidate), refusal));
     }
@@ -322,7 +322,7 @@ private slots:
                                  ? path(QStringLiteral("card-%1-20260304-050607").arg(m_serial))
                                  : QDir(folder).filePath("cards-before-restore-20260304-050607");
         {
-            TDM4 source(candidate);
+            CardStore source(candidate);
             addOwners(source, 500, 4);
             source.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                           {{"xqno", "777"}});
@@ -330,10 +330,10 @@ private slots:
         }
         const QByteArray candidateBytes = bytesOf(candidate);
 
-        TDM4 db(m_path);
+        CardStore db(m_path);
         addOwners(db, 1, 3);
         addDevice(db, "1", "A栋");
-        TDM4 otherDesk(m_path);
+        CardStore otherDesk(m_path);
 
         QCOMPARE(restoreDatabase(db, candidate), kept + ".db");
         QCOMPARE(cardNumbers(db), (QStringList{"500", "501", "502", "503"}));
@@ -344,7 +344,7 @@ private slots:
         QCOMPARE(cardNumbers(otherDesk), (QStringList{"500", "501", "502", "503"}));
         QCOMPARE(bytesOf(candidate), candidateBytes);
 
-        TDM4 copy(kept + ".db");
+        CardStore copy(kept + ".db");
         QVERIFY(copy.isOpen());
         QCOMPARE(cardNumbers(copy), (QStringList{"1", "2", "3"}));
         QCOMPARE(copy.firstRow(QStringLiteral("controlinfo"))->value("ControlName"),
@@ -353,17 +353,17 @@ private slots:
         // A second restore in the same second keeps its own copy.
         const QString again = restoreDatabase(db, candidate);
         QCOMPARE(again, kept + "-2.db");
-        QCOMPARE(cardNumbers(TDM4(again)), (QStringList{"500", "501", "502", "503"}));
+        QCOMPARE(cardNumbers(CardStore(again)), (QStringList{"500", "501", "502", "503"}));
     }
 
     void restoreTakesABackupOfAnOlderFileWithEmptyValues() {
         const QString candidate = path(QStringLiteral("older-%1.db").arg(m_serial));
         {
-            TDM4 source(candidate);
+            CardStore source(candidate);
             addOwners(source, 8, 1);
         }
         runOn(candidate, {"UPDATE UserIcinfo SET \"住址\" = NULL", "PRAGMA user_version=1"});
-        TDM4 db(m_path);
+        CardStore db(m_path);
         restoreDatabase(db, candidate);
         QCOMPARE(db.count(kOwners, QStringLiteral("住址"), QString("")), 1);
     }
@@ -382,8 +382,8 @@ private slots:
         if (secondVersion)
             QVERIFY(makeSecondVersionDatabase(candidate));
         else
-            TDM4(candidate).append(QStringLiteral("cardlog"), {{"卡号", "99"}});
-        TDM4 db(m_path);
+            CardStore(candidate).append(QStringLiteral("cardlog"), {{"卡号", "99"}});
+        CardStore db(m_path);
         db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                   {{"xkjy", "0"}});
         db.append(QStringLiteral("cardlog"), {{"卡号", "12"}, {"命令", "制作业主卡"}});
@@ -402,12 +402,12 @@ private slots:
     void restoreIntoEmptyLogsTakesTheFilesHistory() {
         const QString candidate = path(QStringLiteral("history-%1.db").arg(m_serial));
         {
-            TDM4 source(candidate);
+            CardStore source(candidate);
             addOwners(source, 5, 2);
             source.append(QStringLiteral("cardlog"), {{"卡号", "5"}, {"命令", "制作业主卡"}});
         }
-        const TDM4 source(candidate, MissingFile::Refuse);
-        TDM4 db(m_path);
+        const CardStore source(candidate, MissingFile::Refuse);
+        CardStore db(m_path);
         QCOMPARE(db.count(QStringLiteral("changelog")), 0);
         restoreDatabase(db, candidate);
         QCOMPARE(db.rows(QStringLiteral("cardlog")), source.rows(QStringLiteral("cardlog")));

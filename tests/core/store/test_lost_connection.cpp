@@ -1,5 +1,5 @@
+#include "core/store/card_store.h"
 #include "core/store/store_error.h"
-#include "core/store/tdm4.h"
 #include "support/card_tool_run.h"
 #include "support/own_test_server.h"
 #include "support/table_rows.h"
@@ -41,7 +41,7 @@ class TestLostConnection : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(!m_server.start().isEmpty(), "the test's own database server did not start");
-        TDM4 setUp(m_server.address());
+        CardStore setUp(m_server.address());
         QVERIFY2(setUp.isOpen(), qPrintable(setUp.openError()));
     }
 
@@ -65,7 +65,7 @@ private slots:
     void aCutTransactionStoresNothingAndTheNextCommandReconnects() {
         QFETCH(Cut, cut);
         QFETCH(bool, beforeCommit);
-        TDM4 db(m_server.address());
+        CardStore db(m_server.address());
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         db.append(kOwners, fullOwnerRow(nextCardNo()));
         const QList<Row> owners = db.rows(kOwners);
@@ -92,13 +92,13 @@ private slots:
         QCOMPARE(db.count(kChangeLog), logged);
         const QString cardNo = nextCardNo();
         db.append(kOwners, fullOwnerRow(cardNo));
-        QCOMPARE(TDM4(m_server.address()).count(kOwners, QStringLiteral("卡号"), cardNo), 1);
+        QCOMPARE(CardStore(m_server.address()).count(kOwners, QStringLiteral("卡号"), cardNo), 1);
     }
 
     // Every command while the server is down says so, and tries again; the
     // first after it is back works.
     void whileTheServerIsDownEveryCommandSaysSo() {
-        TDM4 db(m_server.address());
+        CardStore db(m_server.address());
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         const int owners = db.count(kOwners);
         QVERIFY(m_server.halt());
@@ -126,7 +126,7 @@ private slots:
     }
     void aServerRestartedMeanwhileGoesUnnoticed() {
         QFETCH(int, command);
-        TDM4 db(m_server.address());
+        CardStore db(m_server.address());
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         const int owners = db.count(kOwners);
         QVERIFY(m_server.halt());
@@ -156,16 +156,16 @@ private slots:
     void theCardToolExitsUnavailableWhenTheServerGoesDuringACommand() {
         const QString file = m_server.folder() + QStringLiteral("/devices.csv");
         {
-            TDM4 db(m_server.address());
+            CardStore db(m_server.address());
             addDevice(db, nextCardNo(), QStringLiteral("楼") + nextCardNo());
         }
         const CardToolRun exported = runCardTool(m_server.address(), {"export", "devices", file});
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
         QProcess tool;
-        TDM4 db(m_server.address());
+        CardStore db(m_server.address());
         // A session's view of the others is fixed for its transaction: the
         // wait is watched from one of its own.
-        TDM4 watch(m_server.address());
+        CardStore watch(m_server.address());
         try {
             db.transaction([&] {
                 tool.start(QStringLiteral(CORVANTA_CARD_PATH),
@@ -189,14 +189,14 @@ private slots:
 
 private:
     // A read, a change and an append, each as the desk sends them.
-    static const std::vector<std::function<void(TDM4&)>>& commands() {
-        static const std::vector<std::function<void(TDM4&)>> all{
-            [](TDM4& db) { db.rows(kOwners); },
-            [](TDM4& db) {
+    static const std::vector<std::function<void(CardStore&)>>& commands() {
+        static const std::vector<std::function<void(CardStore&)>> all{
+            [](CardStore& db) { db.rows(kOwners); },
+            [](CardStore& db) {
                 db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                           {{"ComPort", "COM2"}});
             },
-            [](TDM4& db) { db.append(kOwners, fullOwnerRow(nextCardNo())); },
+            [](CardStore& db) { db.append(kOwners, fullOwnerRow(nextCardNo())); },
         };
         return all;
     }
@@ -206,7 +206,7 @@ private:
         return QString::number(++next);
     }
 
-    void cutConnection(TDM4& db, Cut cut) {
+    void cutConnection(CardStore& db, Cut cut) {
         if (cut == Cut::Dropped) {
             // The session's own server process dies: the driver finds its
             // socket closed, as when the network drops.

@@ -1,7 +1,7 @@
+#include "core/store/card_store.h"
 #include "core/store/database_copy.h"
 #include "core/store/load_config.h"
 #include "core/store/schema.h"
-#include "core/store/tdm4.h"
 #include "support/database_file_watch.h"
 #include "support/database_files.h"
 #include "support/server_database.h"
@@ -25,7 +25,7 @@ private slots:
     }
 
     void newFileGetsEveryTableAndDefaultConfig() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         for (const TableSchema& table : cardDatabaseTables())
             QCOMPARE(db.count(table.name), table.name == QLatin1String("config") ? 1 : 0);
@@ -39,12 +39,12 @@ private slots:
 
     void existingFileIsOpenedNotOverwritten() {
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                       {{"xqno", "258"}});
             db.append(QStringLiteral("controlinfo"), {{"ControlNo", "7"}, {"ControlName", "A栋"}});
         }
-        TDM4 again(m_path);
+        CardStore again(m_path);
         QVERIFY(again.isOpen());
         QCOMPARE(again.count(QStringLiteral("config")), 1);
         QCOMPARE(again.firstRow(QStringLiteral("config"))->value("xqno"), QStringLiteral("258"));
@@ -55,7 +55,7 @@ private slots:
         SKIP_ON_SERVER();
         // Whatever the process allows by default.
         const mode_t previous = ::umask(0);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         ::umask(previous);
         QVERIFY(db.isOpen());
         db.append(QStringLiteral("login"), {{"用户名", "甲"}});
@@ -72,7 +72,7 @@ private slots:
         SKIP_ON_SERVER();
         QVERIFY(makeDatabaseFile(DatabaseFile::NewerSchema, m_path));
         const QByteArray before = fileBytes(m_path);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY(!db.isOpen());
         QVERIFY_THROWS_EXCEPTION(StoreError,
                                  db.append(QStringLiteral("SaveUser"), {{"用户名", "admin"}}));
@@ -83,21 +83,21 @@ private slots:
     // The card tool's way: a missing file, or a server database without the
     // card tables, is refused and stays as it was.
     void missingFileIsCreatedOnlyWhenAsked() {
-        TDM4 db(m_path, MissingFile::Refuse);
+        CardStore db(m_path, MissingFile::Refuse);
         QVERIFY(!db.isOpen());
         QVERIFY(db.openError().contains(m_path));
         QVERIFY(!QFile::exists(m_path));
-        QVERIFY(!TDM4(m_path, MissingFile::Refuse).isOpen());
+        QVERIFY(!CardStore(m_path, MissingFile::Refuse).isOpen());
     }
 
     void newerSchemaIsRefused() {
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             db.exec(db.engine() == DatabaseEngine::Server
                         ? QStringLiteral("UPDATE \"schema_version\" SET \"version\" = 99")
                         : QStringLiteral("PRAGMA user_version=99"));
         }
-        TDM4 again(m_path);
+        CardStore again(m_path);
         QVERIFY(!again.isOpen());
         QVERIFY2(again.openError().contains(
                      QStringLiteral("数据库版本（99）比本程序的（%1）新").arg(kSchemaVersion)),
@@ -119,7 +119,7 @@ private slots:
     void uniqueKeysAreEnforced() {
         QFETCH(QString, table);
         QFETCH(QString, column);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.append(table, {{column, "K1"}});
         QVERIFY_THROWS_EXCEPTION(DuplicateKeyError, db.append(table, {{column, "K1"}}));
         db.append(table, {{column, "K2"}});
@@ -130,7 +130,7 @@ private slots:
     }
 
     void valuesNeverSetAreEmptyText() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.append(QStringLiteral("UserIcinfo"), {{"卡号", "1"}, {"收费标准", QString()}});
         db.append(QStringLiteral("UserIcinfo"), {{"卡号", "2"}, {"kzqname3", "A栋"}});
         db.update(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), QStringLiteral("2"),
@@ -155,7 +155,7 @@ private slots:
                                    "VALUES (1, '12', NULL, NULL, NULL)",
                                    "INSERT INTO login (id, 用户名) VALUES (1, 'admin')"}));
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             QVERIFY2(db.isOpen(), qPrintable(db.openError()));
             for (const char* column : {"收费标准", "kzqname3", "lc3"})
                 QCOMPARE(db.count(QStringLiteral("UserIcinfo"), QString::fromUtf8(column), ""), 1);
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(runOnFile(m_path, {"UPDATE config SET xqno = '77', sysp = 'ABCDEF'",
                                    "INSERT INTO UserIcinfo (id, 卡号) VALUES (1, '12')"}));
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             QVERIFY2(db.isOpen(), qPrintable(db.openError()));
             const Row config = *db.firstRow(QStringLiteral("config"));
             QCOMPARE(config.value("xqno"), QStringLiteral("77"));
@@ -188,7 +188,7 @@ private slots:
             db.append(QStringLiteral("cardlog"), {{"卡号", "12"}});
         }
         QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
-        TDM4 again(m_path);
+        CardStore again(m_path);
         QCOMPARE(again.count(QStringLiteral("cardlog")), 1);
     }
 
@@ -203,7 +203,7 @@ private slots:
                                    "(2, '2014-07-28 10:01:00', '读卡', '12', '4')",
                                    "INSERT INTO UserIcinfo (id, 卡号) VALUES (1, '12')"}));
         {
-            TDM4 db(m_path);
+            CardStore db(m_path);
             QVERIFY2(db.isOpen(), qPrintable(db.openError()));
             const QList<Row> log = db.rows(QStringLiteral("cardlog"));
             QCOMPARE(log.size(), 2);
@@ -216,7 +216,7 @@ private slots:
             db.append(QStringLiteral("cardlog"), {{"卡号", "12"}, {"卡片序列号", "1A2B3C4D"}});
         }
         QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
-        TDM4 again(m_path);
+        CardStore again(m_path);
         QCOMPARE(again.count(QStringLiteral("cardlog"), QStringLiteral("卡片序列号"), "1A2B3C4D"),
                  1);
         QCOMPARE(again
@@ -240,7 +240,7 @@ private slots:
              "INSERT INTO login (id, 用户名, 用户权限) VALUES (1, 'admin', '1')",
              "INSERT INTO cardlog (id, 时间, 命令, 卡号, 卡片序列号) VALUES "
              "(1, '2026-11-01 10:00:00', '制作业主卡', '12', '1A2B3C4D')"}));
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
         QCOMPARE(db.rows(QStringLiteral("controlinfo")).value(0).value("ControlName"),
@@ -266,7 +266,7 @@ private slots:
     }
 
     void unreachableFileReportsInsteadOfThrowing() {
-        TDM4 db(m_dir.filePath(QStringLiteral("missing/folder/CardDbase.db")));
+        CardStore db(m_dir.filePath(QStringLiteral("missing/folder/CardDbase.db")));
         QVERIFY(!db.isOpen());
         QVERIFY(!db.openError().isEmpty());
         QVERIFY_THROWS_EXCEPTION(StoreError, db.count(QStringLiteral("login")));
@@ -284,7 +284,7 @@ private slots:
     }
     void valuesRoundTripAndAreFoundByEquality() {
         QFETCH(QString, value);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.append(QStringLiteral("UserIcinfo"), {{"卡号", "1"}, {"姓名", "other"}});
         db.append(QStringLiteral("UserIcinfo"), {{"卡号", "2"}, {"姓名", value}, {"lc1", value}});
         const QList<Row> found =
@@ -310,7 +310,7 @@ private slots:
     void numbersAreFoundWhateverTheirLeadingZeros() {
         QFETCH(QString, number);
         QFETCH(QStringList, found);
-        TDM4 db(m_path);
+        CardStore db(m_path);
         for (const char* cardNo : {"7", "70", "00", "", "007", "07a", "0", " 7"})
             db.append(QStringLiteral("UserIcinfo"), {{"卡号", cardNo}});
         QStringList seen;
@@ -320,7 +320,7 @@ private slots:
     }
 
     void rowsSharingANumberAreGroupedByNumber() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         for (const char* cardNo : {"10", "7", "070", "5", "0007", "07a", "7a", "", "0", "00"})
             db.append(QStringLiteral("wuyecard"), {{"卡号", cardNo}});
         QList<QStringList> groups;
@@ -333,7 +333,7 @@ private slots:
     }
 
     void tableOrderIsInsertionOrder() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         const QStringList numbers{"30", "4", "200", "1", "55"};
         for (const QString& number : numbers)
             db.append(QStringLiteral("wuyecard"), {{"卡号", number}});
@@ -346,7 +346,7 @@ private slots:
     }
 
     void unsetColumnsReadBackAsTheirDefaults() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.append(QStringLiteral("wuyecard"), {{"卡号", "65001"}});
         const Row row = *db.findFirst(QStringLiteral("wuyecard"), QStringLiteral("卡号"),
                                       QStringLiteral("65001"));
@@ -355,7 +355,7 @@ private slots:
     }
 
     void updateAndDeleteTouchOnlyMatchingRows() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.append(QStringLiteral("controlinfo"), {{"ControlNo", "1"}, {"ControlName", "A"}});
         db.append(QStringLiteral("controlinfo"), {{"ControlNo", "2"}, {"ControlName", "B"}});
         QCOMPARE(db.remove(QStringLiteral("controlinfo"), QStringLiteral("ControlName"),
@@ -372,7 +372,7 @@ private slots:
     }
 
     void unknownTablesAndColumnsAreRefused() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY_THROWS_EXCEPTION(StoreError, db.count(QStringLiteral("sqlite_master")));
         QVERIFY_THROWS_EXCEPTION(
             StoreError,
@@ -380,7 +380,7 @@ private slots:
     }
 
     void failedTransactionStoresNothing() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY_THROWS_EXCEPTION(StoreError, db.transaction([&] {
             db.append(QStringLiteral("login"), {{"用户名", "a"}});
             db.append(QStringLiteral("login"), {{"no such column", "b"}});
@@ -389,7 +389,7 @@ private slots:
     }
 
     void caughtInnerFailureStillRollsBackTheWhole() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY_THROWS_EXCEPTION(StoreError, db.transaction([&] {
             db.append(QStringLiteral("login"), {{"用户名", "a"}});
             try {
@@ -401,8 +401,8 @@ private slots:
     }
 
     void twoConnectionsSeeEachOthersCommits() {
-        TDM4 first(m_path);
-        TDM4 second(m_path);
+        CardStore first(m_path);
+        CardStore second(m_path);
         first.append(QStringLiteral("login"), {{"用户名", "甲"}});
         QCOMPARE(
             second.count(QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("甲")),
@@ -420,20 +420,20 @@ private slots:
     // descriptor of its own would end the first connection's locks.
     void secondConnectionLeavesTheFirstOnesLocks() {
         SKIP_ON_SERVER();
-        TDM4 first(m_path);
+        CardStore first(m_path);
         first.append(QStringLiteral("login"), {{"用户名", "甲"}});
         const DatabaseFileWatch watch(m_path);
         if (!watch.works())
             QSKIP("watching a file's locks needs Linux");
         const QStringList locks = watch.locks();
         QVERIFY2(locks.join(u'\n').contains(QStringLiteral("READ")), qPrintable(locks.join(u'\n')));
-        QVERIFY(TDM4(m_path).isOpen());
+        QVERIFY(CardStore(m_path).isOpen());
         QCOMPARE(watch.locks().join(u'\n'), locks.join(u'\n'));
     }
 
     void busyDatabaseIsWaitedForThenReported() {
-        TDM4 first(m_path);
-        TDM4 second(m_path);
+        CardStore first(m_path);
+        CardStore second(m_path);
         QElapsedTimer waited;
         first.transaction([&] {
             first.append(QStringLiteral("login"), {{"用户名", "甲"}});
@@ -460,7 +460,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("CardDbase.db"));
         {
-            TDM4 db(path);
+            CardStore db(path);
             db.append(QStringLiteral("login"), {{"用户名", "甲"}});
         }
         const QString fixed = folder ? dir.path() : path;
@@ -471,7 +471,7 @@ private slots:
         const QByteArray bytes = fileBytes(path);
 
         {
-            TDM4 db(path, MissingFile::Refuse);
+            CardStore db(path, MissingFile::Refuse);
             QVERIFY2(db.isOpen(), qPrintable(db.openError()));
             QVERIFY(db.isReadOnly());
             QCOMPARE(db.count(QStringLiteral("login")), 1);
@@ -493,16 +493,16 @@ private slots:
     }
 
     void writableDatabaseIsNotReadOnly() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         QVERIFY(!db.isReadOnly());
-        TDM4 again(m_path, MissingFile::Refuse);
+        CardStore again(m_path, MissingFile::Refuse);
         QVERIFY(!again.isReadOnly());
     }
 
     // Another program holding the write lock past the wait is told as such.
     void lockHeldPastTheWaitIsToldInOurWords() {
-        TDM4 holder(m_path);
-        TDM4 waiting(m_path);
+        CardStore holder(m_path);
+        CardStore waiting(m_path);
         holder.transaction([&] {
             holder.append(QStringLiteral("login"), {{"用户名", "甲"}});
             try {
@@ -517,34 +517,34 @@ private slots:
     }
 
     void loadConfigCopiesTheRow() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
                   {{"xqno", "258"},
                    {"ComPort", "COM3"},
                    {"sSec", "2"},
                    {"eSec", "5"},
                    {"sysp", "A1B2C3"}});
-        Tiniinfo info;
+        CardSettings info;
         LoadConfig(db, info);
-        QCOMPARE(info.xiaoquno, QStringLiteral("258"));
+        QCOMPARE(info.communityNumber, QStringLiteral("258"));
         // On a server the row's port is no desk's: each desk has its own,
         // and one that set none starts from a new database's.
-        QCOMPARE(info.ComPort,
+        QCOMPARE(info.port,
                  testServer().isEmpty() ? QStringLiteral("COM3") : QStringLiteral("COM1"));
-        QCOMPARE(info.sSec, QStringLiteral("2"));
-        QCOMPARE(info.eSec, QStringLiteral("5"));
-        QCOMPARE(info.pwss, QStringLiteral("A1B2C3"));
+        QCOMPARE(info.firstSector, QStringLiteral("2"));
+        QCOMPARE(info.lastSector, QStringLiteral("5"));
+        QCOMPARE(info.keyCode, QStringLiteral("A1B2C3"));
     }
 
     void loadConfigWithoutRowLeavesEverythingEmpty() {
-        TDM4 db(m_path);
+        CardStore db(m_path);
         db.removeAll(QStringLiteral("config"));
-        Tiniinfo info;
+        CardSettings info;
         LoadConfig(db, info);
-        QVERIFY(info.xiaoquno.isEmpty() && info.ComPort.isEmpty() && info.pwss.isEmpty());
-        QVERIFY(info.sSec.isEmpty() && info.eSec.isEmpty());
+        QVERIFY(info.communityNumber.isEmpty() && info.port.isEmpty() && info.keyCode.isEmpty());
+        QVERIFY(info.firstSector.isEmpty() && info.lastSector.isEmpty());
         // A later start must not put the defaults back behind the operator's back.
-        TDM4 again(m_path);
+        CardStore again(m_path);
         QCOMPARE(again.count(QStringLiteral("config")), 0);
     }
 

@@ -34,7 +34,7 @@ private slots:
     // Each field of a record lands in its own column and comes back from it:
     // every stored column gets a value no other column has.
     void ownerFieldsAreTheirColumns() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         Row row;
         for (const QString& column : owner_columns::all())
             row.insert(column, QStringLiteral("v-") + column);
@@ -50,7 +50,7 @@ private slots:
     }
 
     void deviceFieldsAreTheirColumns() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         Row row;
         for (const QString& column : device_columns::all())
             row.insert(column, QStringLiteral("v-") + column);
@@ -66,7 +66,7 @@ private slots:
     // A blacklisting changes the owners' state and nothing else of them, and
     // leaves the other owners alone.
     void settingOwnersInServiceChangesOnlyTheirState() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         OwnerRecord kept;
         kept.cardNo = QStringLiteral("1");
         kept.name = QStringLiteral("甲");
@@ -86,7 +86,7 @@ private slots:
     }
 
     void cancellingCardsChangesOnlyTheirState() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const PropertyCardRecord kept{{}, "65001", "甲", "555", "物业部", "0", "早班"};
         const PropertyCardRecord changed{{}, "65002", "乙", "666", "保安部", "0", "夜班"};
         appendPropertyCard(db, kept);
@@ -126,7 +126,7 @@ private slots:
     }
 
     void completingALogRowChangesOnlyItsResultAndCheck() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const CardLogRecord started{
             "2026-01-02 03:04:05", "admin",   "制作业主卡", "业主卡", "7", "", "",
             "写卡未完成",          "0A0B0C0D"};
@@ -144,7 +144,7 @@ private slots:
     }
 
     void changingTheSettingsKeepsWhatTheChangeLeaves() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         const ConfigRecord before = *loadConfigRecord(db);
 
         changeConfigRecord(db, [](ConfigRecord& config) { config.port = "COM7"; });
@@ -155,7 +155,7 @@ private slots:
     }
 
     void changingMissingSettingsAddsARowOfDefaults() {
-        TDM4& db = m_fixture.db();
+        CardStore& db = m_fixture.db();
         db.removeAll(config_columns::kTable);
 
         changeConfigRecord(db, [](ConfigRecord& config) { config.port = "COM7"; });

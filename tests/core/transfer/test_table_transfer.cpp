@@ -1,4 +1,4 @@
-#include "core/store/clock.h"
+#include "core/base/clock.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/table_transfer.h"
 #include "support/database_fixture.h"
@@ -57,7 +57,7 @@ QByteArray fileOf(TransferTable table, const QStringList& lines) {
 // Imports file over db's owners with updating on and checks that all of it
 // was stored, one stored owner updated and `added` new ones added; rows gets
 // the owners as stored afterwards.
-void importUpdatingOneOwner(TDM4& db, const QByteArray& file, int added, QList<Row>& rows) {
+void importUpdatingOneOwner(CardStore& db, const QByteArray& file, int added, QList<Row>& rows) {
     const ImportOutcome updated = importTable(db, TransferTable::Owners, file, {true, {}});
     QVERIFY2(updated.stored(), qPrintable(updated.report()));
     QCOMPARE(updated.updated, 1);
@@ -131,7 +131,7 @@ private slots:
     }
     void roundTripGivesTheSameRows() {
         QFETCH(QString, text);
-        TDM4& source = m_source.db();
+        CardStore& source = m_source.db();
         addDevice(source, withChanges(addedDeviceRow("0", QStringLiteral("楼") + text),
                                       {{"sxtime", "250"}, {"fkldtime", "240"}}));
         addDevice(source, addedDeviceRow("254", "B栋"));
@@ -310,7 +310,7 @@ private slots:
         QFETCH(int, table);
         QFETCH(QByteArray, file);
         QFETCH(QString, report);
-        TDM4& db = m_target.db();
+        CardStore& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addOwner(QStringLiteral("7"));
         addPropertyCard(db, "65001");
@@ -328,7 +328,7 @@ private slots:
     // Rows that exist are refused until the operator chooses to update them;
     // then exactly the rows the file names change.
     void updateExistingRowsTakesExactlyTheNamedRows() {
-        TDM4& db = m_target.db();
+        CardStore& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         for (const QString& cardNo : {QStringLiteral("7"), QStringLiteral("9")}) {
             Row row = ownerWithText(cardNo, QStringLiteral("旧名"));
@@ -400,7 +400,7 @@ private slots:
         QFETCH(int, table);
         QFETCH(QByteArray, file);
         QFETCH(QString, report);
-        TDM4& db = m_target.db();
+        CardStore& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addOwner(QStringLiteral("7"));
         m_target.addOwner(QStringLiteral("09"));
@@ -416,7 +416,7 @@ private slots:
 
     // Updating takes the existing row under the number it is stored with.
     void updateTakesTheRowOfTheSameNumber() {
-        TDM4& db = m_target.db();
+        CardStore& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addOwner(QStringLiteral("007"), {{"姓名", "旧名"}});
         const QByteArray file = fileOf(TransferTable::Owners, {ownerLine("7", {{"姓名", "新名"}})});
@@ -449,7 +449,7 @@ private slots:
     // An update changes what the file has; the columns it leaves out keep
     // what is stored, except that an owner's building slots go together.
     void updateKeepsWhatTheFileLeavesOut() {
-        TDM4& db = m_target.db();
+        CardStore& db = m_target.db();
         m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_target.addDevice(QStringLiteral("2"), QStringLiteral("B栋"));
         Row stored = ownerWithText(QStringLiteral("7"), QStringLiteral("旧名"));

@@ -1,9 +1,9 @@
 #include "gui/card_runner/card_runner.h"
-#include "gui/main_window/main_form.h"
+#include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
 #include "support/card_wait.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/reader_sim_process.h"
 #include "support/report_view.h"
 #include "support/shown_boxes.h"
@@ -44,7 +44,7 @@ class TestBlacklistTab : public QObject {
 private slots:
     void init() {
         QFile::remove(cardPath());
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         m_fixture->addDevice(QStringLiteral("12"), QStringLiteral("A栋"));
         m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
         m_fixture->addDevice(QStringLiteral("3"), QStringLiteral("C栋"));
@@ -71,7 +71,7 @@ private slots:
                             {{"姓名", "庚"}, {"住址", "1-2"}, {"注销", "1"}, {"kzqname1", "A栋 "}});
         m_main = &m_fixture->show();
         m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
-        m_main->tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
+        m_main->tabs()->setCurrentIndex(MainWindow::BlacklistTabIndex);
         m_tab = namedChild<QWidget>(m_main, QStringLiteral("blacklistTab"));
         m_buildings = namedChild<QTreeWidget>(m_tab, QStringLiteral("spSkinListViewKZQ"));
         m_inService = namedChild<QListView>(m_tab, QStringLiteral("KZQYZlist"));
@@ -225,8 +225,8 @@ private slots:
         } else if (refresh == u"show all") {
             clickNamed(m_tab, QStringLiteral("blacklistShowAllButton"));
         } else {
-            m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
-            m_main->tabs()->setCurrentIndex(TMainForm::BlacklistTabIndex);
+            m_main->tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
+            m_main->tabs()->setCurrentIndex(MainWindow::BlacklistTabIndex);
         }
         QCOMPARE(captions(m_inService), inService);
         QVERIFY(selectedRows(m_inService).isEmpty());
@@ -447,9 +447,9 @@ private:
     }
     static void clickEntry(QListView* list, int row) { clickRow(list, row); }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir m_ports;
-    TMainForm* m_main = nullptr;
+    MainWindow* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeWidget* m_buildings = nullptr;

@@ -6,7 +6,7 @@
 #include "gui/main_window/record_windows.h"
 #include "mifare_card.h"
 #include "support/card_wait.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/reader_sim_process.h"
 #include "support/shown_boxes.h"
 
@@ -22,7 +22,7 @@ inline const QString kSerialCheckBlock = QStringLiteral("0E402D") + QString(26, 
 
 // The desk over a fresh database whose reader is reader-sim on COM3, the card
 // kept in card.mfd beside the database.
-class CardDesk : public MainFormFixture {
+class CardDesk : public MainWindowFixture {
 public:
     explicit CardDesk(const QString& firstSector = QStringLiteral("1"),
                       const QString& lastSector = QStringLiteral("4")) {

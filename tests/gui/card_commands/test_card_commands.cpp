@@ -1,15 +1,15 @@
 #include "card_desk.h"
+#include "core/base/clock.h"
 #include "core/cards/blacklist_cards.h"
 #include "core/cards/card_description.h"
 #include "core/cards/card_integrity.h"
 #include "core/cards/clear_card.h"
-#include "core/cards/device_record.h"
 #include "core/cards/immediate_control_card.h"
 #include "core/cards/owner_card.h"
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
 #include "core/records/card_against_record.h"
-#include "core/store/clock.h"
+#include "core/records/card_lookups.h"
 #include "gui/widgets/report_list.h"
 #include "support/report_view.h"
 #include "support/window_shots.h"
@@ -35,14 +35,14 @@ namespace {
 struct MakeCommand {
     QString button;
     std::function<void(CardDesk&)> arrange;
-    std::function<CardImage(CardDesk&, const Tiniinfo&)> expected;
+    std::function<CardImage(CardDesk&, const CardSettings&)> expected;
     // The texts for results 0, 1, 2, 4 and the caption.
     QStringList messages;
 };
 
-Tiniinfo community258() {
-    Tiniinfo info;
-    info.xiaoquno = QStringLiteral("258");
+CardSettings community258() {
+    CardSettings info;
+    info.communityNumber = QStringLiteral("258");
     return info;
 }
 
@@ -50,7 +50,7 @@ const QDateTime kClock(QDate(2014, 7, 30), QTime(8, 5, 0));
 
 // "制作设置卡" for B栋 opens the setting-card window, with or without its clock.
 void openSettingCard(CardDesk& desk, bool clock) {
-    desk.showTab(TMainForm::DeviceTabIndex);
+    desk.showTab(MainWindow::DeviceTabIndex);
     auto* devices = desk.child<QListView>("devinfolist");
     selectRow(devices, columnTexts(devices, 0).indexOf("B栋"));
     Clock::setFixed(kClock);
@@ -68,35 +68,35 @@ const QMap<QString, MakeCommand>& makeCommands() {
         {"owner",
          {"makeOwnerCardButton",
           [](CardDesk& desk) {
-              desk.showTab(TMainForm::OwnerTabIndex);
+              desk.showTab(MainWindow::OwnerTabIndex);
               desk.child<ReportList>("spSkinListViewYZ")->selectRow(0);
           },
-          [](CardDesk& desk, const Tiniinfo& info) {
+          [](CardDesk& desk, const CardSettings& info) {
               return BuildOwnerImage(info, LoadOwnerCardInputs(desk.db(), "1234"));
           },
           {"业主卡制作成功！", "未检测到读写器!", "未检测到有效IC卡！", "业主信息写入失败！",
            "制卡提示"}}},
         {"setting with clock",
          {"makeSettingButton", [](CardDesk& desk) { openSettingCard(desk, true); },
-          [](CardDesk& desk, const Tiniinfo& info) {
+          [](CardDesk& desk, const CardSettings& info) {
               return BuildSettingImage(info, LoadDeviceRecord(desk.db(), "B栋"), kClock);
           },
           settingMessages}},
         {"setting without clock",
          {"makeSettingButton", [](CardDesk& desk) { openSettingCard(desk, false); },
-          [](CardDesk& desk, const Tiniinfo& info) {
+          [](CardDesk& desk, const CardSettings& info) {
               return BuildSettingImage(info, LoadDeviceRecord(desk.db(), "B栋"), std::nullopt);
           },
           settingMessages}},
         {"immediate",
          {"makeImmediateCardButton",
           [](CardDesk& desk) {
-              desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 0);
+              desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", 0);
               desk.tickBox("spSkinCheckRadioBox2"); // floors 41-80 open
               desk.tick("ljlc", 2);
               desk.tickBox("mainfloor");
           },
-          [](CardDesk&, const Tiniinfo& info) {
+          [](CardDesk&, const CardSettings& info) {
               ImmediateControlState state;
               for (int floor = 40; floor < 80; ++floor)
                   state.openFloors[floor] = true;
@@ -109,7 +109,7 @@ const QMap<QString, MakeCommand>& makeCommands() {
         {"timed",
          {"makeTimedCardButton",
           [](CardDesk& desk) {
-              desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 1);
+              desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", 1);
               desk.tickBox("settrue");
               desk.tick("Yzweek", 6); // Monday
               desk.tick("Yzweek", 4); // Wednesday
@@ -118,7 +118,7 @@ const QMap<QString, MakeCommand>& makeCommands() {
               desk.tick("lc", 1);
               desk.tick("lc", 79);
           },
-          [](CardDesk&, const Tiniinfo& info) {
+          [](CardDesk&, const CardSettings& info) {
               TimedControlState state;
               state.mode = TimedControlState::Mode::Set;
               state.weekdays[6] = state.weekdays[4] = true;
@@ -132,10 +132,10 @@ const QMap<QString, MakeCommand>& makeCommands() {
         {"timed release",
          {"makeTimedCardButton",
           [](CardDesk& desk) {
-              desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 1);
+              desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", 1);
               desk.tickBox("setfalse");
           },
-          [](CardDesk&, const Tiniinfo& info) {
+          [](CardDesk&, const CardSettings& info) {
               TimedControlState state;
               state.mode = TimedControlState::Mode::Release;
               return BuildTimedControlImage(info, state);
@@ -145,12 +145,12 @@ const QMap<QString, MakeCommand>& makeCommands() {
         {"clear",
          {"makeClearCardButton",
           [](CardDesk& desk) {
-              desk.showTab(TMainForm::ClearCardTabIndex);
+              desk.showTab(MainWindow::ClearCardTabIndex);
               desk.tickBox("Crb1");
               desk.tickBox("Crb3");
               desk.tickBox("Crb5");
           },
-          [](CardDesk&, const Tiniinfo& info) {
+          [](CardDesk&, const CardSettings& info) {
               return BuildClearImage(info, {true, false, true, false, true});
           },
           {"清零卡制作成功！", "计算机COM口未能打开!", "没有检测到IC卡！", "数据写入失败！",
@@ -273,9 +273,9 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("announced");
-        QTest::newRow("write") << int(TMainForm::ClearCardTabIndex) << "makeClearCardButton"
+        QTest::newRow("write") << int(MainWindow::ClearCardTabIndex) << "makeClearCardButton"
                                << "正在写卡，请勿移开卡片…";
-        QTest::newRow("read") << int(TMainForm::CardReadingTabIndex) << "readCardButton"
+        QTest::newRow("read") << int(MainWindow::CardReadingTabIndex) << "readCardButton"
                               << "正在读卡…";
     }
     void cardWorkIsAnnounced() {
@@ -394,7 +394,7 @@ private slots:
         desk.tickBox(selection);
         const auto reader = desk.startReader();
         QVERIFY(reader);
-        desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", list == "lc" ? 1 : 0);
+        desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", list == "lc" ? 1 : 0);
         desk.tickBox("settrue");
         QVERIFY(desk.run(list == "ljlc" ? "makeImmediateCardButton" : "makeTimedCardButton"));
         QCOMPARE(ticked(), expected);
@@ -566,7 +566,7 @@ private slots:
     void copyWritesTheSourceOntoTheTarget() {
         QFETCH(int, lastSector);
         CardDesk desk("1", QString::number(lastSector));
-        Tiniinfo info = community258();
+        CardSettings info = community258();
         const CardImage source = BuildOwnerImage(info, LoadOwnerCardInputs(desk.db(), "1234"));
         QVERIFY(writeCardDump(desk.cardPath(), source, lastSector));
         const QString target = desk.path("target.mfd");

@@ -1,7 +1,7 @@
 #include "card_desk.h"
+#include "core/base/clock.h"
 #include "core/cards/clear_card.h"
 #include "core/records/card_log.h"
-#include "core/store/clock.h"
 #include "core/transfer/csv.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/widgets/file_dialog.h"
@@ -30,9 +30,9 @@ const QString kClockText = QStringLiteral("2014-07-30 08:05:00");
 // The operator's name goes into the log as typed at the login, quote included.
 const QString kOperator = QStringLiteral("O'Brien 王");
 
-Tiniinfo community258() {
-    Tiniinfo info;
-    info.xiaoquno = QStringLiteral("258");
+CardSettings community258() {
+    CardSettings info;
+    info.communityNumber = QStringLiteral("258");
     return info;
 }
 
@@ -41,18 +41,18 @@ Tiniinfo community258() {
 // reader when it asks for it, or declines.
 bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
     if (command == u"owner") {
-        desk.showTab(TMainForm::OwnerTabIndex);
+        desk.showTab(MainWindow::OwnerTabIndex);
         desk.child<ReportList>("spSkinListViewYZ")->selectRow(0);
         return desk.run("makeOwnerCardButton");
     }
     if (command == u"property") {
-        desk.showTab(TMainForm::PropertyTabIndex);
+        desk.showTab(MainWindow::PropertyTabIndex);
         auto* cards = desk.child<QTreeView>("wuyelv");
         selectRow(cards, columnTexts(cards, 0).indexOf("65001"));
         return desk.run("makePropertyCardButton");
     }
     if (command == u"setting") {
-        desk.showTab(TMainForm::DeviceTabIndex);
+        desk.showTab(MainWindow::DeviceTabIndex);
         auto* devices = desk.child<QListView>("devinfolist");
         selectRow(devices, columnTexts(devices, 0).indexOf("B栋"));
         desk.click("makeSettingCardButton");
@@ -61,7 +61,7 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
         return desk.run("makeSettingButton");
     }
     if (command == u"blacklist") {
-        desk.showTab(TMainForm::BlacklistTabIndex);
+        desk.showTab(MainWindow::BlacklistTabIndex);
         auto* tab = desk.child<QWidget>("blacklistTab");
         auto* buildings = namedChild<QTreeWidget>(tab, "spSkinListViewKZQ");
         buildings->setCurrentItem(buildings->topLevelItem(0));
@@ -69,7 +69,7 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
         return waitForTheCard(desk.runner());
     }
     if (command == u"property blacklist") {
-        desk.showTab(TMainForm::PropertyTabIndex);
+        desk.showTab(MainWindow::PropertyTabIndex);
         desk.click("cancelPropertyButton");
         QDialog* form = desk.windows->window("TzxwuyeForm");
         clickNamed(form, "makeBlacklistCardButton");
@@ -78,22 +78,22 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
         return done;
     }
     if (command == u"clear") {
-        desk.showTab(TMainForm::ClearCardTabIndex);
+        desk.showTab(MainWindow::ClearCardTabIndex);
         desk.tickBox("Crb1");
         return desk.run("makeClearCardButton");
     }
     if (command == u"immediate") {
-        desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 0);
+        desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", 0);
         desk.tick("ljlc", 2);
         return desk.run("makeImmediateCardButton");
     }
     if (command == u"timed") {
-        desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 1);
+        desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", 1);
         desk.tickBox("setfalse");
         return desk.run("makeTimedCardButton");
     }
     if (command == u"read") {
-        desk.showTab(TMainForm::CardReadingTabIndex);
+        desk.showTab(MainWindow::CardReadingTabIndex);
         return desk.run("readCardButton");
     }
     if (command == u"copy" || command == u"copy declined") {
@@ -104,7 +104,7 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
         MessageBox::setAnswerer([reader, target, yes](const QString&, const QString&) {
             return yes && reader && reader->placeCard(target);
         });
-        desk.showTab(TMainForm::CardReadingTabIndex);
+        desk.showTab(MainWindow::CardReadingTabIndex);
         return desk.run("copyCardButton") && waitForTheCard(desk.runner());
     }
     qWarning("no such command %s", qPrintable(command));
@@ -117,7 +117,7 @@ QStringList logged(const QStringList& row) {
     return QStringList{kClockText, kOperator} + row;
 }
 
-QList<QStringList> logRows(const TDM4& db) {
+QList<QStringList> logRows(const CardStore& db) {
     QList<QStringList> rows;
     for (const CardLogEntry& entry : LoadCardLog(db))
         rows << CardLogFields(entry);
@@ -157,7 +157,7 @@ const QList<LogSample>& logSamples() {
     return samples;
 }
 
-void writeSampleLog(TDM4& db) {
+void writeSampleLog(CardStore& db) {
     for (const LogSample& sample : logSamples()) {
         const bool read = sample.command == u"读卡";
         AppendCardLog(db, {sample.time, sample.operatorName, sample.command, sample.cardType,
@@ -184,7 +184,7 @@ QList<QStringList> sampleRows(const QList<int>& numbers) {
 }
 
 CardLogWindow* openLog(CardDesk& desk) {
-    desk.showTab(TMainForm::CardReadingTabIndex);
+    desk.showTab(MainWindow::CardReadingTabIndex);
     desk.click("cardLogButton");
     auto* window = desk.child<CardLogWindow>("cardLogWindow");
     if (!window->isVisible())
@@ -348,7 +348,7 @@ private slots:
         else if (trouble == u"bad range")
             desk.db().update("config", "id", "1", {{"eSec", "四"}});
         if (command == u"timed without mode") {
-            desk.showTab(TMainForm::ElevatorControlTabIndex, "floorControlTabs", 1);
+            desk.showTab(MainWindow::ElevatorControlTabIndex, "floorControlTabs", 1);
             desk.tick("lc", 4);
             QVERIFY(desk.run("makeTimedCardButton"));
         } else {
@@ -611,7 +611,7 @@ private slots:
         CardLogWindow* window = openLog(desk);
         namedChild<QCheckBox>(window, "logByDateBox")->setChecked(true);
         saveWindowShot(window, QStringLiteral("card_log_window"));
-        desk.showTab(TMainForm::CardReadingTabIndex);
+        desk.showTab(MainWindow::CardReadingTabIndex);
         saveWindowShot(desk.form.get(), QStringLiteral("card_reading_tab"));
     }
 };

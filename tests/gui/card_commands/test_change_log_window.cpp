@@ -1,12 +1,12 @@
+#include "core/base/clock.h"
 #include "core/store/change_log.h"
-#include "core/store/clock.h"
 #include "core/transfer/csv.h"
 #include "gui/card_commands/change_log_window.h"
 #include "gui/owners/owner_tab.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/report_list.h"
 #include "support/file_mode.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/report_view.h"
 #include "support/shown_boxes.h"
 #include "support/window_shots.h"
@@ -30,7 +30,7 @@ namespace {
 const QStringList kSamples{"1 号楼 新增", "12 新增",    "12 修改",
                            "13 新增",     "guard 新增", "guard 修改"};
 
-void writeSampleChanges(TDM4& db) {
+void writeSampleChanges(CardStore& db) {
     const auto at = [&](int day, const QString& operatorName, const QString& desk) {
         Clock::setFixed(QDateTime(QDate(2014, 7, day), QTime(10, 0)));
         db.setOperator(operatorName);
@@ -64,14 +64,14 @@ QStringList shownKeys(const QAbstractItemView* list) {
     return shown;
 }
 
-class ChangeDesk : public MainFormFixture {
+class ChangeDesk : public MainWindowFixture {
 public:
     ChangeDesk() {
         writeSampleChanges(db());
         show();
     }
     ChangeLogWindow* openChanges() {
-        form->tabs()->setCurrentIndex(TMainForm::CardReadingTabIndex);
+        form->tabs()->setCurrentIndex(MainWindow::CardReadingTabIndex);
         click("changeLogButton");
         return child<ChangeLogWindow>("changeLogWindow");
     }
@@ -222,7 +222,7 @@ private slots:
     // "历史" of the owner details: that owner's rows alone, in the same window.
     void ownerHistoryShowsThatOwnersRows() {
         ChangeDesk desk;
-        desk.form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        desk.form->tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
         desk.form->ownerTab()->fillOwnerList();
         QVERIFY(!desk.child<QPushButton>("ownerHistoryButton")->isEnabled());
         auto* owners = desk.child<ReportList>("spSkinListViewYZ");
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(shownKeys(namedChild<ReportList>(window, "changeLogList")), samples({4}));
         clickNamed(window, "changeCloseButton");
         typeInto(namedChild<QLineEdit>(window, "changeOperatorEdit"), "clerk");
-        desk.form->tabs()->setCurrentIndex(TMainForm::CardReadingTabIndex);
+        desk.form->tabs()->setCurrentIndex(MainWindow::CardReadingTabIndex);
         desk.click("changeLogButton");
         QVERIFY(window->isVisible());
         QCOMPARE(shownKeys(namedChild<ReportList>(window, "changeLogList")), samples({4}));

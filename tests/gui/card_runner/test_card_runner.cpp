@@ -49,8 +49,8 @@ class TestCardRunner : public QObject {
         };
     }
 
-    static CardImage slot0Image(const Tiniinfo& info) {
-        return ImageWithFillerSlots(DecToHex(info.xiaoquno, 4) + Fs(28));
+    static CardImage slot0Image(const CardSettings& info) {
+        return ImageWithFillerSlots(DecToHex(info.communityNumber, 4) + Fs(28));
     }
 
 private slots:
@@ -146,7 +146,7 @@ private slots:
         bool done = false;
         const bool started = m_runner->makeCard(
             CardCommand::SettingCard,
-            [&](const Tiniinfo& info) -> CardImage {
+            [&](const CardSettings& info) -> CardImage {
                 if (!refusal.isEmpty())
                     throw CardRefusal(refusal);
                 return slot0Image(info);
@@ -165,9 +165,9 @@ private slots:
 
     void readHandsOverLinesThenImage() {
         QStringList heard;
-        QVERIFY(
-            m_runner->readCard([&](const QString& line) { heard << line; },
-                               [&](const TCinfo& info) { heard << QString::number(info.cerror); }));
+        QVERIFY(m_runner->readCard(
+            [&](const QString& line) { heard << line; },
+            [&](const CardReading& info) { heard << QString::number(info.result); }));
         QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 20000);
         QCOMPARE(heard, (QStringList{"串口【3】打开成功", "0"}));
         QVERIFY(MessageBox::takeShown().isEmpty());

@@ -1,8 +1,8 @@
-#include "gui/main_window/main_form.h"
+#include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/subtitle_delegate.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 #include "support/window_shots.h"
@@ -37,7 +37,7 @@ class TestDeviceWindows : public QObject {
 
 private slots:
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         m_fixture->addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("C栋"));
         m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
@@ -397,8 +397,8 @@ private:
         in->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
-    TMainForm* m_main = nullptr;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
 };

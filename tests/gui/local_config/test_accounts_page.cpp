@@ -1,5 +1,5 @@
 #include "core/store/accounts.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/second_desk.h"
 
 #include <QLabel>
@@ -16,12 +16,12 @@ class TestAccountsPage : public QObject {
 
 private slots:
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         Accounts accounts(m_fixture->db());
         accounts.create("admin", "secret", "1");
         accounts.create("boss", "boss-pw", "1");
         accounts.create("张三", "op-pw", "0");
-        m_fixture->show().tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        m_fixture->show().tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
         m_fixture->click("accountManagementButton");
     }
     void cleanup() { m_fixture.reset(); }
@@ -299,7 +299,7 @@ private:
                 accountList()->topLevelItem(row)->setSelected(true);
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 QTEST_MAIN(TestAccountsPage)

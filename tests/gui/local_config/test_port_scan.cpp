@@ -1,6 +1,6 @@
 #include "core/desk/reader_port_folder.h"
 #include "gui/local_config/settings_page.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/reader_sim_process.h"
 
 #include <QComboBox>
@@ -43,7 +43,7 @@ class TestPortScan : public QObject {
 
 private slots:
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         m_ports = m_fixture->dir() + QStringLiteral("/ports");
         QVERIFY(QDir().mkpath(m_ports));
         ReaderPortFolder = m_ports;
@@ -137,11 +137,11 @@ private slots:
 
 private:
     SettingsPage* showPage() {
-        m_fixture->show().tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        m_fixture->show().tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
         return m_fixture->child<SettingsPage>("settingsPage");
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
     SilentPort m_silent;
     QString m_ports;
 };

@@ -1,6 +1,6 @@
 #include "core/desk/settings_rules.h"
-#include "gui/local_config/supper_set.h"
-#include "support/main_form_fixture.h"
+#include "gui/local_config/factory_settings_dialog.h"
+#include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +18,7 @@ class TestSettingsPage : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture = std::make_unique<MainFormFixture>(); }
+    void init() { m_fixture = std::make_unique<MainWindowFixture>(); }
     void cleanup() {
         m_settings.reset();
         m_fixture.reset();
@@ -69,8 +69,8 @@ private slots:
         QVERIFY(!loadVerifyAfterWrite(m_fixture->db()));
 
         m_fixture->db().update("config", "id", "1", {{"xkjy", "1"}});
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::CardReadingTabIndex);
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::CardReadingTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
         QVERIFY(tick->isChecked());
         QVERIFY(MessageBox::takeShown().isEmpty());
     }
@@ -91,10 +91,10 @@ private slots:
         QVERIFY(!m_settings->isVisible());
         QCOMPARE(m_settings->result(), int(QDialog::Accepted));
         const FactorySettings stored = *loadFactorySettings(m_fixture->db());
-        QCOMPARE(stored.xqno, QStringLiteral("4660"));
-        QCOMPARE(stored.sSec, QStringLiteral("2"));
-        QCOMPARE(stored.eSec, QStringLiteral("6"));
-        QCOMPARE(stored.sysp, QStringLiteral("a1b2c3"));
+        QCOMPARE(stored.communityNumber, QStringLiteral("4660"));
+        QCOMPARE(stored.firstSector, QStringLiteral("2"));
+        QCOMPARE(stored.lastSector, QStringLiteral("6"));
+        QCOMPARE(stored.keyCode, QStringLiteral("a1b2c3"));
         QCOMPARE(loadPortName(m_fixture->db()), QStringLiteral("COM1"));
     }
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(shown.first().caption, QStringLiteral("提示"));
         QVERIFY2(shown.first().text.contains(field), qPrintable(shown.first().text));
         QVERIFY(m_settings->isVisible());
-        QCOMPARE(loadFactorySettings(m_fixture->db())->xqno, QStringLiteral("1"));
+        QCOMPARE(loadFactorySettings(m_fixture->db())->communityNumber, QStringLiteral("1"));
     }
 
     void cancelStoresNothing() {
@@ -133,7 +133,7 @@ private slots:
         type("xqno", "99");
         click("cancelButton");
         QVERIFY(!m_settings->isVisible());
-        QCOMPARE(loadFactorySettings(m_fixture->db())->xqno, QStringLiteral("1"));
+        QCOMPARE(loadFactorySettings(m_fixture->db())->communityNumber, QStringLiteral("1"));
         // Shown again, the boxes show the stored values afresh.
         showFactorySettings();
         QCOMPARE(text("xqno"), QStringLiteral("1"));
@@ -151,11 +151,11 @@ private slots:
 
 private:
     void showSettingsPage() {
-        m_fixture->show().tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        m_fixture->show().tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
     }
     void showFactorySettings() {
         if (!m_settings)
-            m_settings = std::make_unique<TSupperSet>(m_fixture->db());
+            m_settings = std::make_unique<FactorySettingsDialog>(m_fixture->db());
         m_settings->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_settings.get()));
     }
@@ -169,8 +169,8 @@ private:
         QTest::mouseClick(m_settings->findChild<QAbstractButton*>(name), Qt::LeftButton);
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
-    std::unique_ptr<TSupperSet> m_settings;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<FactorySettingsDialog> m_settings;
 };
 
 QTEST_MAIN(TestSettingsPage)

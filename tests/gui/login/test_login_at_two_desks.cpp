@@ -1,7 +1,7 @@
 #include "core/desk/login_session.h"
 #include "core/store/accounts.h"
-#include "core/store/tdm4.h"
-#include "gui/login/login_form.h"
+#include "core/store/card_store.h"
+#include "gui/login/login_window.h"
 #include "gui/widgets/message_box.h"
 #include "support/login_window.h"
 #include "support/server_database.h"
@@ -27,7 +27,8 @@ class TestLoginAtTwoDesks : public QObject {
 private slots:
     void init() {
         MessageBox::setAnswering(true);
-        m_db = std::make_unique<TDM4>(emptyDatabase(m_dir.filePath(QStringLiteral("desks.db"))));
+        m_db =
+            std::make_unique<CardStore>(emptyDatabase(m_dir.filePath(QStringLiteral("desks.db"))));
         Accounts accounts(*m_db);
         accounts.create(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("1"));
         accounts.create(QStringLiteral("张三"), QStringLiteral("o'pw"), QStringLiteral("0"));
@@ -69,7 +70,7 @@ private:
     template <typename T> T* child(const QString& name) {
         return namedChild<T>(m_form.get(), name);
     }
-    void showForm() { showLoginForm(m_form, *m_db); }
+    void showForm() { showLoginWindow(m_form, *m_db); }
     // A login with "记住" ticked, typed over whatever the window offered.
     void logIn(const QString& name, const QString& password) {
         showForm();
@@ -83,8 +84,8 @@ private:
     QTemporaryDir m_dir;
     QTemporaryDir m_deskA;
     QTemporaryDir m_deskB;
-    std::unique_ptr<TDM4> m_db;
-    std::unique_ptr<TLoginForm> m_form;
+    std::unique_ptr<CardStore> m_db;
+    std::unique_ptr<LoginWindow> m_form;
 };
 
 QTEST_MAIN(TestLoginAtTwoDesks)

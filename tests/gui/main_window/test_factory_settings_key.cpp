@@ -1,5 +1,5 @@
 #include "gui/main_window/record_windows.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,7 +13,7 @@ class TestFactorySettingsKey : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_fixture = std::make_unique<MainFormFixture>(); }
+    void init() { m_fixture = std::make_unique<MainWindowFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
     void onlyAltF8Opens_data() {
@@ -31,7 +31,7 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(bool, fromOtherWindow);
         QFETCH(bool, opens);
-        TMainForm& form = m_fixture->show();
+        MainWindow& form = m_fixture->show();
         auto* factorySettings = new QDialog(&form);
         factorySettings->setObjectName(QStringLiteral("TSupperSet"));
         form.useFactorySettings(factorySettings);
@@ -58,7 +58,7 @@ private slots:
     }
 
     void opensTheFactorySettingsWindowOfTheRun() {
-        TMainForm& form = m_fixture->show();
+        MainWindow& form = m_fixture->show();
         RecordWindows windows(m_fixture->db(), &form);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -78,7 +78,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 QTEST_MAIN(TestFactorySettingsKey)

@@ -1,4 +1,4 @@
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/report_view.h"
 
 #include <QHeaderView>
@@ -14,15 +14,15 @@ class TestListSorting : public QObject {
 
 private slots:
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
-        TDM4& db = m_fixture->db();
+        m_fixture = std::make_unique<MainWindowFixture>();
+        CardStore& db = m_fixture->db();
         for (const auto& [card, name] : {std::pair{"10", "bob"}, {"9", "Carol"}, {"100", "alice"}})
             addOwner(db, card, {{"姓名", name}});
         for (const char* card : {"65010", "65002", "65100"})
             addPropertyCard(db, card);
         m_fixture->show();
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -43,10 +43,10 @@ private slots:
     void theDirectionIsSharedBetweenTheLists() {
         clickHeader("spSkinListViewYZ", 0);
         QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"100", "10", "9"}));
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
         clickHeader("wuyelv", 0);
         QCOMPARE(column("wuyelv", 0), QStringList({"65002", "65010", "65100"}));
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
         clickHeader("spSkinListViewYZ", 0);
         QCOMPARE(column("spSkinListViewYZ", 0), QStringList({"100", "10", "9"}));
     }
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(cellText(owners, selectedRows(owners).first(), 0), QStringLiteral("9"));
         QCOMPARE(owners->currentIndex().data().toString(), QStringLiteral("9"));
 
-        m_fixture->form->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        m_fixture->form->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
         QTreeView* cards = m_fixture->child<QTreeView>("wuyelv");
         selectRow(cards, 0); // "65010"
         clickHeader("wuyelv", 0);
@@ -78,7 +78,7 @@ private:
         return columnTexts(m_fixture->child<QTreeView>(list), column);
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 };
 
 QTEST_MAIN(TestListSorting)

@@ -1,6 +1,6 @@
 #include "core/desk/login_session.h"
-#include "core/store/tdm4.h"
-#include "gui/main_window/main_form.h"
+#include "core/store/card_store.h"
+#include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
@@ -34,12 +34,12 @@ private slots:
     void cleanupTestCase() { MessageBox::setAnswering(false); }
 
     void aSaveWhileTheServerIsDownIsToldAndTheNextOneStores() {
-        TDM4 db(m_server.address());
+        CardStore db(m_server.address());
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         addDevice(db, QStringLiteral("1"), QStringLiteral("A栋"));
         addOwner(db, QStringLiteral("7"),
                  {{"姓名", "张三"}, {"kzqname1", "A栋"}, {"lc1", floorFlags({1})}});
-        TMainForm main(db);
+        MainWindow main(db);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         RecordWindows windows(db, &main);
@@ -60,13 +60,13 @@ private slots:
         QVERIFY(modify->isVisible());
 
         QVERIFY(m_server.restart());
-        QCOMPARE(TDM4(m_server.address()).findFirst("UserIcinfo", "卡号", "7")->value("姓名"),
+        QCOMPARE(CardStore(m_server.address()).findFirst("UserIcinfo", "卡号", "7")->value("姓名"),
                  QStringLiteral("张三"));
         clickNamed(modify, QStringLiteral("saveButton"));
         shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QStringLiteral("修改业主信息成功!"));
-        QCOMPARE(TDM4(m_server.address()).findFirst("UserIcinfo", "卡号", "7")->value("姓名"),
+        QCOMPARE(CardStore(m_server.address()).findFirst("UserIcinfo", "卡号", "7")->value("姓名"),
                  QStringLiteral("李四"));
     }
 

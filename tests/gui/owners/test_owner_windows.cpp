@@ -1,11 +1,11 @@
-#include "core/store/clock.h"
-#include "gui/main_window/main_form.h"
+#include "core/base/clock.h"
+#include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/subtitle_delegate.h"
 #include "support/floor_flags.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 #include "support/widget_driver.h"
@@ -52,7 +52,7 @@ class TestOwnerWindows : public QObject {
 private slots:
     void init() {
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         for (const char* building : {"A栋", "B栋", "C栋", "D栋", "E栋", "F栋", "G栋", "H栋", "I栋"})
             m_fixture->addDevice(QStringLiteral("1"), QString::fromUtf8(building));
         m_fixture->addOwner(QStringLiteral("7"), {{"姓名", "张三"},
@@ -609,8 +609,8 @@ private slots:
         QVERIFY(!basicInfo().isEmpty());
         m_fixture->addOwner(QStringLiteral("9"), {{"姓名", "王五"}});
         if (byTab) {
-            m_main->tabs()->setCurrentIndex(TMainForm::DeviceTabIndex);
-            m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
+            m_main->tabs()->setCurrentIndex(MainWindow::DeviceTabIndex);
+            m_main->tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
         } else {
             click(m_tab, "ownerShowAllButton");
         }
@@ -758,8 +758,8 @@ private:
         in->findChild<QPushButton*>(QString::fromLatin1(name))->click();
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
-    TMainForm* m_main = nullptr;
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    MainWindow* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeView* m_owners = nullptr;

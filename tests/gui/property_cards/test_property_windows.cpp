@@ -1,9 +1,9 @@
 #include "gui/card_runner/card_runner.h"
-#include "gui/main_window/main_form.h"
+#include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/message_box.h"
 #include "support/card_wait.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/reader_sim_process.h"
 #include "support/report_view.h"
 #include "support/shown_boxes.h"
@@ -35,14 +35,14 @@ class TestPropertyWindows : public QObject {
 private slots:
     void init() {
         QFile::remove(cardPath());
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         corvanta::test::useSimulatedReader(m_fixture->db(), m_ports.path(), 2, 2, 5);
         addCard("65001", "王五", "0", "保安部");
         addCard("65002", "赵六", "1", "保洁部");
         addCard("65003", "wang", "0", "保安部");
         m_main = &m_fixture->show();
         m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
-        m_main->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        m_main->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
         m_tab = namedChild<QWidget>(m_main, QStringLiteral("propertyTab"));
         m_list = namedChild<QTreeView>(m_tab, QStringLiteral("wuyelv"));
         MessageBox::takeShown();
@@ -559,8 +559,8 @@ private:
         selectRow(m_list, columnTexts(m_list, 0).indexOf(cardNo));
     }
     void switchTabAndBack() {
-        m_main->tabs()->setCurrentIndex(TMainForm::OwnerTabIndex);
-        m_main->tabs()->setCurrentIndex(TMainForm::PropertyTabIndex);
+        m_main->tabs()->setCurrentIndex(MainWindow::OwnerTabIndex);
+        m_main->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
     }
     QDialog* openAdd() {
         clickNamed(m_tab, QStringLiteral("addPropertyButton"));
@@ -575,9 +575,9 @@ private:
         return form;
     }
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir m_ports;
-    TMainForm* m_main = nullptr;
+    MainWindow* m_main = nullptr;
     std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeView* m_list = nullptr;

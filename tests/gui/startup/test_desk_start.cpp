@@ -1,5 +1,5 @@
 #include "core/store/accounts.h"
-#include "core/store/tdm4.h"
+#include "core/store/card_store.h"
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
 #include "support/database_files.h"
@@ -65,7 +65,7 @@ protected:
                 login->findChild<QLineEdit*>(QStringLiteral("Password"))->setText("secret");
                 QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
             }
-        if (event->type() == QEvent::Show && watched->inherits("corvanta::TMainForm") &&
+        if (event->type() == QEvent::Show && watched->inherits("corvanta::MainWindow") &&
             !mainShown) {
             mainShown = true;
             beforeMain = MessageBox::takeShown();
@@ -79,7 +79,7 @@ protected:
 
 // A database with the account DeskVisit logs in with.
 void makeDeskDatabase(const QString& path) {
-    TDM4 db(path);
+    CardStore db(path);
     Accounts(db).create(QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("1"));
 }
 
@@ -108,7 +108,7 @@ private slots:
         desk.waitForFinished();
 
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("CardDbase.db"))));
-        TDM4 db(database);
+        CardStore db(database);
         QVERIFY(db.isOpen());
         QCOMPARE(db.count(QStringLiteral("config")), 1);
         QCOMPARE(db.count(QStringLiteral("login")), 0);
@@ -145,7 +145,7 @@ private slots:
             QVERIFY(watcher.loginPossible);
             QVERIFY(shown.isEmpty());
             QCOMPARE(status, 0);
-            TDM4 db(database, MissingFile::Refuse);
+            CardStore db(database, MissingFile::Refuse);
             QVERIFY2(db.isOpen(), qPrintable(db.openError()));
             QCOMPARE(db.count(QStringLiteral("config")), 1);
             QCOMPARE(QFile::permissions(database) & kOthersMayTouch, QFileDevice::Permissions());
@@ -169,7 +169,7 @@ private slots:
         const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
         makeDeskDatabase(database);
         {
-            TDM4 db(database);
+            CardStore db(database);
             addOwner(db, "7", {{"姓名", "张三"}});
             addOwner(db, "8", {{"姓名", "赵六"}});
             addOwner(db, "007", {{"姓名", "李四"}});
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(shown.first().caption, QStringLiteral("警告"));
         QVERIFY2(shown.first().text.endsWith(QStringLiteral("\n业主：“7”（张三）、“007”（李四）")),
                  qPrintable(shown.first().text));
-        TDM4 db(database);
+        CardStore db(database);
         QCOMPARE(db.count(QStringLiteral("UserIcinfo")), 3);
     }
 

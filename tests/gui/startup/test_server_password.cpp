@@ -1,5 +1,5 @@
-#include "core/store/tdm4.h"
-#include "gui/main_window/main_form.h"
+#include "core/store/card_store.h"
+#include "gui/main_window/main_window.h"
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"
 #include "support/login_window.h"
@@ -166,7 +166,7 @@ private slots:
     void theStoreTellsAPasswordProblem() {
         QFETCH(QString, password);
         QFETCH(int, trouble);
-        const TDM4 db(passwordServer(), MissingFile::Create, password);
+        const CardStore db(passwordServer(), MissingFile::Create, password);
         QCOMPARE(int(db.passwordTrouble()), trouble);
         QCOMPARE(db.isOpen(), trouble == int(PasswordTrouble::None));
         QVERIFY(!db.openError().contains(kServerPassword));
@@ -177,9 +177,9 @@ private slots:
 
     // The main window says which database it works on, and no password.
     void theMainWindowNamesItsDatabase() {
-        TDM4 db(passwordServer(), MissingFile::Create, kServerPassword);
+        CardStore db(passwordServer(), MissingFile::Create, kServerPassword);
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
-        TMainForm form(db);
+        MainWindow form(db);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* label = form.findChild<QLabel*>(QStringLiteral("databaseLabel"));

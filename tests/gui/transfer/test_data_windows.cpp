@@ -1,11 +1,11 @@
-#include "core/store/clock.h"
+#include "core/base/clock.h"
 #include "core/store/database_copy.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/table_transfer.h"
 #include "gui/widgets/file_dialog.h"
 #include "support/file_mode.h"
 #include "support/floor_flags.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 #include "support/report_view.h"
 #include "support/window_shots.h"
 
@@ -40,10 +40,10 @@ QString ownerLine(const QString& cardNo, const QString& name) {
 class TestDataWindows : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 
     QString path(const QString& name) const { return QDir(m_fixture->dir()).filePath(name); }
-    TDM4& db() { return m_fixture->db(); }
+    CardStore& db() { return m_fixture->db(); }
 
     void writeFile(const QString& name, const QByteArray& bytes) {
         QFile file(path(name));
@@ -64,7 +64,7 @@ class TestDataWindows : public QObject {
 
 private slots:
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         FileDialog::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         m_fixture->addDevice("1", "A栋");
@@ -79,7 +79,7 @@ private slots:
 
     // The whole table goes out, not only what a search left in the list.
     void deviceExportWritesTheWholeTable() {
-        showTab(TMainForm::DeviceTabIndex);
+        showTab(MainWindow::DeviceTabIndex);
         m_fixture->child<QComboBox>("devseacbb")->setCurrentIndex(0);
         m_fixture->type("devseacon", "B栋");
         m_fixture->click("devSearchButton");
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(QFile::setPermissions(path("owners.csv"),
                                       QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        showTab(TMainForm::OwnerTabIndex);
+        showTab(MainWindow::OwnerTabIndex);
         FileDialog::setNextPath(path("owners.csv"));
         m_fixture->click("exportOwnersButton");
         QCOMPARE(MessageBox::takeShown().size(), 1);
@@ -119,7 +119,7 @@ private slots:
     void propertyCardsRoundTripThroughTheTab() {
         addPropertyCard(db(), "65001", {{"持卡人姓名", "钱七"}, {"注销状态", "0"}});
         addPropertyCard(db(), "65002", {{"持卡人姓名", "O'Brien, \"保安\""}});
-        showTab(TMainForm::PropertyTabIndex);
+        showTab(MainWindow::PropertyTabIndex);
         FileDialog::setNextPath(path("property.csv"));
         m_fixture->click("exportPropertyButton");
         QCOMPARE(FileDialog::takeAsked().size(), 1);
@@ -139,7 +139,7 @@ private slots:
     }
 
     void cancelledChooserDoesNothing() {
-        showTab(TMainForm::OwnerTabIndex);
+        showTab(MainWindow::OwnerTabIndex);
         for (const char* button : {"exportOwnersButton", "importOwnersButton"}) {
             m_fixture->click(button);
             QCOMPARE(FileDialog::takeAsked().size(), 1);
@@ -149,7 +149,7 @@ private slots:
     }
 
     void ownerImportAddsRowsAndListsThem() {
-        showTab(TMainForm::OwnerTabIndex);
+        showTab(MainWindow::OwnerTabIndex);
         auto* list = m_fixture->child<QTreeView>("spSkinListViewYZ");
         QCOMPARE(columnTexts(list, 0), QStringList{"7"});
         importOwners({ownerLine("8", "甲"), ownerLine("9", "乙")});
@@ -162,7 +162,7 @@ private slots:
     }
 
     void badRowsAreToldAndNothingIsStored() {
-        showTab(TMainForm::OwnerTabIndex);
+        showTab(MainWindow::OwnerTabIndex);
         QStringList lines;
         for (int card = 65000; card < 65012; ++card)
             lines << ownerLine(QString::number(card), "甲");
@@ -184,7 +184,7 @@ private slots:
     // A file of a few hundred refused lines lists the first fifty in the
     // box's details, then how many more there are.
     void longReportsStopAfterFiftyLines() {
-        showTab(TMainForm::OwnerTabIndex);
+        showTab(MainWindow::OwnerTabIndex);
         QStringList lines;
         for (int card = 65000; card < 65060; ++card)
             lines << ownerLine(QString::number(card), "甲");
@@ -206,7 +206,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Row>("stored");
-        QTest::newRow("devices") << int(TMainForm::DeviceTabIndex) << "importDevicesButton"
+        QTest::newRow("devices") << int(MainWindow::DeviceTabIndex) << "importDevicesButton"
                                  << "controlinfo"
                                  << "ControlName"
                                  << QByteArray("ControlNo,ControlName\r\n3,C栋\r\n")
@@ -217,13 +217,13 @@ private slots:
                                                             {"kzqname1", "A栋"},
                                                             {"lc1", floorFlags({1, 2, 3})}}));
         QTest::newRow("owners, the sheet of an estate office")
-            << int(TMainForm::OwnerTabIndex) << "importOwnersButton"
+            << int(MainWindow::OwnerTabIndex) << "importOwnersButton"
             << "UserIcinfo"
             << "卡号"
             << QByteArray("卡号,姓名,住址,电话,kzqname1,lc1\r\n8,甲,1-101,555,A栋,1-3\r\n")
             << owner;
         QTest::newRow("property cards")
-            << int(TMainForm::PropertyTabIndex) << "importPropertyButton"
+            << int(MainWindow::PropertyTabIndex) << "importPropertyButton"
             << "wuyecard"
             << "卡号" << QByteArray("卡号,持卡人姓名\r\n65003,甲\r\n")
             << Row{{"卡号", "65003"}, {"持卡人姓名", "甲"}, {"持卡人电话", ""},
@@ -257,16 +257,16 @@ private slots:
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QString>("told");
         QTest::newRow("owner without a name")
-            << int(TMainForm::OwnerTabIndex) << "importOwnersButton"
+            << int(MainWindow::OwnerTabIndex) << "importOwnersButton"
             << QByteArray("卡号,住址,kzqname1,lc1") << "第1行：标题行不对（缺少列 姓名）";
         QTest::newRow("property card without its number")
-            << int(TMainForm::PropertyTabIndex) << "importPropertyButton"
+            << int(MainWindow::PropertyTabIndex) << "importPropertyButton"
             << QByteArray("持卡人姓名,所属部门") << "第1行：标题行不对（缺少列 卡号）";
         QTest::newRow("device without either")
-            << int(TMainForm::DeviceTabIndex) << "importDevicesButton" << QByteArray("sxtime")
+            << int(MainWindow::DeviceTabIndex) << "importDevicesButton" << QByteArray("sxtime")
             << "第1行：标题行不对（缺少列 ControlNo、ControlName）";
         QTest::newRow("misspelt column")
-            << int(TMainForm::PropertyTabIndex) << "importPropertyButton"
+            << int(MainWindow::PropertyTabIndex) << "importPropertyButton"
             << QByteArray("卡号,持卡人姓名,所属部分")
             << "第1行：标题行不对（不认识的列 所属部分），可用的列："
                "卡号,持卡人姓名,持卡人电话,所属部门,注销状态,备注";
@@ -292,7 +292,7 @@ private slots:
     }
 
     void existingRowsAreUpdatedOnlyWhenTheOperatorSaysSo() {
-        showTab(TMainForm::OwnerTabIndex);
+        showTab(MainWindow::OwnerTabIndex);
         MessageBox::setNextAnswer(false);
         importOwners({ownerLine("7", "新名"), ownerLine("8", "甲")});
         QList<MessageBox::Shown> shown = MessageBox::takeShown();
@@ -313,7 +313,7 @@ private slots:
     }
 
     void deviceImportRefreshesTheList() {
-        showTab(TMainForm::DeviceTabIndex);
+        showTab(MainWindow::DeviceTabIndex);
         writeFile("devices.csv", "\xEF\xBB\xBF"
                                  "ControlNo,ControlName,sxtime,dxtime,kzqtime,fkldtime\r\n"
                                  "3,C栋,5,1,5,120\r\n");
@@ -324,7 +324,7 @@ private slots:
     }
 
     void backupSuggestsADatedNameAndWritesACopy() {
-        showTab(TMainForm::LocalConfigTabIndex);
+        showTab(MainWindow::LocalConfigTabIndex);
         const QString backup = path("backup.db");
         FileDialog::setNextPath(backup);
         m_fixture->click("backupDatabaseButton");
@@ -334,11 +334,11 @@ private slots:
         QCOMPARE(asked.first().suggested, path("CardDbase-20260304-050607.db"));
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("数据库已备份到 %1。").arg(QDir::toNativeSeparators(backup)));
-        QCOMPARE(TDM4(backup).count("UserIcinfo"), 1);
+        QCOMPARE(CardStore(backup).count("UserIcinfo"), 1);
     }
 
     void restoreRefusesAFileNamingWhy() {
-        showTab(TMainForm::LocalConfigTabIndex);
+        showTab(MainWindow::LocalConfigTabIndex);
         writeFile("owners.csv", "卡号,姓名\r\n");
         FileDialog::setNextPath(path("owners.csv"));
         m_fixture->click("restoreDatabaseButton");
@@ -353,7 +353,7 @@ private slots:
     }
 
     void restoreAsksKeepsACopyAndTellsToStartAgain() {
-        showTab(TMainForm::LocalConfigTabIndex);
+        showTab(MainWindow::LocalConfigTabIndex);
         const QString backup = path("backup.db");
         backupDatabase(db(), backup);
         m_fixture->addOwner("8", {{"kzqname1", "A栋"}});
@@ -373,17 +373,17 @@ private slots:
                                                    "请关闭本程序，然后重新启动。")
                                         .arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(db().count("UserIcinfo"), 1);
-        QCOMPARE(TDM4(kept).count("UserIcinfo"), 2);
+        QCOMPARE(CardStore(kept).count("UserIcinfo"), 2);
     }
 
     void pagesWithTheNewButtonsRender() {
         // Set CORVANTA_SHOTS to a directory to look at the pages.
         if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
-        TMainForm& form = m_fixture->show();
+        MainWindow& form = m_fixture->show();
         form.resize(991, 589);
-        for (const int tab : {int(TMainForm::LocalConfigTabIndex), int(TMainForm::DeviceTabIndex),
-                              int(TMainForm::OwnerTabIndex)}) {
+        for (const int tab : {int(MainWindow::LocalConfigTabIndex), int(MainWindow::DeviceTabIndex),
+                              int(MainWindow::OwnerTabIndex)}) {
             form.tabs()->setCurrentIndex(tab);
             saveWindowShot(&form, QStringLiteral("data-tab%1").arg(tab));
         }

@@ -4,7 +4,7 @@
 #include "support/database_file_watch.h"
 #include "support/database_files.h"
 #include "support/listing_chooser.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -32,20 +32,20 @@ void addChooserRows() {
     QTest::addColumn<int>("tab");
     QTest::addColumn<QStringList>("buttons");
     QTest::newRow("导出 (devices)")
-        << int(TMainForm::DeviceTabIndex) << QStringList{"exportDevicesButton"};
+        << int(MainWindow::DeviceTabIndex) << QStringList{"exportDevicesButton"};
     QTest::newRow("导入 (owners)")
-        << int(TMainForm::OwnerTabIndex) << QStringList{"importOwnersButton"};
-    QTest::newRow("备份数据库") << int(TMainForm::LocalConfigTabIndex)
+        << int(MainWindow::OwnerTabIndex) << QStringList{"importOwnersButton"};
+    QTest::newRow("备份数据库") << int(MainWindow::LocalConfigTabIndex)
                                 << QStringList{"backupDatabaseButton"};
-    QTest::newRow("恢复数据库") << int(TMainForm::LocalConfigTabIndex)
+    QTest::newRow("恢复数据库") << int(MainWindow::LocalConfigTabIndex)
                                 << QStringList{"restoreDatabaseButton"};
     QTest::newRow("导出 (card log)")
-        << int(TMainForm::CardReadingTabIndex) << QStringList{"cardLogButton", "logExportButton"};
+        << int(MainWindow::CardReadingTabIndex) << QStringList{"cardLogButton", "logExportButton"};
 }
 
 QStringList buildingNames(const QString& database) {
     QStringList names;
-    for (const Row& row : TDM4(database, MissingFile::Refuse).rows("controlinfo"))
+    for (const Row& row : CardStore(database, MissingFile::Refuse).rows("controlinfo"))
         names << row.value("ControlName");
     return names;
 }
@@ -75,7 +75,7 @@ QString integrityOf(const QString& database) {
 class TestDatabaseHold : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir m_elsewhere; // files the operator picks, away from the database
 
     QString database() const { return QDir(m_fixture->dir()).filePath("CardDbase.db"); }
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(saveFileBytes(elsewhere("tool-devices.csv"), devicesCsv("工具楼")));
     }
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         addDevice(m_fixture->db(), "1", "A栋");
     }
     void cleanup() {
@@ -156,32 +156,32 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("chosen"); // a file elsewhere, or one beside the database
         QTest::addColumn<QString>("box");    // the start of the last box shown
-        QTest::newRow("export") << int(TMainForm::DeviceTabIndex) << "exportDevicesButton"
+        QTest::newRow("export") << int(MainWindow::DeviceTabIndex) << "exportDevicesButton"
                                 << "elsewhere/devices.csv"
                                 << "导出成功";
-        QTest::newRow("import") << int(TMainForm::DeviceTabIndex) << "importDevicesButton"
+        QTest::newRow("import") << int(MainWindow::DeviceTabIndex) << "importDevicesButton"
                                 << "elsewhere/devices.csv"
                                 << "导入成功";
-        QTest::newRow("backup") << int(TMainForm::LocalConfigTabIndex) << "backupDatabaseButton"
+        QTest::newRow("backup") << int(MainWindow::LocalConfigTabIndex) << "backupDatabaseButton"
                                 << "elsewhere/backup.db"
                                 << "数据库已备份到";
-        QTest::newRow("restore") << int(TMainForm::LocalConfigTabIndex) << "restoreDatabaseButton"
+        QTest::newRow("restore") << int(MainWindow::LocalConfigTabIndex) << "restoreDatabaseButton"
                                  << "elsewhere/copy.db"
                                  << "数据库已恢复";
         QTest::newRow("import of the database")
-            << int(TMainForm::OwnerTabIndex) << "importOwnersButton"
+            << int(MainWindow::OwnerTabIndex) << "importOwnersButton"
             << "CardDbase.db"
             << "不能导入正在使用的数据库文件";
         QTest::newRow("export onto the log")
-            << int(TMainForm::OwnerTabIndex) << "exportOwnersButton"
+            << int(MainWindow::OwnerTabIndex) << "exportOwnersButton"
             << "CardDbase.db-wal"
             << "不能把记录导出到正在使用的数据库文件";
         QTest::newRow("restore from the index")
-            << int(TMainForm::LocalConfigTabIndex) << "restoreDatabaseButton"
+            << int(MainWindow::LocalConfigTabIndex) << "restoreDatabaseButton"
             << "CardDbase.db-shm"
             << "不能用文件";
         QTest::newRow("backup onto the log")
-            << int(TMainForm::LocalConfigTabIndex) << "backupDatabaseButton"
+            << int(MainWindow::LocalConfigTabIndex) << "backupDatabaseButton"
             << "CardDbase.db-wal"
             << "不能把数据库备份到它自己的文件";
     }

@@ -1,7 +1,7 @@
-#include "core/store/clock.h"
+#include "core/base/clock.h"
 #include "core/store/database_copy.h"
 #include "gui/widgets/file_dialog.h"
-#include "support/main_form_fixture.h"
+#include "support/main_window_fixture.h"
 
 #include <QDir>
 #include <QTabWidget>
@@ -15,10 +15,10 @@ using namespace corvanta::test;
 class TestServerBackupPage : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<MainFormFixture> m_fixture;
+    std::unique_ptr<MainWindowFixture> m_fixture;
 
     QString path(const QString& name) const { return QDir(m_fixture->dir()).filePath(name); }
-    TDM4& db() { return m_fixture->db(); }
+    CardStore& db() { return m_fixture->db(); }
 
 private slots:
     void initTestCase() {
@@ -26,13 +26,13 @@ private slots:
             QSKIP("needs the test server (CORVANTA_TEST_SERVER)");
     }
     void init() {
-        m_fixture = std::make_unique<MainFormFixture>();
+        m_fixture = std::make_unique<MainWindowFixture>();
         m_fixture->freshDatabase();
         FileDialog::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         m_fixture->addDevice("1", "A栋");
         m_fixture->addOwner("7", {{"姓名", "旧名"}, {"kzqname1", "A栋"}});
-        m_fixture->show().tabs()->setCurrentIndex(TMainForm::LocalConfigTabIndex);
+        m_fixture->show().tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
     }
     void cleanup() {
         m_fixture.reset();
@@ -50,7 +50,7 @@ private slots:
                  QDir::current().filePath(QStringLiteral("cards-20260304-050607.db")));
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("数据库已备份到 %1。").arg(QDir::toNativeSeparators(backup)));
-        const TDM4 copy(backup, MissingFile::Refuse);
+        const CardStore copy(backup, MissingFile::Refuse);
         QCOMPARE(copy.engine(), DatabaseEngine::File);
         for (const QString table : {"controlinfo", "UserIcinfo", "config", "changelog"})
             QCOMPARE(copy.rows(table), db().rows(table));
@@ -70,7 +70,7 @@ private slots:
                                                    "请关闭本程序，然后重新启动。")
                                         .arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(db().columnValues("UserIcinfo", "卡号"), QStringList{"7"});
-        QCOMPARE(TDM4(kept, MissingFile::Refuse).columnValues("UserIcinfo", "卡号"),
+        QCOMPARE(CardStore(kept, MissingFile::Refuse).columnValues("UserIcinfo", "卡号"),
                  (QStringList{"7", "8"}));
     }
 };

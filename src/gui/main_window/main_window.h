@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/desk/list_sort.h"
+
+#include <QMainWindow>
+
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QTabWidget;
+
+namespace corvanta {
+
+class BlacklistTab;
+class CardRunner;
+class DeviceTab;
+class LocalConfigTab;
+class OwnerTab;
+class PropertyTab;
+class ReportList;
+class CardStore;
+
+// The hub of the desk: eight tabs carry every command; the status bar shows
+// who is logged in, the reader port, the progress of a card transfer and what
+// the reader is doing.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    enum Tab {
+        CardReadingTabIndex,
+        LocalConfigTabIndex,
+        DeviceTabIndex,
+        OwnerTabIndex,
+        PropertyTabIndex,
+        BlacklistTabIndex,
+        ElevatorControlTabIndex,
+        ClearCardTabIndex
+    };
+
+    explicit MainWindow(CardStore& db, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    DeviceTab* deviceTab() const { return m_devices; }
+    OwnerTab* ownerTab() const { return m_owners; }
+    PropertyTab* propertyTab() const { return m_properties; }
+    BlacklistTab* blacklistTab() const { return m_blacklist; }
+    QProgressBar* progressGauge() const { return m_gauge; }
+    // Alt+F8 opens this window once the record windows exist.
+    void useFactorySettings(QDialog* window) { m_factorySettings = window; }
+    // Every card command of the desk runs through it.
+    CardRunner& cardRunner() const { return *m_cardRunner; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildStatusBar();
+    void onFirstShow();
+    void refreshTab(int index);
+    void sortByHeaderClicks(ReportList* list);
+    void registerFactorySettingsKey();
+    void openFactorySettings();
+
+    CardStore& m_db;
+    QTabWidget* m_tabs;
+    QProgressBar* m_gauge;
+    CardRunner* m_cardRunner;
+    LocalConfigTab* m_localConfig;
+    DeviceTab* m_devices;
+    OwnerTab* m_owners;
+    PropertyTab* m_properties;
+    BlacklistTab* m_blacklist;
+    QLabel* m_loginUser;
+    QLabel* m_comPort;
+    QDialog* m_factorySettings = nullptr;
+    ListSortSwitch m_sortDirection;
+    bool m_shown = false;
+};
+
+} // namespace corvanta

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/base/building_slots.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QListWidget;
+class QTabWidget;
+
+namespace corvanta {
+
+class OwnerInfoPage;
+class CardStore;
+class FloorEditorDialog;
+class AddBuildingFloorsDialog;
+
+// "修改业主信息": the owner chosen on the tab with its buildings and floors. It
+// keeps the slots as they are being edited and as they were read on opening.
+class ModifyOwnerDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    ModifyOwnerDialog(CardStore& db, AddBuildingFloorsDialog* picker,
+                      FloorEditorDialog* floorEditor, QWidget* parent);
+
+    // The owner to show when the window opens next.
+    void setCardNo(const QString& cardNo) { m_cardNo = cardNo; }
+
+signals:
+    // The changed owner's list entry: card number, name, address.
+    void ownerModified(const QStringList& entry);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeFloorsTab();
+    QString selectedBuilding() const;
+    void addBuilding();
+    void placeBuilding(const QString& name, const QString& floors);
+    void editFloors();
+    void floorsEdited(bool set);
+    void deleteBuilding();
+    void save();
+
+    CardStore& m_db;
+    AddBuildingFloorsDialog* m_picker;
+    FloorEditorDialog* m_floorEditor;
+    QTabWidget* m_tabs;
+    OwnerInfoPage* m_info;
+    QListWidget* m_buildings;
+    QString m_cardNo;
+    // The owner this opening showed; a save writes that row and no other.
+    QString m_openedCardNo;
+    BuildingSlots m_current;
+    BuildingSlots m_loaded;
+    int m_editedSlot = -1;
+};
+
+} // namespace corvanta

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gui/property_cards/property_card_dialog.h"
+
+namespace corvanta {
+
+// "修改物业卡信息": the holder of the card chosen on the tab. The card number
+// is shown, never changed, and only the row opened is written.
+class ModifyPropertyCardDialog : public PropertyCardDialog {
+    Q_OBJECT
+
+public:
+    ModifyPropertyCardDialog(CardStore& db, QWidget* parent);
+
+    // The card to show when the window opens next.
+    void setCardNo(const QString& cardNo) { m_requested = cardNo; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    PropertySave store(const PropertyFields& card) override;
+    QString savedText() const override;
+
+private:
+    QString m_requested;
+    PropertyRow m_opened;
+};
+
+} // namespace corvanta
