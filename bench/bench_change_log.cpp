@@ -7,7 +7,7 @@
 #include "bench/bench_support.h"
 #include "core/records/owner_rules.h"
 #include "core/records/shared_card_numbers.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

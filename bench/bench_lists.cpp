@@ -6,8 +6,8 @@
 #include "bench/bench_server.h"
 #include "bench/bench_support.h"
 #include "core/desk/login_session.h"
-#include "core/store/card_store.h"
-#include "core/store/database_address.h"
+#include "core/store/engine/database_address.h"
+#include "core/store/tables/card_store.h"
 #include "gui/main_window/main_window.h"
 #include "gui/widgets/message_box.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/database_address.h"
+#include "core/store/engine/database_address.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -4,7 +4,7 @@
 // a second row times it until "登录" takes input, against the label shown
 // after the same database open and checks.
 #include "bench/bench_support.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/startup/startup.h"
 
 #include <QApplication>

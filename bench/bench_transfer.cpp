@@ -1,8 +1,8 @@
 // Importing and exporting 20,000 owners as CSV against the bare engine: an
 // insert of the same rows in one transaction, and a scan of the same columns.
 #include "bench/bench_support.h"
-#include "core/store/card_store.h"
-#include "core/store/schema.h"
+#include "core/store/tables/card_database_schema.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/table_transfer.h"
 
 #include <QCoreApplication>
@@ -79,7 +79,8 @@ void bareInsert(const QString& path, const QList<Row>& rows) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bare-insert");
         db.setDatabaseName(path);
         db.open();
-        const QStringList columns = findTable(QStringLiteral("UserIcinfo"))->columns;
+        const QStringList columns =
+            cardDatabaseSchema().find(QStringLiteral("UserIcinfo"))->columns;
         QStringList names;
         for (const QString& column : columns)
             names << QLatin1Char('"') + column + QLatin1Char('"');

@@ -4,7 +4,7 @@
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/reader_frames.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/main_window/main_window.h"
 #include "gui/widgets/message_box.h"
 

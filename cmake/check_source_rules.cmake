@@ -14,7 +14,7 @@ cmake_minimum_required(VERSION 3.25)
 # - a file outside core/store holds SQL text in a string;
 # - a file of the core outside the store, or of the card tool, spells a stored
 #   column or table name in a string, or a gui file a table name. The names
-#   are read from the store's column constants (core/store/*_table.h). Words
+#   are read from the store's column constants (core/store/tables/*_table.h). Words
 #   shown to people that happen to be column names too ("有效次数") live in
 #   *_texts.h files, which the names rule passes over.
 
@@ -23,12 +23,12 @@ cmake_minimum_required(VERSION 3.25)
 set(below_base "")
 set(below_reader base)
 set(below_cards reader base)
-set(below_store base)
+set(below_store/engine base)
+set(below_store/tables store/engine base)
 set(below_records store cards reader base)
 set(below_card_jobs records store cards reader base)
 set(below_desk records store cards reader base)
 set(below_transfer records store cards reader base)
-set(core_folders base reader cards store records card_jobs desk transfer)
 set(gui_ranks
   widgets 1
   card_runner 2 transfer 2
@@ -68,7 +68,7 @@ set(violations "")
 set(table_names "")
 set(column_names "")
 set(column_prefixes "")
-file(GLOB table_headers "${SOURCE_DIR}/core/store/*_table.h")
+file(GLOB table_headers "${SOURCE_DIR}/core/store/tables/*_table.h")
 foreach(header IN LISTS table_headers)
   file(READ "${header}" content)
   string(REGEX MATCH "namespace [a-z_]+_columns {.*} // namespace [a-z_]+_columns" block "${content}")
@@ -89,7 +89,7 @@ foreach(header IN LISTS table_headers)
   endforeach()
 endforeach()
 if(NOT table_names OR NOT column_names)
-  message(FATAL_ERROR "No column constants found in ${SOURCE_DIR}/core/store/*_table.h")
+  message(FATAL_ERROR "No column constants found in ${SOURCE_DIR}/core/store/tables/*_table.h")
 endif()
 
 set(sql_words "(^|[^A-Za-z_])(SELECT|INSERT|UPDATE|DELETE|CREATE|ALTER|DROP|PRAGMA)([^A-Za-z_]|$)")

@@ -1,4 +1,4 @@
-#include "core/store/database_address.h"
+#include "core/store/engine/database_address.h"
 #include "gui/startup/startup.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "cli/cli_command.h"
-#include "core/store/card_store.h"
-#include "core/store/database_copy.h"
-#include "core/store/store_error.h"
+#include "core/store/engine/store_error.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/database_copy.h"
 
 namespace corvanta {
 

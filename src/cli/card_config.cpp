@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
-#include "core/store/card_store.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/load_config.h"
 
 namespace corvanta {
 

@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
-#include "core/store/card_store.h"
-#include "core/store/database_address.h"
+#include "core/store/engine/database_address.h"
+#include "core/store/tables/card_store.h"
 
 #include <QFileInfo>
 

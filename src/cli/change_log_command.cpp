@@ -1,7 +1,7 @@
 #include "cli/card_arguments.h"
 #include "cli/cli_command.h"
-#include "core/store/card_store.h"
-#include "core/store/change_log.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/change_log.h"
 #include "core/transfer/change_log_export.h"
 
 namespace corvanta {

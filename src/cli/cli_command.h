@@ -2,7 +2,7 @@
 
 #include "core/base/card_settings.h"
 #include "core/reader/card_transfer.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/table_transfer.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "cli/cli_command.h"
-#include "core/store/card_store.h"
-#include "core/store/engine_files.h"
+#include "core/store/engine/engine_files.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/private_file.h"
 #include "core/transfer/table_transfer.h"
 

@@ -1,6 +1,6 @@
 #include "cli/card_arguments.h"
 #include "cli/cli_command.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/table_transfer.h"
 
 #include <QFile>

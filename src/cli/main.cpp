@@ -2,8 +2,8 @@
 #include "core/base/desk_error.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/port_naming.h"
-#include "core/store/database_address.h"
-#include "core/store/store_error.h"
+#include "core/store/engine/database_address.h"
+#include "core/store/engine/store_error.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

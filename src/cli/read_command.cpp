@@ -5,8 +5,8 @@
 #include "core/reader/serial_transport.h"
 #include "core/records/card_against_record.h"
 #include "core/records/card_lookups.h"
-#include "core/store/card_store.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/load_config.h"
 
 namespace corvanta {
 

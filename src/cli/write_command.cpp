@@ -4,8 +4,8 @@
 #include "core/reader/image_text.h"
 #include "core/reader/serial_transport.h"
 #include "core/records/card_log.h"
-#include "core/store/card_store.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/load_config.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 // asks for the first administrator NAME as the login window does. Exit 0 when
 // it was made, 1 when an account was there already, 2 with the store's
 // message on standard error.
-#include "core/store/accounts.h"
-#include "core/store/card_store.h"
-#include "core/store/store_error.h"
+#include "core/store/engine/store_error.h"
+#include "core/store/tables/accounts.h"
+#include "core/store/tables/card_store.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/file_mode.h"
 #include "support/refused_database_options.h"

@@ -1,4 +1,4 @@
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/server_database.h"
 #include "support/table_rows.h"

@@ -1,5 +1,5 @@
-#include "core/store/card_store.h"
-#include "core/store/schema.h"
+#include "core/store/tables/card_database_schema.h"
+#include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/server_database.h"
@@ -129,7 +129,7 @@ private slots:
         const CardStore before(estate, MissingFile::Refuse);
         const CardStore after(back, MissingFile::Refuse);
         QVERIFY2(after.isOpen(), qPrintable(after.openError()));
-        for (const TableSchema& table : cardDatabaseTables()) {
+        for (const TableSchema& table : cardDatabaseSchema().tables) {
             const QList<Row> rows = before.rows(table.name);
             QVERIFY2(!rows.isEmpty(), qPrintable(table.name));
             QCOMPARE(after.rows(table.name).mid(0, rows.size()), rows);
@@ -137,7 +137,7 @@ private slots:
         const QList<Row> changes = after.rows(QStringLiteral("changelog"));
         QCOMPARE(changes.size(), before.count(QStringLiteral("changelog")) + 1);
         QCOMPARE(changes.last().value(QStringLiteral("操作")), QStringLiteral("恢复"));
-        for (const TableSchema& table : cardDatabaseTables())
+        for (const TableSchema& table : cardDatabaseSchema().tables)
             if (table.name != u"changelog")
                 QCOMPARE(after.count(table.name), before.count(table.name));
     }

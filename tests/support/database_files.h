@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/store/card_store.h"
-#include "core/store/schema.h"
+#include "core/store/tables/card_database_schema.h"
+#include "core/store/tables/card_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +116,7 @@ inline bool makeFirstVersionDatabase(const QString& path, int version = 1) {
     if (!makeSecondVersionDatabase(path))
         return false;
     QStringList statements;
-    for (const TableSchema& table : cardDatabaseTables())
+    for (const TableSchema& table : cardDatabaseSchema().tables)
         if (!table.uniqueColumn.isEmpty())
             statements << QStringLiteral("DROP INDEX \"%1_unique\"").arg(table.name);
     statements << QStringLiteral("PRAGMA user_version=%1").arg(version);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "support/server_database.h"
 #include "support/table_rows.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 
 namespace corvanta {
 

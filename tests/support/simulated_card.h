@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/desk/reader_port_folder.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "mifare_card.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/card_jobs/card_job.h"
 
 #include "core/reader/transfer_range.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/load_config.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>

@@ -3,7 +3,7 @@
 #include "core/base/card_settings.h"
 #include "core/reader/card_transfer.h"
 #include "core/reader/reader_transport.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 
 #include <QMetaType>
 #include <QMutex>

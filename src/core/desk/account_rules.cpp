@@ -1,7 +1,7 @@
 #include "core/desk/account_rules.h"
 
 #include "core/desk/account_texts.h"
-#include "core/store/accounts.h"
+#include "core/store/tables/accounts.h"
 
 namespace corvanta {
 

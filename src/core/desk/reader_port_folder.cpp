@@ -1,6 +1,6 @@
 #include "core/desk/reader_port_folder.h"
 
-#include "core/store/database_address.h"
+#include "core/store/engine/database_address.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "core/reader/codecs.h"
 #include "core/reader/transfer_range.h"
-#include "core/store/config_table.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/config_table.h"
+#include "core/store/tables/load_config.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "core/records/blacklist_rules.h"
 
-#include "core/store/owner_table.h"
+#include "core/store/tables/owner_table.h"
 
 namespace corvanta {
 

@@ -8,7 +8,7 @@
 #include "core/records/card_log.h"
 #include "core/records/card_lookups.h"
 #include "core/records/owner_rules.h"
-#include "core/store/property_card_table.h"
+#include "core/store/tables/property_card_table.h"
 
 namespace corvanta {
 

@@ -3,7 +3,7 @@
 #include "core/base/card_settings.h"
 #include "core/reader/card_image.h"
 #include "core/records/record_check_texts.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 
 #include <QString>
 #include <QStringList>

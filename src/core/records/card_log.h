@@ -3,7 +3,7 @@
 #include "core/reader/card_image.h"
 #include "core/reader/card_messages.h"
 #include "core/reader/card_transfer.h"
-#include "core/store/card_log_table.h"
+#include "core/store/tables/card_log_table.h"
 
 #include <QDate>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "core/cards/card_description.h"
 #include "core/cards/card_header.h"
 #include "core/cards/card_refusal.h"
-#include "core/store/device_table.h"
-#include "core/store/owner_table.h"
+#include "core/store/tables/device_table.h"
+#include "core/store/tables/owner_table.h"
 
 namespace corvanta {
 

@@ -4,7 +4,7 @@
 #include "core/base/owner_record.h"
 #include "core/cards/card_description.h"
 #include "core/reader/card_image.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "core/records/suggested_number.h"
 #include "core/records/whole_numbers.h"
-#include "core/store/device_table.h"
+#include "core/store/tables/device_table.h"
 
 namespace corvanta {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/record_limits.h"
-#include "core/store/card_store.h"
-#include "core/store/device_table.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/device_table.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "core/records/list_entries.h"
 
 #include "core/records/property_rules.h"
-#include "core/store/device_table.h"
-#include "core/store/owner_table.h"
+#include "core/store/tables/device_table.h"
+#include "core/store/tables/owner_table.h"
 
 namespace corvanta {
 

@@ -1,6 +1,6 @@
 #include "core/records/owner_details.h"
 
-#include "core/store/owner_table.h"
+#include "core/store/tables/owner_table.h"
 
 namespace corvanta {
 

@@ -4,7 +4,7 @@
 #include "core/records/shared_card_numbers.h"
 #include "core/records/suggested_number.h"
 #include "core/records/whole_numbers.h"
-#include "core/store/owner_table.h"
+#include "core/store/tables/owner_table.h"
 
 namespace corvanta {
 

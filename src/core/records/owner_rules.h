@@ -2,7 +2,7 @@
 
 #include "core/base/building_slots.h"
 #include "core/base/record_limits.h"
-#include "core/store/owner_table.h"
+#include "core/store/tables/owner_table.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/record_limits.h"
-#include "core/store/property_card_table.h"
+#include "core/store/tables/property_card_table.h"
 
 #include <QList>
 #include <QString>

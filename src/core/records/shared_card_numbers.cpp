@@ -1,8 +1,8 @@
 #include "core/records/shared_card_numbers.h"
 
 #include "core/cards/card_refusal.h"
-#include "core/store/owner_table.h"
-#include "core/store/property_card_table.h"
+#include "core/store/tables/owner_table.h"
+#include "core/store/tables/property_card_table.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/base/record_limits.h"
 #include "core/records/device_rules.h"
-#include "core/store/device_table.h"
+#include "core/store/tables/device_table.h"
 #include "core/transfer/field_checks.h"
 #include "core/transfer/row_checks.h"
 

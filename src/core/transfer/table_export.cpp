@@ -1,4 +1,4 @@
-#include "core/store/owner_table.h"
+#include "core/store/tables/owner_table.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/floor_list.h"
 #include "core/transfer/table_shape.h"

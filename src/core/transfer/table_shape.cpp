@@ -4,9 +4,9 @@
 #include "core/records/owner_rules.h"
 #include "core/records/property_rules.h"
 #include "core/records/shared_card_numbers.h"
-#include "core/store/device_table.h"
-#include "core/store/owner_table.h"
-#include "core/store/property_card_table.h"
+#include "core/store/tables/device_table.h"
+#include "core/store/tables/owner_table.h"
+#include "core/store/tables/property_card_table.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/store/card_store.h"
-#include "core/store/statement_names.h"
+#include "core/store/engine/statement_names.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/file_row.h"
 #include "core/transfer/table_transfer.h"
 

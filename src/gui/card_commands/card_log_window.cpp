@@ -1,6 +1,6 @@
 #include "gui/card_commands/card_log_window.h"
 
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/card_log_export.h"
 #include "gui/card_commands/card_log_shown.h"
 #include "gui/card_commands/log_window_parts.h"

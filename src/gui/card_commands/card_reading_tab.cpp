@@ -3,7 +3,7 @@
 #include "core/reader/codecs.h"
 #include "core/records/card_against_record.h"
 #include "core/records/card_lookups.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/load_config.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/card_commands/change_log_window.h"
 #include "gui/card_runner/card_runner.h"

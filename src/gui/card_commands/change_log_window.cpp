@@ -1,6 +1,6 @@
 #include "gui/card_commands/change_log_window.h"
 
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/change_log_export.h"
 #include "gui/card_commands/log_window_parts.h"
 #include "gui/widgets/report_list.h"

@@ -1,7 +1,7 @@
 #include "gui/card_commands/log_window_parts.h"
 
 #include "core/base/clock.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"

@@ -4,7 +4,7 @@
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/serial_transport.h"
-#include "core/store/store_error.h"
+#include "core/store/engine/store_error.h"
 #include "gui/widgets/message_box.h"
 
 #include <QCloseEvent>

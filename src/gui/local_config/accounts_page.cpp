@@ -3,7 +3,7 @@
 #include "core/desk/account_rules.h"
 #include "core/desk/account_texts.h"
 #include "core/desk/login_session.h"
-#include "core/store/accounts.h"
+#include "core/store/tables/accounts.h"
 #include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"

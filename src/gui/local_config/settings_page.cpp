@@ -4,7 +4,7 @@
 #include "core/desk/reader_port_folder.h"
 #include "core/desk/settings_rules.h"
 #include "core/reader/serial_transport.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"

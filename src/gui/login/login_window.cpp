@@ -1,7 +1,7 @@
 #include "gui/login/login_window.h"
 
 #include "core/desk/login_session.h"
-#include "core/store/accounts.h"
+#include "core/store/tables/accounts.h"
 #include "gui/widgets/store_guard.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "gui/main_window/main_window.h"
 
 #include "core/desk/login_session.h"
-#include "core/store/card_store.h"
-#include "core/store/database_address.h"
-#include "core/store/owner_table.h"
+#include "core/store/engine/database_address.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/owner_table.h"
 #include "gui/blacklist/blacklist_tab.h"
 #include "gui/card_commands/card_reading_tab.h"
 #include "gui/card_commands/clear_card_tab.h"

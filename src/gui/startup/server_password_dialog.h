@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/server_password.h"
+#include "core/store/engine/server_password.h"
 
 #include <QDialog>
 

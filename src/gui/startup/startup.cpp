@@ -3,7 +3,7 @@
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/port_naming.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/login/login_window.h"
 #include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"

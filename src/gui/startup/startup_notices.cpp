@@ -1,7 +1,7 @@
 #include "gui/startup/startup_notices.h"
 
 #include "core/records/shared_card_numbers.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
 

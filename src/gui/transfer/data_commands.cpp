@@ -1,9 +1,9 @@
 #include "gui/transfer/data_commands.h"
 
 #include "core/base/clock.h"
-#include "core/store/card_store.h"
-#include "core/store/database_copy.h"
-#include "core/store/engine_files.h"
+#include "core/store/engine/engine_files.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/database_copy.h"
 #include "core/transfer/private_file.h"
 #include "gui/widgets/file_dialog.h"
 #include "gui/widgets/message_box.h"

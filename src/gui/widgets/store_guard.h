@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/store_error.h"
+#include "core/store/engine/store_error.h"
 #include "gui/widgets/message_box.h"
 
 namespace corvanta {

@@ -7,7 +7,7 @@
 #include "core/cards/setting_card.h"
 #include "core/cards/timed_control_card.h"
 #include "core/records/card_lookups.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/load_config.h"
 #include "support/card_test_support.h"
 #include "support/floor_flags.h"
 

@@ -2,7 +2,7 @@
 #include "core/cards/owner_card.h"
 #include "core/reader/codecs.h"
 #include "core/records/card_lookups.h"
-#include "core/store/load_config.h"
+#include "core/store/tables/load_config.h"
 #include "support/card_test_support.h"
 #include "support/floor_flags.h"
 

@@ -1,5 +1,5 @@
-#include "core/store/accounts.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/accounts.h"
+#include "core/store/tables/card_store.h"
 #include "support/server_database.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/desk/settings_rules.h"
-#include "core/store/accounts.h"
-#include "core/store/card_store.h"
-#include "core/store/config_table.h"
-#include "core/store/desk_settings.h"
+#include "core/store/tables/accounts.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/config_table.h"
+#include "core/store/tables/desk_settings.h"
 #include "support/file_mode.h"
 #include "support/server_database.h"
 

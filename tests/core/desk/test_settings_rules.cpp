@@ -1,5 +1,5 @@
 #include "core/desk/settings_rules.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>

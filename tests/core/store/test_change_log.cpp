@@ -5,10 +5,10 @@
 #include "core/records/device_rules.h"
 #include "core/records/owner_rules.h"
 #include "core/records/property_rules.h"
-#include "core/store/accounts.h"
-#include "core/store/change_log.h"
-#include "core/store/database_copy.h"
-#include "core/store/schema.h"
+#include "core/store/tables/accounts.h"
+#include "core/store/tables/card_database_schema.h"
+#include "core/store/tables/change_log.h"
+#include "core/store/tables/database_copy.h"
 #include "core/transfer/table_transfer.h"
 #include "support/database_files.h"
 #include "support/database_fixture.h"
@@ -58,7 +58,7 @@ QString shown(const QList<FieldChange>& changes) {
 // The fields a whole record is logged with: its non-empty values, no secret.
 QString wholeRecord(const QString& table, const Row& row, bool added) {
     QList<FieldChange> changes;
-    for (const QString& column : findTable(table)->columns) {
+    for (const QString& column : cardDatabaseSchema().find(table)->columns) {
         if (row.value(column).isEmpty() || column == u"用户密码" || column == u"tokenHash")
             continue;
         changes << (added ? FieldChange{column, std::nullopt, row.value(column)}

@@ -1,5 +1,5 @@
-#include "core/store/card_store.h"
-#include "core/store/store_error.h"
+#include "core/store/engine/store_error.h"
+#include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/own_test_server.h"
 #include "support/table_rows.h"

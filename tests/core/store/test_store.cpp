@@ -1,7 +1,7 @@
-#include "core/store/card_store.h"
-#include "core/store/database_copy.h"
-#include "core/store/load_config.h"
-#include "core/store/schema.h"
+#include "core/store/tables/card_database_schema.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/database_copy.h"
+#include "core/store/tables/load_config.h"
 #include "support/database_file_watch.h"
 #include "support/database_files.h"
 #include "support/server_database.h"
@@ -27,7 +27,7 @@ private slots:
     void newFileGetsEveryTableAndDefaultConfig() {
         CardStore db(m_path);
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
-        for (const TableSchema& table : cardDatabaseTables())
+        for (const TableSchema& table : cardDatabaseSchema().tables)
             QCOMPARE(db.count(table.name), table.name == QLatin1String("config") ? 1 : 0);
         const Row config = *db.firstRow(QStringLiteral("config"));
         QCOMPARE(config.value("sSec"), QStringLiteral("1"));

@@ -1,8 +1,8 @@
-#include "core/store/card_log_table.h"
-#include "core/store/config_table.h"
-#include "core/store/device_table.h"
-#include "core/store/owner_table.h"
-#include "core/store/property_card_table.h"
+#include "core/store/tables/card_log_table.h"
+#include "core/store/tables/config_table.h"
+#include "core/store/tables/device_table.h"
+#include "core/store/tables/owner_table.h"
+#include "core/store/tables/property_card_table.h"
 #include "support/database_fixture.h"
 
 #include <QTest>

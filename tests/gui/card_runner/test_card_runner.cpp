@@ -1,7 +1,7 @@
 #include "core/cards/card_refusal.h"
 #include "core/reader/codecs.h"
 #include "core/records/card_log.h"
-#include "core/store/store_error.h"
+#include "core/store/engine/store_error.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/message_box.h"
 #include "support/card_test_support.h"

@@ -1,4 +1,4 @@
-#include "core/store/accounts.h"
+#include "core/store/tables/accounts.h"
 #include "support/main_window_fixture.h"
 #include "support/second_desk.h"
 

@@ -1,6 +1,6 @@
 #include "core/desk/login_session.h"
-#include "core/store/accounts.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/accounts.h"
+#include "core/store/tables/card_store.h"
 #include "gui/login/login_window.h"
 #include "gui/widgets/message_box.h"
 #include "support/login_window.h"

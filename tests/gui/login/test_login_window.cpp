@@ -1,7 +1,7 @@
 #include "core/desk/login_session.h"
-#include "core/store/accounts.h"
-#include "core/store/card_store.h"
-#include "core/store/change_log.h"
+#include "core/store/tables/accounts.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/change_log.h"
 #include "gui/login/login_window.h"
 #include "gui/widgets/message_box.h"
 #include "support/login_window.h"
@@ -389,4 +389,4 @@ private:
 };
 
 QTEST_MAIN(TestLoginWindow)
-#include "test_login_form.moc"
+#include "test_login_window.moc"

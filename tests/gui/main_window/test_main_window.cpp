@@ -1,4 +1,4 @@
-#include "core/store/accounts.h"
+#include "core/store/tables/accounts.h"
 #include "gui/blacklist/owner_check_list.h"
 #include "support/main_window_fixture.h"
 #include "support/report_view.h"
@@ -476,4 +476,4 @@ private:
 };
 
 QTEST_MAIN(TestMainWindow)
-#include "test_main_form.moc"
+#include "test_main_window.moc"

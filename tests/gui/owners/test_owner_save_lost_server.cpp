@@ -1,5 +1,5 @@
 #include "core/desk/login_session.h"
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/widgets/chinese_texts.h"

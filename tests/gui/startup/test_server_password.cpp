@@ -1,4 +1,4 @@
-#include "core/store/card_store.h"
+#include "core/store/tables/card_store.h"
 #include "gui/main_window/main_window.h"
 #include "gui/startup/startup.h"
 #include "gui/widgets/message_box.h"

@@ -1,5 +1,5 @@
 #include "core/base/clock.h"
-#include "core/store/database_copy.h"
+#include "core/store/tables/database_copy.h"
 #include "core/transfer/csv.h"
 #include "core/transfer/table_transfer.h"
 #include "gui/widgets/file_dialog.h"

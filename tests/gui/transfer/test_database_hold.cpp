@@ -1,4 +1,4 @@
-#include "core/store/database_copy.h"
+#include "core/store/tables/database_copy.h"
 #include "gui/widgets/file_dialog.h"
 #include "support/card_tool_run.h"
 #include "support/database_file_watch.h"

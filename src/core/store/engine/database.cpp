@@ -1,0 +1,460 @@
+#include "core/store/engine/database.h"
+
+#include "core/store/engine/engine_failure.h"
+#include "core/store/engine/engine_statements.h"
+#include "core/store/engine/statement_names.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace corvanta {
+
+namespace {
+
+Row rowFromRecord(const QSqlRecord& record) {
+    Row row;
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), record.value(i).toString());
+    return row;
+}
+
+// Every stored value is text: a value never set (a null string) is stored as
+// empty text, so an equality with "" finds it.
+QString asText(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+// "column = ?" for each value but the id, the values appended to bound in
+// that order; empty when there is nothing to set.
+QString assignmentsOf(const TableSchema& schema, const Row& values, QVariantList& bound) {
+    QStringList assignments;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == QLatin1String("id"))
+            continue;
+        assignments << quotedColumn(schema, it.key()) + QStringLiteral(" = ?");
+        bound << asText(it.value());
+    }
+    return assignments.join(QStringLiteral(", "));
+}
+
+// A read, or the start of a transaction, that meets a dead connection has
+// done nothing, whatever became of the server meanwhile: it may be sent once
+// more on a new connection.
+bool repeatable(const QString& sql) {
+    return sql.startsWith(QLatin1String("SELECT")) || sql.startsWith(QLatin1String("BEGIN"));
+}
+
+} // namespace
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const {
+    // A new connection only ever between transactions: within one, the work
+    // done so far went with the old connection.
+    const bool between = m_transactionDepth == 0 && m_openError.isEmpty();
+    const bool lost =
+        m_connectionLost || (m_engine == DatabaseEngine::Server && !connection().isOpen());
+    if (between && lost)
+        reopenConnection();
+    try {
+        return run(sql, values);
+    } catch (const ServerUnreachableError&) {
+        if (!between || lost || !repeatable(sql))
+            throw;
+    }
+    reopenConnection();
+    return run(sql, values);
+}
+
+QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
+    QSqlDatabase db = connection();
+    if (!m_openError.isEmpty())
+        throw StoreError(m_openError);
+    if (m_engine == DatabaseEngine::Server && (m_connectionLost || !db.isOpen())) {
+        m_connectionLost = true;
+        throw ServerUnreachableError(unreachableServerText(
+            QStringLiteral("与服务器的连接已断开，正在进行的修改均未保存。")));
+    }
+    if (!db.isOpen())
+        throw StoreError(QStringLiteral("数据库未连接"));
+    QSqlQuery query(db);
+    // Every read here goes forward once. The server's driver would then fetch
+    // row by row, a message each, which costs a list of 20,000 owners twice
+    // what the server's own client takes: there, the result comes whole.
+    query.setForwardOnly(m_engine == DatabaseEngine::File);
+    // The server prepares only reads and row writes, and a statement without
+    // values gains nothing from being prepared: it is sent as it is.
+    bool done = false;
+    if (values.isEmpty()) {
+        done = query.exec(sql);
+    } else {
+        done = query.prepare(sql);
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        done = done && query.exec();
+    }
+    if (!done) {
+        if (isLostConnection(query.lastError()))
+            m_connectionLost = true;
+        throwEngineFailure(query.lastError(), m_filePath);
+    }
+    if (query.isSelect())
+        query.next();
+    return query;
+}
+
+QList<Row> Database::rows(const QString& table) const {
+    const TableSchema& schema = m_schema.require(table);
+    QSqlQuery query =
+        exec(QStringLiteral("SELECT * FROM %1 ORDER BY \"id\"").arg(quotedTable(schema)));
+    QList<Row> result;
+    for (; query.isValid(); query.next())
+        result << rowFromRecord(query.record());
+    return result;
+}
+
+QList<Row> Database::find(const QString& table, const QString& column, const QString& value) const {
+    const TableSchema& schema = m_schema.require(table);
+    QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY \"id\"")
+                               .arg(quotedTable(schema), quotedColumn(schema, column)),
+                           {asText(value)});
+    QList<Row> result;
+    for (; query.isValid(); query.next())
+        result << rowFromRecord(query.record());
+    return result;
+}
+
+std::optional<Row> Database::findFirst(const QString& table, const QString& column,
+                                       const QString& value) const {
+    const QList<Row> matches = find(table, column, value);
+    if (matches.isEmpty())
+        return std::nullopt;
+    return matches.first();
+}
+
+std::optional<Row> Database::firstRow(const QString& table) const {
+    const TableSchema& schema = m_schema.require(table);
+    QSqlQuery query =
+        exec(QStringLiteral("SELECT * FROM %1 ORDER BY \"id\" LIMIT 1").arg(quotedTable(schema)));
+    if (!query.isValid())
+        return std::nullopt;
+    return rowFromRecord(query.record());
+}
+
+int Database::count(const QString& table) const {
+    const TableSchema& schema = m_schema.require(table);
+    return exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedTable(schema)))
+        .value(0)
+        .toInt();
+}
+
+QList<QStringList> Database::columnsOf(const QString& table, const QStringList& columns) const {
+    const TableSchema& schema = m_schema.require(table);
+    QStringList selected;
+    for (const QString& column : columns)
+        selected << quotedColumn(schema, column);
+    QSqlQuery query = exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY \"id\"")
+                               .arg(selected.join(QStringLiteral(", ")), quotedTable(schema)));
+    QList<QStringList> result;
+    for (; query.isValid(); query.next()) {
+        QStringList values;
+        values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            values << query.value(i).toString();
+        result << values;
+    }
+    return result;
+}
+
+QStringList Database::columnValues(const QString& table, const QString& column) const {
+    QStringList values;
+    for (const QStringList& row : columnsOf(table, {column}))
+        values << row.first();
+    return values;
+}
+
+int Database::count(const QString& table, const QString& column, const QString& value) const {
+    const TableSchema& schema = m_schema.require(table);
+    return exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                    .arg(quotedTable(schema), quotedColumn(schema, column)),
+                {asText(value)})
+        .value(0)
+        .toInt();
+}
+
+// A number's text as the engine compares it: its digits without the leading
+// zeros, so "0" and "000" are both empty text; the column's own empty text is
+// left out by hand.
+QList<Row> Database::findNumber(const QString& table, const QString& column,
+                                const QString& number) const {
+    const TableSchema& schema = m_schema.require(table);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(number).hasMatch())
+        return {};
+    const QString key = quotedColumn(schema, column);
+    QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2 <> '' AND ltrim(%2, '0') = "
+                                          "ltrim(?, '0') ORDER BY \"id\"")
+                               .arg(quotedTable(schema), key),
+                           {number});
+    QList<Row> result;
+    for (; query.isValid(); query.next())
+        result << rowFromRecord(query.record());
+    return result;
+}
+
+QList<QList<Row>> Database::rowsSharingNumber(const QString& table, const QString& column) const {
+    const TableSchema& schema = m_schema.require(table);
+    const QString key = quotedColumn(schema, column);
+    const QString number = QStringLiteral("ltrim(%1, '0')").arg(key);
+    // Nothing left once its digits are trimmed: all digits, on both engines.
+    const QString isNumber = QStringLiteral("%1 <> '' AND ltrim(%1, '0123456789') = ''").arg(key);
+    QSqlQuery query = exec(
+        QStringLiteral("SELECT * FROM %1 WHERE %3 AND %2 IN (SELECT %2 FROM %1 WHERE %3 GROUP BY "
+                       "%2 HAVING COUNT(*) > 1) ORDER BY length(%2), %2, \"id\"")
+            .arg(quotedTable(schema), number, isNumber));
+    QList<QList<Row>> groups;
+    QString groupNumber;
+    for (; query.isValid(); query.next()) {
+        const Row row = rowFromRecord(query.record());
+        QString rowNumber = row.value(column);
+        while (rowNumber.startsWith(u'0'))
+            rowNumber.remove(0, 1);
+        if (groups.isEmpty() || rowNumber != groupNumber)
+            groups.append(QList<Row>());
+        groupNumber = rowNumber;
+        groups.last() << row;
+    }
+    return groups;
+}
+
+bool Database::watched(const QString& table) const {
+    return m_observer && m_observer->watches(table);
+}
+
+const TableSchema& Database::writableTable(const QString& table) const {
+    const TableSchema& schema = m_schema.require(table);
+    if (!schema.writeRefusal.isEmpty())
+        throw StoreError(schema.writeRefusal);
+    return schema;
+}
+
+QString Database::append(const QString& table, const Row& values) {
+    if (!watched(table))
+        return insertRow(table, values);
+    QString id;
+    transaction([&] {
+        id = insertRow(table, values);
+        m_observer->added(m_schema.require(table), values);
+    });
+    return id;
+}
+
+int Database::update(const QString& table, const QString& column, const QString& value,
+                     const Row& values) {
+    if (!watched(table))
+        return updateRows(table, column, value, values);
+    int changed = 0;
+    transaction([&] {
+        const QList<Row> before = find(table, column, value);
+        changed = updateRows(table, column, value, values);
+        m_observer->changed(m_schema.require(table), before, values);
+    });
+    return changed;
+}
+
+int Database::updateEach(const QString& table, const QString& column, const QStringList& matches,
+                         const Row& values) {
+    const TableSchema& schema = writableTable(table);
+    QVariantList assigned;
+    const QString assignments = assignmentsOf(schema, values, assigned);
+    if (assignments.isEmpty())
+        return 0;
+    // The engine takes only so many bound values in one statement.
+    constexpr qsizetype kPerStatement = 400;
+    int changed = 0;
+    transaction([&] {
+        for (qsizetype first = 0; first < matches.size(); first += kPerStatement) {
+            QVariantList keys;
+            for (const QString& match : matches.mid(first, kPerStatement))
+                keys << asText(match);
+            const QString where =
+                QStringLiteral("%1 IN (%2)")
+                    .arg(quotedColumn(schema, column),
+                         QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            QList<Row> before;
+            if (watched(table))
+                for (QSqlQuery query = exec(QStringLiteral("SELECT * FROM %1 WHERE %2")
+                                                .arg(quotedTable(schema), where),
+                                            keys);
+                     query.isValid(); query.next())
+                    before << rowFromRecord(query.record());
+            changed += exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(quotedTable(schema), assignments, where),
+                            assigned + keys)
+                           .numRowsAffected();
+            if (watched(table))
+                m_observer->changed(schema, before, values);
+        }
+    });
+    return changed;
+}
+
+int Database::remove(const QString& table, const QString& column, const QString& value) {
+    if (!watched(table))
+        return deleteRows(table, std::pair(column, value));
+    int removed = 0;
+    transaction([&] {
+        const QList<Row> before =
+            m_observer->wantsRemovedRows() ? find(table, column, value) : QList<Row>();
+        removed = deleteRows(table, std::pair(column, value));
+        m_observer->removed(m_schema.require(table), before, removed);
+    });
+    return removed;
+}
+
+int Database::removeAll(const QString& table) {
+    if (!watched(table))
+        return deleteRows(table, std::nullopt);
+    int removed = 0;
+    transaction([&] {
+        const QList<Row> before = m_observer->wantsRemovedRows() ? rows(table) : QList<Row>();
+        removed = deleteRows(table, std::nullopt);
+        m_observer->removed(m_schema.require(table), before, removed);
+    });
+    return removed;
+}
+
+QString Database::insertRow(const QString& table, const Row& values) {
+    const TableSchema& schema = writableTable(table);
+    QStringList columns{QStringLiteral("\"id\"")};
+    QVariantList bound{QVariant()};
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.key() == QLatin1String("id"))
+            continue;
+        columns << quotedColumn(schema, it.key());
+        bound << asText(it.value());
+    }
+    // The next id is taken under the write lock, so two desks appending at
+    // once cannot take the same place in table order.
+    const auto insert = [&] {
+        bound[0] = exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) + 1 FROM %1")
+                            .arg(quotedTable(schema)))
+                       .value(0)
+                       .toLongLong();
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+             bound);
+    };
+    // Inside a caller's transaction the lock is held already, and a refused
+    // key is the caller's to handle, not a failed inner step.
+    if (m_transactionDepth > 0)
+        insert();
+    else
+        transaction(insert);
+    return bound[0].toString();
+}
+
+int Database::updateRows(const QString& table, const QString& column, const QString& value,
+                         const Row& values) {
+    const TableSchema& schema = writableTable(table);
+    QVariantList bound;
+    const QString assignments = assignmentsOf(schema, values, bound);
+    if (assignments.isEmpty())
+        return 0;
+    bound << asText(value);
+    return exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(quotedTable(schema), assignments, quotedColumn(schema, column)),
+                bound)
+        .numRowsAffected();
+}
+
+// Every row, or those whose column equals the value.
+int Database::deleteRows(const QString& table,
+                         const std::optional<std::pair<QString, QString>>& match) {
+    const TableSchema& schema = writableTable(table);
+    if (!match)
+        return exec(QStringLiteral("DELETE FROM %1").arg(quotedTable(schema))).numRowsAffected();
+    return exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(quotedTable(schema), quotedColumn(schema, match->first)),
+                {asText(match->second)})
+        .numRowsAffected();
+}
+
+// Transactions take the write lock at their start, so a check made inside one
+// (is this key free?) still holds when its write lands, even with a second
+// desk on the database. Their first statement is sent between transactions,
+// where a lost connection is opened afresh; the depth counts from there on,
+// up to the last statement of the end.
+void Database::begin() {
+    start(beginWritingStatements(m_engine));
+}
+
+void Database::beginSnapshot() {
+    start(beginSnapshotStatements(m_engine));
+}
+
+void Database::start(const QStringList& statements) {
+    if (m_transactionDepth > 0) {
+        ++m_transactionDepth;
+        return;
+    }
+    exec(statements.first());
+    m_transactionDepth = 1;
+    try {
+        for (const QString& statement : statements.mid(1))
+            exec(statement);
+    } catch (const StoreError&) {
+        endTransaction(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+void Database::commit() {
+    if (m_transactionDepth > 1) {
+        --m_transactionDepth;
+        return;
+    }
+    if (m_rollbackOnly) {
+        // An inner step failed and someone caught it: its half must not land.
+        endTransaction(QStringLiteral("ROLLBACK"));
+        throw StoreError(QStringLiteral("事务中的一步失败，全部修改已撤销。"));
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (const ServerUnreachableError& lost) {
+        // The server may have stored the work before the connection went, or
+        // not: only a look at the records after it is back can tell.
+        endTransaction(QStringLiteral("ROLLBACK"));
+        throw ServerUnreachableError(
+            lost.message() +
+            QStringLiteral("\n连接在提交修改时断开：这次修改可能已保存，也可能未保存，"
+                           "请在服务器恢复后查看。"));
+    } catch (const StoreError&) {
+        endTransaction(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    m_transactionDepth = 0;
+}
+
+void Database::rollback() {
+    if (m_transactionDepth > 1) {
+        --m_transactionDepth;
+        m_rollbackOnly = true;
+        return;
+    }
+    endTransaction(QStringLiteral("ROLLBACK"));
+}
+
+// Ends the transaction on the way out of a failure; the failure being
+// reported matters more than this statement's own. On a lost connection it
+// fails at once: the transaction went with the connection.
+void Database::endTransaction(const QString& statement) {
+    try {
+        exec(statement);
+    } catch (const StoreError&) {
+    }
+    m_transactionDepth = 0;
+    m_rollbackOnly = false;
+}
+
+} // namespace corvanta

@@ -1,0 +1,154 @@
+#include "core/store/engine/database_address.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+
+namespace corvanta {
+
+namespace {
+
+const QStringList& sslModes() {
+    static const QStringList modes{"disable", "allow",     "prefer",
+                                   "require", "verify-ca", "verify-full"};
+    return modes;
+}
+
+QString decoded(const QString& part) {
+    return QUrl::fromPercentEncoding(part.toUtf8());
+}
+
+QString passwordRefusal() {
+    return QStringLiteral("数据库地址中不能含有密码：命令行上的密码本机的其他用户也看得到。"
+                          "请把密码写在 PostgreSQL 的密码文件（~/.pgpass）或服务文件中。");
+}
+
+DatabaseAddressReading refused(const QString& text, const QString& reason) {
+    return {{}, QStringLiteral("数据库地址 %1 无法使用：%2").arg(text, reason)};
+}
+
+// host, [v6 address] or socket folder, then an optional port.
+QString readHostAndPort(const QString& hostPort, DatabaseAddress& address) {
+    QString portText;
+    if (hostPort.startsWith(u'[')) {
+        const qsizetype close = hostPort.indexOf(u']');
+        if (close < 0)
+            return QStringLiteral("主机地址缺少“]”");
+        address.host = hostPort.mid(1, close - 1);
+        const QString rest = hostPort.mid(close + 1);
+        if (!rest.isEmpty() && !rest.startsWith(u':'))
+            return QStringLiteral("主机地址“]”后只能是端口");
+        portText = rest.mid(1);
+    } else {
+        const qsizetype colon = hostPort.indexOf(u':');
+        address.host = decoded(hostPort.left(colon));
+        if (colon >= 0)
+            portText = hostPort.mid(colon + 1);
+    }
+    if (portText.isEmpty())
+        return hostPort.endsWith(u':') ? QStringLiteral("端口是空的") : QString();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const int port = portText.toInt();
+    if (!digits.match(portText).hasMatch() || port < 1 || port > 65535)
+        return QStringLiteral("端口“%1”不是 1 到 65535 之间的数").arg(portText);
+    address.port = port;
+    return QString();
+}
+
+QString readParameters(const QString& query, DatabaseAddress& address) {
+    for (const QString& parameter : query.split(u'&', Qt::SkipEmptyParts)) {
+        const QString name = decoded(parameter.section(u'=', 0, 0));
+        const QString value = decoded(parameter.section(u'=', 1));
+        if (name != u"sslmode")
+            return QStringLiteral("不认识的参数“%1”（只能给出 sslmode）").arg(name);
+        if (!sslModes().contains(value))
+            return QStringLiteral("sslmode 只能是 %1").arg(sslModes().join(QStringLiteral("、")));
+        address.sslmode = value;
+    }
+    return QString();
+}
+
+// user:password@ (however short the password) or ?password=.
+bool holdsPassword(const QString& authority, const QString& query) {
+    if (const qsizetype at = authority.lastIndexOf(u'@');
+        at >= 0 && authority.left(at).contains(u':'))
+        return true;
+    for (const QString& parameter : query.split(u'&', Qt::SkipEmptyParts))
+        if (decoded(parameter.section(u'=', 0, 0)) == u"password")
+            return true;
+    return false;
+}
+
+DatabaseAddressReading readServerUri(const QString& text, const QString& rest) {
+    DatabaseAddress address;
+    address.engine = DatabaseEngine::Server;
+    const qsizetype question = rest.indexOf(u'?');
+    const QString beforeQuery = rest.left(question);
+    const qsizetype slash = beforeQuery.indexOf(u'/');
+    // Told before anything else and without the text, which would show it.
+    if (holdsPassword(beforeQuery.left(slash), question < 0 ? QString() : rest.mid(question + 1)))
+        return {{}, passwordRefusal()};
+    if (slash < 0)
+        return refused(text, QStringLiteral("缺少数据库名（…/数据库名）"));
+    QString authority = beforeQuery.left(slash);
+    address.database = decoded(beforeQuery.mid(slash + 1));
+    if (address.database.isEmpty())
+        return refused(text, QStringLiteral("缺少数据库名（…/数据库名）"));
+    if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
+        address.user = decoded(authority.left(at));
+        authority = authority.mid(at + 1);
+    }
+    if (const QString reason = readHostAndPort(authority, address); !reason.isEmpty())
+        return refused(text, reason);
+    if (question >= 0)
+        if (const QString reason = readParameters(rest.mid(question + 1), address);
+            !reason.isEmpty())
+            return refused(text, reason);
+    return {address, QString()};
+}
+
+} // namespace
+
+DatabaseAddressReading readDatabaseAddress(const QString& text) {
+    for (const QLatin1StringView scheme :
+         {QLatin1StringView("postgresql://"), QLatin1StringView("postgres://")})
+        if (text.startsWith(scheme))
+            return readServerUri(text, text.mid(scheme.size()));
+    if (text.startsWith(QLatin1String("service="))) {
+        DatabaseAddress address;
+        address.engine = DatabaseEngine::Server;
+        address.service = text.mid(int(qstrlen("service=")));
+        static const QRegularExpression name(QStringLiteral("^[^\\s=]+$"));
+        if (!name.match(address.service).hasMatch())
+            return refused(text, QStringLiteral("service= 后应是服务文件中的一个服务名"));
+        return {address, QString()};
+    }
+    // Another scheme is no file name anyone means: say so rather than make a
+    // file named after it.
+    static const QRegularExpression otherScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (otherScheme.match(text).hasMatch())
+        return refused(text, QStringLiteral("数据库服务器的地址以 postgresql:// 开头"));
+    DatabaseAddress address;
+    address.filePath = text;
+    return {address, QString()};
+}
+
+QString shownDatabaseName(const QString& text) {
+    const DatabaseAddress address = readDatabaseAddress(text).address;
+    if (address.engine == DatabaseEngine::File)
+        return QDir::toNativeSeparators(QFileInfo(text).absoluteFilePath());
+    if (!address.service.isEmpty())
+        return QStringLiteral("service=") + address.service;
+    QString host = address.host.contains(u':') ? u'[' + address.host + u']' : address.host;
+    if (address.port > 0)
+        host += u':' + QString::number(address.port);
+    return host.isEmpty() ? address.database : host + u'/' + address.database;
+}
+
+QString refusalOfDatabaseOption(const QString& text) {
+    return readDatabaseAddress(text).refusal;
+}
+
+} // namespace corvanta

@@ -1,0 +1,70 @@
+#include "core/store/engine/engine_statements.h"
+
+#include "core/store/engine/statement_names.h"
+
+namespace corvanta {
+
+namespace {
+
+// The server's version is a one-row table; a file keeps it in its header.
+const QString kVersionTable = QStringLiteral("schema_version");
+
+// The key of the server's one write lock, taken inside a transaction and
+// released by its end; any number will do that no other program on the
+// database uses.
+constexpr qint64 kWriteLockKey = 0x436f7276616e7461; // "Corvanta"
+
+} // namespace
+
+DatabaseEngine engineOf(const QSqlDatabase& connection) {
+    return connection.driverName() == u"QPSQL" ? DatabaseEngine::Server : DatabaseEngine::File;
+}
+
+QStringList sessionStatements(DatabaseEngine engine, bool readOnly) {
+    if (engine == DatabaseEngine::Server)
+        return {QStringLiteral("SET lock_timeout = 3000")};
+    QStringList statements;
+    // Switching the journal rewrites the file's header, so a file only looked
+    // at keeps its own.
+    if (!readOnly)
+        statements << QStringLiteral("PRAGMA journal_mode=WAL");
+    statements << QStringLiteral("PRAGMA foreign_keys=ON");
+    return statements;
+}
+
+QStringList beginWritingStatements(DatabaseEngine engine) {
+    if (engine == DatabaseEngine::Server)
+        return {QStringLiteral("BEGIN"),
+                QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriteLockKey)};
+    return {QStringLiteral("BEGIN IMMEDIATE")};
+}
+
+QStringList beginSnapshotStatements(DatabaseEngine engine) {
+    if (engine == DatabaseEngine::Server)
+        return {QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")};
+    // The file's log keeps the snapshot a read transaction started on.
+    return {QStringLiteral("BEGIN DEFERRED")};
+}
+
+QString schemaVersionQuery(const QSqlDatabase& connection) {
+    if (engineOf(connection) == DatabaseEngine::File)
+        return QStringLiteral("PRAGMA user_version");
+    if (!connection.tables().contains(kVersionTable))
+        return QString();
+    return QStringLiteral("SELECT \"version\" FROM %1").arg(quoted(kVersionTable));
+}
+
+QStringList markSchemaVersionStatements(DatabaseEngine engine, int version) {
+    if (engine == DatabaseEngine::File)
+        return {QStringLiteral("PRAGMA user_version=%1").arg(version)};
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"version\" INTEGER NOT NULL)")
+                .arg(quoted(kVersionTable)),
+            QStringLiteral("DELETE FROM %1").arg(quoted(kVersionTable)),
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted(kVersionTable)).arg(version)};
+}
+
+QString pageCheckQuery(DatabaseEngine engine) {
+    return engine == DatabaseEngine::File ? QStringLiteral("PRAGMA quick_check") : QString();
+}
+
+} // namespace corvanta

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/store/engine/database_address.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace corvanta {
+
+// The statements whose form differs between the file's engine and the
+// database server, all here; every other statement of the store is written
+// once for both. The engine is the connection's.
+DatabaseEngine engineOf(const QSqlDatabase& connection);
+
+// Run once a connection is open and the database accepted: the file's log
+// mode (only where it may be changed) and its foreign keys; on the server the
+// same wait for a lock as the file's busy timeout.
+QStringList sessionStatements(DatabaseEngine engine, bool readOnly);
+
+// Starts a transaction that holds the database's one write lock from its
+// start, so a check made inside it (is this key free? which id is next?)
+// still holds when its write lands, whichever desk writes at the same time.
+QStringList beginWritingStatements(DatabaseEngine engine);
+
+// Starts a transaction that only reads and sees the database as it stood at
+// its first read, whatever other desks commit meanwhile; it takes no lock a
+// writer would wait for.
+QStringList beginSnapshotStatements(DatabaseEngine engine);
+
+// The statement that reads the schema version, one row and column; empty
+// text when the database holds none (a server database before its schema).
+QString schemaVersionQuery(const QSqlDatabase& connection);
+
+// Marks the database with that schema version, inside the migration's
+// transaction.
+QStringList markSchemaVersionStatements(DatabaseEngine engine, int version);
+
+// The check that reads every page of a file and answers one row, "ok" or what
+// is damaged; empty text on the server, which keeps its own pages whole.
+QString pageCheckQuery(DatabaseEngine engine);
+
+} // namespace corvanta

@@ -1,0 +1,81 @@
+#include "core/store/tables/card_log_table.h"
+
+#include "core/store/engine/statement_names.h"
+
+#include <QSqlRecord>
+
+namespace corvanta {
+
+using namespace card_log_columns;
+
+namespace {
+
+// Rows are read through statements of this file, which select whole rows.
+CardLogRecord cardLogOf(const QSqlRecord& row) {
+    const auto text = [&](const QString& column) { return row.value(column).toString(); };
+    return {text(kTime),    text(kOperator),
+            text(kCommand), text(kCardType),
+            text(kCardNo),  text(kDevice),
+            text(kResult),  text(kCheck),
+            text(kSerial),  text(QStringLiteral("id"))};
+}
+
+Row cardLogRow(const CardLogRecord& record) {
+    return {
+        {kTime, record.time},         {kOperator, record.operatorName}, {kCommand, record.command},
+        {kCardType, record.cardType}, {kCardNo, record.cardNo},         {kDevice, record.device},
+        {kResult, record.result},     {kCheck, record.check},           {kSerial, record.serial}};
+}
+
+QList<CardLogRecord> cardLogsOf(QSqlQuery query) {
+    QList<CardLogRecord> records;
+    for (; query.isValid(); query.next())
+        records << cardLogOf(query.record());
+    return records;
+}
+
+} // namespace
+
+QString appendCardLogRecord(CardStore& db, const CardLogRecord& record) {
+    return db.append(kTable, cardLogRow(record));
+}
+
+int completeCardLogRecord(CardStore& db, const QString& id, const QString& result,
+                          const QString& check) {
+    return db.update(kTable, QStringLiteral("id"), id, {{kResult, result}, {kCheck, check}});
+}
+
+std::optional<CardLogRecord> newestCheckedCardLogRecord(const CardStore& db,
+                                                        const QString& serial) {
+    const QList<CardLogRecord> newest =
+        cardLogsOf(db.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 <> '' "
+                                          "ORDER BY \"id\" DESC LIMIT 1")
+                               .arg(quoted(kTable), quoted(kSerial), quoted(kCheck)),
+                           {serial}));
+    if (newest.isEmpty())
+        return std::nullopt;
+    return newest.first();
+}
+
+QList<CardLogRecord> cardLogRecords(const CardStore& db, const CardLogSelection& selection) {
+    QStringList conditions;
+    QVariantList values;
+    const auto pass = [&](const QString& value, const QString& condition) {
+        if (value.isEmpty())
+            return;
+        conditions << condition;
+        values << value;
+    };
+    pass(selection.cardNo, quoted(kCardNo) + QStringLiteral(" = ?"));
+    pass(selection.operatorName, quoted(kOperator) + QStringLiteral(" = ?"));
+    pass(selection.fromTime, quoted(kTime) + QStringLiteral(" >= ?"));
+    pass(selection.beforeTime, quoted(kTime) + QStringLiteral(" < ?"));
+    const QString where =
+        conditions.isEmpty() ? QString()
+                             : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return cardLogsOf(db.exec(
+        QStringLiteral("SELECT * FROM %1%2 ORDER BY \"id\" DESC").arg(quoted(kTable), where),
+        values));
+}
+
+} // namespace corvanta
