@@ -5,7 +5,6 @@
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/change_log.h"
 #include "core/store/tables/config_table.h"
-#include "core/store/tables/default_config.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 #include "core/store/tables/property_card_table.h"

@@ -1,7 +1,5 @@
 #include "core/store/tables/config_table.h"
 
-#include "core/store/tables/card_database_schema.h"
-#include "core/store/tables/default_config.h"
 #include "core/store/tables/desk_settings.h"
 
 namespace corvanta {
@@ -23,8 +21,8 @@ Row configRow(const ConfigRecord& config) {
 }
 
 // What the row reads back as when nothing set its columns.
-ConfigRecord newConfig() {
-    const TableSchema* schema = cardDatabaseSchema().find(kTable);
+ConfigRecord newConfig(const CardStore& db) {
+    const TableSchema* schema = db.schema().find(kTable);
     Row defaults;
     for (const QString& column : schema->columns)
         defaults.insert(column, schema->defaultFor(column));
@@ -47,6 +45,14 @@ std::optional<ConfigRecord> storedConfigRecord(const CardStore& db) {
 
 } // namespace
 
+Row defaultConfigRow() {
+    return Row{{kCommunityNo, QStringLiteral("1")},
+               {kPort, QStringLiteral("COM1")},
+               {kFirstSector, QStringLiteral("1")},
+               {kLastSector, QStringLiteral("4")},
+               {kKeyCode, QStringLiteral("FFFFFF")}};
+}
+
 std::optional<ConfigRecord> loadConfigRecord(const CardStore& db) {
     std::optional<ConfigRecord> config = storedConfigRecord(db);
     if (config && keepsDeskSettingsApart(db))
@@ -59,7 +65,7 @@ std::optional<ConfigRecord> loadConfigRecord(const CardStore& db) {
 void changeConfigRecord(CardStore& db, const std::function<void(ConfigRecord&)>& change) {
     db.transaction([&] {
         const std::optional<ConfigRecord> stored = storedConfigRecord(db);
-        ConfigRecord config = stored.value_or(newConfig());
+        ConfigRecord config = stored.value_or(newConfig(db));
         const bool apart = keepsDeskSettingsApart(db);
         const QString storedPort = config.port;
         const QString portBefore = apart ? deskPort(db) : storedPort;

@@ -32,6 +32,10 @@ struct ConfigRecord {
     QString verifyAfterWrite; // "0" when a written card is not read back
 };
 
+// The configuration a new database file starts with: community 1, card
+// sectors 1 to 4, the key code of blank cards, the first serial port.
+Row defaultConfigRow();
+
 // The settings row; none in a database without one.
 std::optional<ConfigRecord> loadConfigRecord(const CardStore& db);
 // Changes the settings row in one transaction: change gets the row as stored,
