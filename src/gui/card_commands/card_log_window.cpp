@@ -1,7 +1,8 @@
 #include "gui/card_commands/card_log_window.h"
 
 #include "core/store/card_store.h"
-#include "core/transfer/card_log_export.h"
+#include "core/transfer/csv.h"
+#include "core/transfer/log_export.h"
 #include "gui/card_commands/card_log_shown.h"
 #include "gui/card_commands/log_window_parts.h"
 #include "gui/widgets/report_list.h"
@@ -98,7 +99,7 @@ void CardLogWindow::showRows() {
 
 void CardLogWindow::exportShown() {
     exportLogRows(this, m_db, QStringLiteral("导出制卡记录"), QStringLiteral("制卡记录.csv"),
-                  CardLogCsv(m_shown), m_shown.size());
+                  csvFile(CardLogCaptions(), logRows(m_shown, CardLogFields)), m_shown.size());
 }
 
 } // namespace corvanta

@@ -1,7 +1,8 @@
 #include "gui/card_commands/change_log_window.h"
 
 #include "core/store/card_store.h"
-#include "core/transfer/change_log_export.h"
+#include "core/transfer/csv.h"
+#include "core/transfer/log_export.h"
 #include "gui/card_commands/log_window_parts.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
@@ -163,7 +164,7 @@ void ChangeLogWindow::showChangesOf(int row) {
 
 void ChangeLogWindow::exportShown() {
     exportLogRows(this, m_db, QStringLiteral("导出操作记录"), QStringLiteral("操作记录.csv"),
-                  ChangeLogCsv(m_shown), m_shown.size());
+                  csvFile(ChangeLogCaptions(), logRows(m_shown, ChangeLogFields)), m_shown.size());
 }
 
 } // namespace corvanta
