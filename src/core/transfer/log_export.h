@@ -7,8 +7,8 @@
 namespace corvanta {
 
 // A log's entries as rows of text, one field per column, in the log's order.
-template <typename Entry>
-QList<QStringList> logRows(const QList<Entry>& entries, QStringList (*fields)(const Entry&)) {
+template <typename Entry, typename Fields>
+QList<QStringList> logRows(const QList<Entry>& entries, Fields fields) {
     QList<QStringList> rows;
     rows.reserve(entries.size());
     for (const Entry& entry : entries)
