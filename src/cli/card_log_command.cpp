@@ -1,8 +1,8 @@
 #include "cli/cli_command.h"
 #include "core/records/card_log.h"
-#include "core/store/engine/store_error.h"
 #include "core/store/tables/card_store.h"
-#include "core/transfer/card_log_export.h"
+#include "core/store/engine/store_error.h"
+#include "core/transfer/log_export.h"
 
 namespace corvanta {
 
@@ -45,7 +45,7 @@ int RunLogCommand(const CliContext& context, const QStringList& arguments) {
         throw CliFailure{QStringLiteral("log takes nothing or --since DATE"), kExitUsage};
     }
     const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
-    context.out << CardLogTabText(LoadCardLog(*db, filter));
+    context.out << LogTabText(CardLogCaptions(), logRows(LoadCardLog(*db, filter), CardLogFields));
     context.out.flush();
     return 0;
 }

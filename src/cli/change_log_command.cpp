@@ -2,7 +2,7 @@
 #include "cli/cli_command.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/change_log.h"
-#include "core/transfer/change_log_export.h"
+#include "core/transfer/log_export.h"
 
 namespace corvanta {
 
@@ -18,7 +18,8 @@ int RunChangesCommand(const CliContext& context, const QStringList& arguments) {
             SinceDate(QStringLiteral("changes"), parsed.values[QStringLiteral("--since")]);
     filter.key = parsed.values.value(QStringLiteral("--key"));
     const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
-    context.out << ChangeLogTabText(LoadChangeLog(*db, filter));
+    context.out << LogTabText(ChangeLogCaptions(),
+                              logRows(LoadChangeLog(*db, filter), ChangeLogFields));
     context.out.flush();
     return 0;
 }

@@ -40,6 +40,31 @@ QString asRead(const QString& field) {
     return field.startsWith(kTextMark) && wantsTextMark(field) ? field.mid(1) : field;
 }
 
+// csvLine's line appended to text, so that a whole file grows in one string.
+void appendCsvLine(QString& text, const QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += u',';
+        const QString field = asWritten(fields[i]);
+        const bool quote =
+            std::any_of(field.begin(), field.end(),
+                        [](QChar c) { return c == u',' || c == u'"' || isLineEnd(c); }) ||
+            (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
+        if (!quote) {
+            text += field;
+            continue;
+        }
+        text += u'"';
+        for (const QChar c : field) {
+            if (c == u'"')
+                text += u'"';
+            text += c;
+        }
+        text += u'"';
+    }
+    text += QStringLiteral("\r\n");
+}
+
 } // namespace
 
 CsvParse parseCsv(const QString& text) {
@@ -116,34 +141,18 @@ CsvParse parseCsv(const QString& text) {
     return result;
 }
 
-void appendCsvLine(QString& text, const QStringList& fields) {
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            text += u',';
-        const QString field = asWritten(fields[i]);
-        const bool quote =
-            std::any_of(field.begin(), field.end(),
-                        [](QChar c) { return c == u',' || c == u'"' || isLineEnd(c); }) ||
-            (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
-        if (!quote) {
-            text += field;
-            continue;
-        }
-        text += u'"';
-        for (const QChar c : field) {
-            if (c == u'"')
-                text += u'"';
-            text += c;
-        }
-        text += u'"';
-    }
-    text += QStringLiteral("\r\n");
-}
-
 QString csvLine(const QStringList& fields) {
     QString text;
     appendCsvLine(text, fields);
     return text;
+}
+
+QByteArray csvFile(const QStringList& header, const QList<QStringList>& rows) {
+    QString text;
+    appendCsvLine(text, header);
+    for (const QStringList& row : rows)
+        appendCsvLine(text, row);
+    return utf8ByteOrderMark() + text.toUtf8();
 }
 
 DecodedText decodeUtf8(const QByteArray& bytes) {

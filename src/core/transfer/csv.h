@@ -34,8 +34,11 @@ CsvParse parseCsv(const QString& text);
 // field is quoted only when it must be: it holds a comma, a quote, a line
 // break, or starts or ends with a blank that a spreadsheet would drop.
 QString csvLine(const QStringList& fields);
-// The same, appended to text: a whole table is written line after line.
-void appendCsvLine(QString& text, const QStringList& fields);
+
+// A whole table as a file: the header line, then one line per row, in UTF-8
+// with the byte-order mark spreadsheet programs need for the Chinese text.
+// Every table and log the desk writes out goes through here.
+QByteArray csvFile(const QStringList& header, const QList<QStringList>& rows);
 
 // UTF-8 bytes as text, without the byte-order mark when there is one. Refuses
 // bytes that are not UTF-8 rather than guess: badLine is then the line of the

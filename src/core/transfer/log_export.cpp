@@ -1,18 +1,8 @@
 #include "core/transfer/log_export.h"
 
-#include "core/transfer/csv.h"
-
 #include <QRegularExpression>
 
 namespace corvanta {
-
-QByteArray LogCsv(const QStringList& captions, const QList<QStringList>& rows) {
-    QString text;
-    appendCsvLine(text, captions);
-    for (const QStringList& row : rows)
-        appendCsvLine(text, row);
-    return utf8ByteOrderMark() + text.toUtf8();
-}
 
 QString LogTabText(const QStringList& captions, const QList<QStringList>& rows) {
     static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));

@@ -1,21 +1,15 @@
 #include "gui/card_commands/change_log_window.h"
 
-#include "core/store/tables/card_store.h"
-#include "core/transfer/change_log_export.h"
-#include "gui/card_commands/log_window_parts.h"
-#include "gui/widgets/report_list.h"
+#include "core/transfer/log_export.h"
+#include "gui/card_commands/log_view.h"
 #include "gui/widgets/store_guard.h"
-#include "gui/widgets/tab_widgets.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace corvanta {
 
@@ -61,59 +55,41 @@ ChangeLogWindow::ChangeLogWindow(CardStore& db, QWidget* parent) : QDialog(paren
     const auto makeEdit = [this](const QString& objectName) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(objectName);
-        connect(edit, &QLineEdit::returnPressed, this, &ChangeLogWindow::showRows);
         return edit;
     };
     m_key = makeEdit(QStringLiteral("changeKeyEdit"));
     m_operator = makeEdit(QStringLiteral("changeOperatorEdit"));
     m_desk = makeEdit(QStringLiteral("changeDeskEdit"));
-    m_search = makeButton(this, QStringLiteral("changeSearchButton"), QStringLiteral("查询"));
 
-    auto* filters = new QHBoxLayout;
-    for (const auto& [caption, field] :
-         {std::pair<QString, QWidget*>{QStringLiteral("数据："), m_table},
-          {QStringLiteral("记录："), m_key},
-          {QStringLiteral("操作员："), m_operator},
-          {QStringLiteral("工作站："), m_desk}}) {
-        filters->addWidget(new QLabel(caption, this));
-        filters->addWidget(field);
-    }
-    m_dates = std::make_unique<DateRangeFilter>(this, filters);
-    filters->addWidget(m_search);
-    filters->addStretch();
+    m_view = new LogView(db,
+                         {.namePrefix = QStringLiteral("change"),
+                          .listName = QStringLiteral("changeLogList"),
+                          .captions = ChangeLogCaptions(),
+                          .widestTexts = widestTexts(),
+                          .filters = {{QStringLiteral("数据："), m_table},
+                                      {QStringLiteral("记录："), m_key},
+                                      {QStringLiteral("操作员："), m_operator},
+                                      {QStringLiteral("工作站："), m_desk}},
+                          .makeDetails = std::bind_front(&ChangeLogWindow::makeDetails, this),
+                          .exportTitle = QStringLiteral("导出操作记录"),
+                          .exportFileName = QStringLiteral("操作记录.csv")},
+                         this);
+    (new QVBoxLayout(this))->addWidget(m_view);
 
-    m_list = new ReportList(QStringLiteral("changeLogList"), ChangeLogCaptions(), this);
-    sizeLogColumns(m_list, ChangeLogCaptions(), widestTexts());
+    connect(m_view, &LogView::searchAsked, this, &ChangeLogWindow::showRows);
+    connect(m_view, &LogView::rowClicked, this, &ChangeLogWindow::showChangesOf);
+}
 
-    m_changes = new QTableWidget(0, 3, this);
+QWidget* ChangeLogWindow::makeDetails(QWidget* parent) {
+    m_changes = new QTableWidget(0, 3, parent);
     m_changes->setObjectName(QStringLiteral("changeDetails"));
     m_changes->setHorizontalHeaderLabels(
         {QStringLiteral("字段"), QStringLiteral("之前"), QStringLiteral("之后")});
     m_changes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_changes->verticalHeader()->hide();
     m_changes->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->addWidget(m_list);
-    split->addWidget(m_changes);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-
-    const LogFooter foot = makeLogFooter(this, QStringLiteral("change"));
-    m_count = foot.count;
-    m_export = foot.exportButton;
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(split, 1);
-    layout->addLayout(foot.layout);
-
-    connect(m_search, &QPushButton::clicked, this, &ChangeLogWindow::showRows);
-    connect(m_list, &ReportList::rowClicked, this, &ChangeLogWindow::showChangesOf);
-    connect(m_export, &QPushButton::clicked, this, &ChangeLogWindow::exportShown);
+    return m_changes;
 }
-
-ChangeLogWindow::~ChangeLogWindow() = default;
 
 void ChangeLogWindow::showRows() {
     ChangeLogFilter filter;
@@ -122,19 +98,15 @@ void ChangeLogWindow::showRows() {
     // Account and desk names are kept as they were typed, blanks included.
     filter.operatorName = m_operator->text();
     filter.desk = m_desk->text();
-    filter.from = m_dates->from();
-    filter.to = m_dates->to();
+    filter.from = m_view->from();
+    filter.to = m_view->to();
     QList<ChangeLogEntry> found;
     if (!guardStore(this, [&] { found = LoadChangeLog(m_db, filter); }))
         return;
     m_shown = std::move(found);
-    QList<QStringList> rows;
-    rows.reserve(m_shown.size());
-    for (const ChangeLogEntry& entry : std::as_const(m_shown))
-        rows << shownFields(entry);
-    m_list->setRows(std::move(rows));
+    // The file holds the changes as the log does, not as the list names them.
+    m_view->showRows(logRows(m_shown, shownFields), logRows(m_shown, ChangeLogFields));
     m_changes->setRowCount(0);
-    m_count->setText(QStringLiteral("共%1条记录").arg(m_shown.size()));
 }
 
 void ChangeLogWindow::showRecord(const QString& table, const QString& key) {
@@ -142,7 +114,7 @@ void ChangeLogWindow::showRecord(const QString& table, const QString& key) {
     m_key->setText(key);
     m_operator->clear();
     m_desk->clear();
-    m_dates->clear();
+    m_view->clearDates();
     showRows();
 }
 
@@ -159,11 +131,6 @@ void ChangeLogWindow::showChangesOf(int row) {
         // A value never logged shows what became of it instead.
         m_changes->setItem(i, 2, cell(change.note.isEmpty() ? change.after : change.note));
     }
-}
-
-void ChangeLogWindow::exportShown() {
-    exportLogRows(this, m_db, QStringLiteral("导出操作记录"), QStringLiteral("操作记录.csv"),
-                  ChangeLogCsv(m_shown), m_shown.size());
 }
 
 } // namespace corvanta

@@ -4,19 +4,15 @@
 
 #include <QDialog>
 #include <QList>
-#include <memory>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 namespace corvanta {
 
-class DateRangeFilter;
-class ReportList;
 class CardStore;
+class LogView;
 
 // "操作记录": the change log of the records, newest first, filtered by table,
 // record, operator, desk and a range of dates; the selected row's fields are
@@ -27,7 +23,6 @@ class ChangeLogWindow : public QDialog {
 
 public:
     ChangeLogWindow(CardStore& db, QWidget* parent = nullptr);
-    ~ChangeLogWindow() override;
 
     // Reads the log again under the filters as they stand.
     void showRows();
@@ -35,20 +30,16 @@ public:
     void showRecord(const QString& table, const QString& key);
 
 private:
+    QWidget* makeDetails(QWidget* parent);
     void showChangesOf(int row);
-    void exportShown();
 
     CardStore& m_db;
     QComboBox* m_table;
     QLineEdit* m_key;
     QLineEdit* m_operator;
     QLineEdit* m_desk;
-    std::unique_ptr<DateRangeFilter> m_dates;
-    QPushButton* m_search;
-    QPushButton* m_export;
-    QLabel* m_count;
-    ReportList* m_list;
-    QTableWidget* m_changes;
+    LogView* m_view;
+    QTableWidget* m_changes = nullptr;
     QList<ChangeLogEntry> m_shown;
 };
 

@@ -4,6 +4,7 @@
 #include "gui/owners/choose_device_dialog.h"
 #include "gui/owners/owner_building_list.h"
 #include "gui/owners/owner_info_page.h"
+#include "gui/owners/save_owner.h"
 #include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -113,12 +114,7 @@ void AddOwnerDialog::next() {
 }
 
 void AddOwnerDialog::addBuilding() {
-    if (m_buildings->count() >= kBuildingSlots) {
-        MessageBox::warning(this, QStringLiteral("不能再添加楼宇,个数已达到上限值!"));
-        return;
-    }
-    m_picker->setTakenNames(buildingNamesIn(m_buildings));
-    m_picker->open();
+    m_picker->openForOwner(this, m_buildings);
 }
 
 void AddOwnerDialog::placeBuilding(const QString& name, const QString& floors) {
@@ -140,24 +136,11 @@ void AddOwnerDialog::save() {
     OwnerFields owner;
     m_info->readInto(owner);
     owner.buildings = m_slots;
-    OwnerSave outcome = OwnerSave::NotFound;
-    if (!guardStore(this, [&] { outcome = addOwner(m_db, owner); }))
+    if (!saveOwner(this, [&] { return addOwner(m_db, owner); }))
         return;
-    switch (outcome) {
-    case OwnerSave::NoBuilding:
-        MessageBox::notice(this, QStringLiteral("请为此业主添加一个可用楼宇!"));
-        return;
-    case OwnerSave::CardTaken:
-        MessageBox::warning(this, cardNoWarning(CardNoCheck::Taken));
-        return;
-    case OwnerSave::Saved:
-        emit ownerAdded({owner.cardNo, owner.name, owner.address});
-        MessageBox::notice(this, QStringLiteral("保存业主信息成功!"));
-        accept();
-        return;
-    case OwnerSave::NotFound:
-        return;
-    }
+    emit ownerAdded({owner.cardNo, owner.name, owner.address});
+    MessageBox::notice(this, QStringLiteral("保存业主信息成功!"));
+    accept();
 }
 
 } // namespace corvanta

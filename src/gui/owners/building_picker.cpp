@@ -1,8 +1,10 @@
 #include "gui/owners/building_picker.h"
 
+#include "core/base/record_limits.h"
 #include "core/records/list_entries.h"
 #include "gui/owners/floor_boxes.h"
 #include "gui/owners/floor_panel.h"
+#include "gui/owners/owner_building_list.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -45,6 +47,15 @@ BuildingPicker::BuildingPicker(CardStore& db, const QString& className, const QS
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(panels);
     layout->addLayout(buttons);
+}
+
+void BuildingPicker::openForOwner(QWidget* window, const QListWidget* ownerBuildings) {
+    if (ownerBuildings->count() >= kBuildingSlots) {
+        MessageBox::warning(window, QStringLiteral("不能再添加楼宇,个数已达到上限值!"));
+        return;
+    }
+    m_taken = buildingNamesIn(ownerBuildings);
+    open();
 }
 
 void BuildingPicker::showEvent(QShowEvent* event) {

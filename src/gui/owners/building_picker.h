@@ -19,8 +19,10 @@ public:
     BuildingPicker(CardStore& db, const QString& className, const QString& caption,
                    QWidget* parent);
 
-    // The owner's buildings, left out of the list when the picker opens next.
-    void setTakenNames(const QStringList& names) { m_taken = names; }
+    // Opens for one more building of the owner listed in ownerBuildings,
+    // leaving its buildings out; an owner with all the buildings it may have
+    // is told so in window instead.
+    void openForOwner(QWidget* window, const QListWidget* ownerBuildings);
 
 signals:
     void buildingChosen(const QString& name, const QString& floors);

@@ -5,6 +5,7 @@
 #include "gui/owners/floor_editor_dialog.h"
 #include "gui/owners/owner_building_list.h"
 #include "gui/owners/owner_info_page.h"
+#include "gui/owners/save_owner.h"
 #include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -119,12 +120,7 @@ QString ModifyOwnerDialog::selectedBuilding() const {
 }
 
 void ModifyOwnerDialog::addBuilding() {
-    if (m_buildings->count() >= kBuildingSlots) {
-        MessageBox::warning(this, QStringLiteral("不能再添加楼宇,个数已达到上限值!"));
-        return;
-    }
-    m_picker->setTakenNames(buildingNamesIn(m_buildings));
-    m_picker->open();
+    m_picker->openForOwner(this, m_buildings);
 }
 
 void ModifyOwnerDialog::placeBuilding(const QString& name, const QString& floors) {
@@ -176,26 +172,15 @@ void ModifyOwnerDialog::save() {
     m_info->readInto(owner);
     owner.cardNo = m_openedCardNo;
     owner.buildings = m_current;
-    OwnerSave outcome = OwnerSave::NotFound;
-    if (!m_openedCardNo.isEmpty() && !guardStore(this, [&] { outcome = modifyOwner(m_db, owner); }))
+    // An opening that found no owner has no row to write.
+    const auto store = [&] {
+        return m_openedCardNo.isEmpty() ? OwnerSave::NotFound : modifyOwner(m_db, owner);
+    };
+    if (!saveOwner(this, store))
         return;
-    switch (outcome) {
-    case OwnerSave::NoBuilding:
-        MessageBox::notice(this, QStringLiteral("请为此业主添加一个可用楼宇!"));
-        return;
-    case OwnerSave::NotFound:
-        // Deleted meanwhile: say so instead of closing as if it were saved.
-        MessageBox::warning(this, QStringLiteral("未找到该业主信息，未能保存!"));
-        return;
-    case OwnerSave::Saved:
-        MessageBox::notice(this, QStringLiteral("修改业主信息成功!"));
-        emit ownerModified({owner.cardNo, owner.name, owner.address});
-        accept();
-        return;
-    case OwnerSave::CardTaken:
-        MessageBox::warning(this, cardNoWarning(CardNoCheck::Taken));
-        return;
-    }
+    MessageBox::notice(this, QStringLiteral("修改业主信息成功!"));
+    emit ownerModified({owner.cardNo, owner.name, owner.address});
+    accept();
 }
 
 } // namespace corvanta
