@@ -389,4 +389,4 @@ private:
 };
 
 QTEST_MAIN(TestLoginWindow)
-#include "test_login_form.moc"
+#include "test_login_window.moc"

@@ -476,4 +476,4 @@ private:
 };
 
 QTEST_MAIN(TestMainWindow)
-#include "test_main_form.moc"
+#include "test_main_window.moc"
