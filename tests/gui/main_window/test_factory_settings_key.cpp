@@ -63,7 +63,7 @@ private slots:
 
     void opensTheFactorySettingsWindowOfTheRun() {
         MainWindow& form = m_fixture->show();
-        RecordWindows windows(m_fixture->db(), &form);
+        createRecordWindows(m_fixture->db(), &form);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QString caption;
