@@ -1,7 +1,7 @@
 #include "cli/cli_command.h"
 #include "core/records/card_log.h"
-#include "core/store/tables/card_store.h"
 #include "core/store/engine/store_error.h"
+#include "core/store/tables/card_store.h"
 #include "core/transfer/log_export.h"
 
 namespace corvanta {

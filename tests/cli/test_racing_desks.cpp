@@ -3,7 +3,6 @@
 #include "support/server_database.h"
 #include "support/table_rows.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -37,13 +36,12 @@ private slots:
             const QString database =
                 emptyDatabase(m_dir.filePath(QStringLiteral("admin%1.db").arg(round)));
             QVERIFY(CardStore(database).isOpen());
-            const QString gate = m_dir.filePath(QStringLiteral("gate%1").arg(round));
             std::array<std::unique_ptr<QProcess>, 2> desks;
             const QStringList names{QStringLiteral("甲"), QStringLiteral("乙")};
             for (int i = 0; i < 2; ++i) {
                 desks[i] = std::make_unique<QProcess>();
                 desks[i]->start(QStringLiteral(FIRST_ADMINISTRATOR_DESK_PATH),
-                                {database, gate, names[i]});
+                                {database, names[i]});
             }
             // Both stand at the gate, their database open, before it opens.
             for (const auto& desk : desks) {
@@ -53,9 +51,9 @@ private slots:
                              qPrintable(QString::fromUtf8(desk->readAllStandardError())));
                 QCOMPARE(desk->readLine().trimmed(), QByteArray("ready"));
             }
-            QFile opened(gate);
-            QVERIFY(opened.open(QIODevice::WriteOnly));
-            opened.close();
+            // The gate: each waits for the end of its standard input.
+            for (const auto& desk : desks)
+                desk->closeWriteChannel();
             QList<int> outcomes;
             for (const auto& desk : desks) {
                 QVERIFY(desk->waitForFinished(60000));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -12,7 +13,8 @@ namespace readersim {
 
 namespace {
 
-// The master is non-blocking; a full line buffer is waited out.
+// The master is non-blocking; a full line buffer is waited out until the
+// other end has read enough to make room.
 void writeAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size_t(size));
@@ -22,7 +24,8 @@ void writeAll(int fd, const char* data, qsizetype size) {
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             return;
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            pollfd room{fd, POLLOUT, 0};
+            ::poll(&room, 1, -1);
         }
     }
 }

@@ -19,7 +19,7 @@
 
 namespace corvanta {
 
-RecordWindows::RecordWindows(CardStore& db, MainWindow* mainWindow) {
+void createRecordWindows(CardStore& db, MainWindow* mainWindow) {
     auto* addDevice = new AddDeviceDialog(db, mainWindow);
     auto* modifyDevice = new ModifyDeviceDialog(db, mainWindow);
     auto* settingCard = new SettingCardDialog(db, mainWindow->cardRunner(), mainWindow);
@@ -39,17 +39,6 @@ RecordWindows::RecordWindows(CardStore& db, MainWindow* mainWindow) {
 
     auto* factorySettings = new FactorySettingsDialog(db, mainWindow);
     mainWindow->useFactorySettings(factorySettings);
-
-    m_windows = {addDevice,   modifyDevice,   settingCard,    addOwner,
-                 picker,      modifyOwner,    floorEditor,    addBuilding,
-                 addProperty, modifyProperty, cancelProperty, factorySettings};
-}
-
-QDialog* RecordWindows::window(const QString& className) const {
-    for (QDialog* window : m_windows)
-        if (window->objectName() == className)
-            return window;
-    return nullptr;
 }
 
 } // namespace corvanta

@@ -62,7 +62,7 @@ int runDesk(const QString& databasePath, const QString& portFolder, const QStrin
     // Every change from here on is the logged-in operator's.
     db->setOperator(LoginUserName);
     MainWindow mainWindow(*db);
-    RecordWindows windows(*db, &mainWindow);
+    createRecordWindows(*db, &mainWindow);
     mainWindow.show();
     // Over the window, once it is on screen.
     QMetaObject::invokeMethod(

@@ -70,7 +70,7 @@ private slots:
         m_fixture->addOwner("77",
                             {{"姓名", "庚"}, {"住址", "1-2"}, {"注销", "1"}, {"kzqname1", "A栋 "}});
         m_main = &m_fixture->show();
-        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
+        createRecordWindows(m_fixture->db(), m_main);
         m_main->tabs()->setCurrentIndex(MainWindow::BlacklistTabIndex);
         m_tab = namedChild<QWidget>(m_main, QStringLiteral("blacklistTab"));
         m_buildings = namedChild<QTreeWidget>(m_tab, QStringLiteral("spSkinListViewKZQ"));
@@ -78,10 +78,7 @@ private slots:
         m_blacklisted = namedChild<QListView>(m_tab, QStringLiteral("KZQHMDlist"));
         MessageBox::takeShown();
     }
-    void cleanup() {
-        m_windows.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void buildingsAreListedWithTheirNumbers() {
         QCOMPARE(m_buildings->topLevelItemCount(), 3);
@@ -450,7 +447,6 @@ private:
     std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir m_ports;
     MainWindow* m_main = nullptr;
-    std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeWidget* m_buildings = nullptr;
     QListView* m_inService = nullptr;

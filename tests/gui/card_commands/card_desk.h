@@ -8,6 +8,7 @@
 #include "support/card_wait.h"
 #include "support/main_window_fixture.h"
 #include "support/reader_sim_process.h"
+#include "support/record_window.h"
 #include "support/shown_boxes.h"
 
 #include <QListWidget>
@@ -43,11 +44,10 @@ public:
                             {"lc2", "1011"}});
         ReaderPortFolder = path(QStringLiteral("ports"));
         show();
-        windows = std::make_unique<RecordWindows>(db(), form.get());
+        createRecordWindows(db(), form.get());
         QObject::connect(child<QProgressBar>(QStringLiteral("infoGauge1")),
                          &QProgressBar::valueChanged, [this](int value) { gaugeValues << value; });
     }
-    ~CardDesk() { windows.reset(); }
 
     QString path(const QString& name) const { return dir() + QLatin1Char('/') + name; }
     QString cardPath() const { return path(QStringLiteral("card.mfd")); }
@@ -90,7 +90,6 @@ public:
         QCoreApplication::processEvents(); // lays the page out, so clicks land on their boxes
     }
 
-    std::unique_ptr<RecordWindows> windows;
     // Every value the gauge took, in order.
     QList<int> gaugeValues;
 

@@ -71,7 +71,7 @@ bool perform(CardDesk& desk, const QString& command, ReaderSimProcess* reader) {
     if (command == u"property blacklist") {
         desk.showTab(MainWindow::PropertyTabIndex);
         desk.click("cancelPropertyButton");
-        QDialog* form = desk.windows->window("TzxwuyeForm");
+        QDialog* form = recordWindow(desk.form.get(), "TzxwuyeForm");
         clickNamed(form, "makeBlacklistCardButton");
         const bool done = waitForTheCard(desk.runner());
         clickNamed(form, "closeButton");

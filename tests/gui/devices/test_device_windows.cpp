@@ -3,6 +3,7 @@
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/subtitle_delegate.h"
 #include "support/main_window_fixture.h"
+#include "support/record_window.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 #include "support/window_shots.h"
@@ -42,14 +43,11 @@ private slots:
         m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("C栋"));
         m_fixture->addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
         m_main = &m_fixture->show();
-        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
+        createRecordWindows(m_fixture->db(), m_main);
         m_tab = m_main->findChild<QWidget*>(QStringLiteral("deviceTab"));
         QVERIFY(m_tab);
     }
-    void cleanup() {
-        m_windows.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void listIsSortedByName() { QCOMPARE(entries(), QStringList({"A栋", "B栋", "C栋"})); }
 
@@ -58,7 +56,7 @@ private slots:
         QCOMPARE(numbers(), QStringList({"设备编号：1", "设备编号：7", "设备编号：7"}));
         select(QStringLiteral("C栋"));
         click(m_tab, "modifyDeviceButton");
-        QDialog* modify = m_windows->window(QStringLiteral("TModifdevForm"));
+        QDialog* modify = recordWindow(m_main, QStringLiteral("TModifdevForm"));
         field(modify, "devNo")->setText(QStringLiteral("9"));
         click(modify, "saveButton");
         QCOMPARE(numbers(), QStringList({"设备编号：1", "设备编号：7", "设备编号：9"}));
@@ -146,7 +144,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, maximum);
         for (const char* window : {"TAdevForm", "TModifdevForm"}) {
-            QSpinBox* box = spin(m_windows->window(QString::fromLatin1(window)), name);
+            QSpinBox* box = spin(recordWindow(m_main, QString::fromLatin1(window)), name);
             box->setValue(1000);
             QCOMPARE(box->value(), maximum);
             box->setValue(0);
@@ -156,7 +154,7 @@ private slots:
 
     void modifyLoadsSelectedAndChecksNumber() {
         click(m_tab, "modifyDeviceButton");
-        QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifdevForm"));
         QVERIFY(!form->isVisible()); // nothing selected
 
         m_fixture->db().update("controlinfo", "ControlName", "B栋", {{"fkldtime", "33"}});
@@ -200,7 +198,7 @@ private slots:
     }
 
     void modifyOfADeviceDeletedElsewhereSaysSoAndWritesNoOtherRow() {
-        QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifdevForm"));
         select(QStringLiteral("A栋"));
         click(m_tab, "modifyDeviceButton");
         click(form, "cancelButton");
@@ -216,7 +214,7 @@ private slots:
     }
 
     void saveAfterTheDeviceWasDeletedElsewhereWritesNothing() {
-        QDialog* form = m_windows->window(QStringLiteral("TModifdevForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifdevForm"));
         select(QStringLiteral("C栋"));
         click(m_tab, "modifyDeviceButton");
         m_fixture->db().remove("controlinfo", "ControlName", "C栋");
@@ -264,9 +262,9 @@ private slots:
         QVERIFY(selectedRows(list()).isEmpty());
         QVERIFY(!list()->currentIndex().isValid());
         click(m_tab, "modifyDeviceButton");
-        QVERIFY(!m_windows->window(QStringLiteral("TModifdevForm"))->isVisible());
+        QVERIFY(!recordWindow(m_main, QStringLiteral("TModifdevForm"))->isVisible());
         click(m_tab, "makeSettingCardButton");
-        QVERIFY(!m_windows->window(QStringLiteral("Ttishiform"))->isVisible());
+        QVERIFY(!recordWindow(m_main, QStringLiteral("Ttishiform"))->isVisible());
         click(m_tab, "deleteDeviceButton");
         QVERIFY(MessageBox::takeShown().isEmpty());
         QCOMPARE(m_fixture->db().count("controlinfo"), 4);
@@ -359,11 +357,11 @@ private slots:
         click(add, "cancelButton");
         select(QStringLiteral("B栋"));
         click(m_tab, "modifyDeviceButton");
-        QDialog* modify = m_windows->window(QStringLiteral("TModifdevForm"));
+        QDialog* modify = recordWindow(m_main, QStringLiteral("TModifdevForm"));
         saveWindowShot(modify, QStringLiteral("TModifdevForm"));
         click(modify, "cancelButton");
         click(m_tab, "makeSettingCardButton");
-        QDialog* settingCard = m_windows->window(QStringLiteral("Ttishiform"));
+        QDialog* settingCard = recordWindow(m_main, QStringLiteral("Ttishiform"));
         saveWindowShot(settingCard, QStringLiteral("Ttishiform"));
         settingCard->reject();
     }
@@ -371,7 +369,7 @@ private slots:
 private:
     QDialog* openAdd() {
         click(m_tab, "addDeviceButton");
-        QDialog* form = m_windows->window(QStringLiteral("TAdevForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TAdevForm"));
         [&] { QVERIFY(form->isVisible()); }();
         return form;
     }
@@ -399,7 +397,6 @@ private:
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     MainWindow* m_main = nullptr;
-    std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
 };
 

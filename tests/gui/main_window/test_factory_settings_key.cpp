@@ -45,21 +45,25 @@ private slots:
         target->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(target));
 
+        // The look runs inside the window's own event loop when the key opens
+        // it, and on the next turn of ours when it does not.
+        bool looked = false;
         QWidget* shownModal = nullptr;
         QTimer::singleShot(0, this, [&] {
+            looked = true;
             shownModal = QApplication::activeModalWidget();
             if (shownModal)
                 factorySettings->reject();
         });
         QTest::keyClick(target, Qt::Key_F8, Qt::KeyboardModifiers(modifiers));
-        QTest::qWait(20);
+        QTRY_VERIFY(looked);
         QCOMPARE(shownModal == factorySettings, opens);
         QVERIFY(!factorySettings->isVisible());
     }
 
     void opensTheFactorySettingsWindowOfTheRun() {
         MainWindow& form = m_fixture->show();
-        RecordWindows windows(m_fixture->db(), &form);
+        createRecordWindows(m_fixture->db(), &form);
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QString caption;

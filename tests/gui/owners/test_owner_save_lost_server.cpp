@@ -6,6 +6,7 @@
 #include "gui/widgets/message_box.h"
 #include "support/floor_flags.h"
 #include "support/own_test_server.h"
+#include "support/record_window.h"
 #include "support/report_view.h"
 #include "support/table_rows.h"
 #include "support/widget_driver.h"
@@ -42,11 +43,11 @@ private slots:
         MainWindow main(db);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        RecordWindows windows(db, &main);
+        createRecordWindows(db, &main);
         auto* tab = namedChild<QWidget>(&main, QStringLiteral("ownerTab"));
         selectRow(namedChild<QTreeView>(tab, QStringLiteral("spSkinListViewYZ")), 0);
         clickNamed(tab, QStringLiteral("modifyOwnerButton"));
-        QDialog* modify = windows.window(QStringLiteral("TModifyzinfoForm"));
+        QDialog* modify = recordWindow(&main, QStringLiteral("TModifyzinfoForm"));
         QVERIFY(modify->isVisible());
         namedChild<QLineEdit>(modify, QStringLiteral("YzName"))->setText(QStringLiteral("李四"));
         MessageBox::takeShown();

@@ -6,6 +6,7 @@
 #include "gui/widgets/subtitle_delegate.h"
 #include "support/floor_flags.h"
 #include "support/main_window_fixture.h"
+#include "support/record_window.h"
 #include "support/report_view.h"
 #include "support/second_desk.h"
 #include "support/widget_driver.h"
@@ -70,14 +71,13 @@ private slots:
                                                   {"lc3", floorFlags({3})}});
         m_fixture->addOwner(QStringLiteral("8"), {{"姓名", "李四"}, {"住址", "2-202"}});
         m_main = &m_fixture->show();
-        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
+        createRecordWindows(m_fixture->db(), m_main);
         m_tab = m_main->findChild<QWidget*>(QStringLiteral("ownerTab"));
         m_owners = m_tab->findChild<QTreeView*>(QStringLiteral("spSkinListViewYZ"));
         QCOMPARE(rowCount(m_owners), 2);
         MessageBox::takeShown();
     }
     void cleanup() {
-        m_windows.reset();
         m_fixture.reset();
         Clock::reset();
     }
@@ -197,7 +197,7 @@ private slots:
         QDialog* form = openAdd();
         click(form, "nextButton");
         click(form, "addBuildingButton");
-        QDialog* picker = m_windows->window(QStringLiteral("TfloorsetForm"));
+        QDialog* picker = recordWindow(m_main, QStringLiteral("TfloorsetForm"));
         namedChild<QSpinBox>(picker, QStringLiteral("floorRangeFrom"))->setValue(from);
         namedChild<QSpinBox>(picker, QStringLiteral("floorRangeTo"))->setValue(to);
         for (const QString& button : buttons)
@@ -212,7 +212,7 @@ private slots:
         line(form, "Yzicno")->setText(QStringLiteral("12"));
         click(form, "nextButton");
         click(form, "addBuildingButton");
-        QDialog* picker = m_windows->window(QStringLiteral("TfloorsetForm"));
+        QDialog* picker = recordWindow(m_main, QStringLiteral("TfloorsetForm"));
         namedChild<QSpinBox>(picker, QStringLiteral("floorRangeFrom"))->setValue(1);
         namedChild<QSpinBox>(picker, QStringLiteral("floorRangeTo"))->setValue(5);
         clickNamed(picker, QStringLiteral("floorRangeButton"));
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(subtitles(list(modify, "kzqListView")), QStringList({"1-2", "3"}));
         list(modify, "kzqListView")->item(1)->setSelected(true);
         click(modify, "modifyFloorsButton");
-        QDialog* editor = m_windows->window(QStringLiteral("TModlcForm"));
+        QDialog* editor = recordWindow(m_main, QStringLiteral("TModlcForm"));
         clickNamed(editor, QStringLiteral("highFloorsButton"));
         click(editor, "setButton");
         QCOMPARE(subtitles(list(modify, "kzqListView")), QStringList({"1-2", "3,41-80"}));
@@ -320,7 +320,7 @@ private slots:
         QDialog* modify = openModify(QStringLiteral("12"));
         QCOMPARE(texts(list(modify, "kzqListView")), QStringList({"A栋", "C栋"}));
         click(modify, "addFloorsButton");
-        QDialog* picker = m_windows->window(QStringLiteral("TaddmlyForm1"));
+        QDialog* picker = recordWindow(m_main, QStringLiteral("TaddmlyForm1"));
         QVERIFY(picker->isVisible());
         QCOMPARE(texts(list(picker, "devinfolist")).first(), QStringLiteral("B栋"));
         choose(picker, QStringLiteral("D栋"), {9});
@@ -335,7 +335,7 @@ private slots:
         QDialog* form = openAdd();
         click(form, "nextButton");
         click(form, "addBuildingButton");
-        QDialog* picker = m_windows->window(QStringLiteral("TfloorsetForm"));
+        QDialog* picker = recordWindow(m_main, QStringLiteral("TfloorsetForm"));
         click(picker, "addButton");
         QCOMPARE(lastText(), QStringLiteral("警告|请选中对应楼宇!"));
         list(picker, "devinfolist")->item(0)->setSelected(true);
@@ -449,7 +449,7 @@ private slots:
 
     void floorEditorCancelRestoresTheFloorsReadOnOpening() {
         QDialog* modify = openModify(QStringLiteral("7"));
-        QDialog* editor = m_windows->window(QStringLiteral("TModlcForm"));
+        QDialog* editor = recordWindow(m_main, QStringLiteral("TModlcForm"));
         list(modify, "kzqListView")->item(0)->setSelected(true);
         click(modify, "modifyFloorsButton");
         QVERIFY(editor->isVisible());
@@ -463,7 +463,7 @@ private slots:
 
         // A building added meanwhile keeps its chosen floors on "取消".
         click(modify, "addFloorsButton");
-        choose(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
+        choose(recordWindow(m_main, QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
         list(modify, "kzqListView")->item(2)->setSelected(true);
         click(modify, "modifyFloorsButton");
         click(editor, "cancelButton");
@@ -547,7 +547,7 @@ private slots:
     void saveAfterTheOwnerWasDeletedElsewhereWritesNothing() {
         QDialog* modify = openModify(QStringLiteral("8"));
         click(modify, "addFloorsButton");
-        choose(m_windows->window(QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
+        choose(recordWindow(m_main, QStringLiteral("TaddmlyForm1")), QStringLiteral("E栋"), {6});
         m_fixture->db().remove("UserIcinfo", "卡号", "8");
         MessageBox::takeShown();
         click(modify, "saveButton");
@@ -671,7 +671,7 @@ private slots:
         QCOMPARE(rowCount(m_owners), 200);
         click(m_tab, "addOwnerButton");
         qInfo("card number suggested among 20002 owners in %lld ms", timer.elapsed());
-        QCOMPARE(line(m_windows->window(QStringLiteral("TAyzinfoForm")), "Yzicno")->text(),
+        QCOMPARE(line(recordWindow(m_main, QStringLiteral("TAyzinfoForm")), "Yzicno")->text(),
                  QStringLiteral("0"));
     }
 
@@ -690,9 +690,9 @@ private slots:
         pickBuilding(add, QStringLiteral("D栋"), {12});
         saveWindowShot(add, QStringLiteral("TAyzinfoForm_page2"));
         click(add, "addBuildingButton");
-        saveWindowShot(m_windows->window(QStringLiteral("TfloorsetForm")),
+        saveWindowShot(recordWindow(m_main, QStringLiteral("TfloorsetForm")),
                        QStringLiteral("TfloorsetForm"));
-        click(m_windows->window(QStringLiteral("TfloorsetForm")), "cancelButton");
+        click(recordWindow(m_main, QStringLiteral("TfloorsetForm")), "cancelButton");
         click(add, "floorsCancelButton");
         QDialog* modify = openModify(QStringLiteral("7"));
         saveWindowShot(modify, QStringLiteral("TModifyzinfoForm_info"));
@@ -700,31 +700,31 @@ private slots:
         saveWindowShot(modify, QStringLiteral("TModifyzinfoForm_floors"));
         list(modify, "kzqListView")->item(0)->setSelected(true);
         click(modify, "modifyFloorsButton");
-        saveWindowShot(m_windows->window(QStringLiteral("TModlcForm")),
+        saveWindowShot(recordWindow(m_main, QStringLiteral("TModlcForm")),
                        QStringLiteral("TModlcForm"));
-        click(m_windows->window(QStringLiteral("TModlcForm")), "cancelButton");
+        click(recordWindow(m_main, QStringLiteral("TModlcForm")), "cancelButton");
         click(modify, "addFloorsButton");
-        saveWindowShot(m_windows->window(QStringLiteral("TaddmlyForm1")),
+        saveWindowShot(recordWindow(m_main, QStringLiteral("TaddmlyForm1")),
                        QStringLiteral("TaddmlyForm1"));
-        click(m_windows->window(QStringLiteral("TaddmlyForm1")), "cancelButton");
+        click(recordWindow(m_main, QStringLiteral("TaddmlyForm1")), "cancelButton");
         click(modify, "cancelButton");
     }
 
 private:
     QDialog* openAdd() {
         click(m_tab, "addOwnerButton");
-        return m_windows->window(QStringLiteral("TAyzinfoForm"));
+        return recordWindow(m_main, QStringLiteral("TAyzinfoForm"));
     }
     QDialog* openModify(const QString& cardNo) {
         selectRow(m_owners, int(columnTexts(m_owners, 0).indexOf(cardNo)));
         click(m_tab, "modifyOwnerButton");
-        return m_windows->window(QStringLiteral("TModifyzinfoForm"));
+        return recordWindow(m_main, QStringLiteral("TModifyzinfoForm"));
     }
     void clickOwner(int index) { clickRow(m_owners, index); }
     // Picks a building with its floors through the add window's picker.
     void pickBuilding(QDialog* form, const QString& building, std::initializer_list<int> floors) {
         click(form, "addBuildingButton");
-        choose(m_windows->window(QStringLiteral("TfloorsetForm")), building, floors);
+        choose(recordWindow(m_main, QStringLiteral("TfloorsetForm")), building, floors);
     }
     void choose(QDialog* picker, const QString& building, std::initializer_list<int> floors) {
         QListWidget* buildings = list(picker, "devinfolist");
@@ -760,7 +760,6 @@ private:
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     MainWindow* m_main = nullptr;
-    std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeView* m_owners = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "support/card_wait.h"
 #include "support/main_window_fixture.h"
 #include "support/reader_sim_process.h"
+#include "support/record_window.h"
 #include "support/report_view.h"
 #include "support/shown_boxes.h"
 #include "support/simulated_card.h"
@@ -41,16 +42,13 @@ private slots:
         addCard("65002", "赵六", "1", "保洁部");
         addCard("65003", "wang", "0", "保安部");
         m_main = &m_fixture->show();
-        m_windows = std::make_unique<RecordWindows>(m_fixture->db(), m_main);
+        createRecordWindows(m_fixture->db(), m_main);
         m_main->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
         m_tab = namedChild<QWidget>(m_main, QStringLiteral("propertyTab"));
         m_list = namedChild<QTreeView>(m_tab, QStringLiteral("wuyelv"));
         MessageBox::takeShown();
     }
-    void cleanup() {
-        m_windows.reset();
-        m_fixture.reset();
-    }
+    void cleanup() { m_fixture.reset(); }
 
     void listShowsCancelledInWords() {
         QCOMPARE(columnTexts(m_list, 0), QStringList({"65001", "65002", "65003"}));
@@ -165,7 +163,7 @@ private slots:
     void modifyWritesOnlyTheRowOpened() {
         select("65002");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
-        QDialog* form = m_windows->window(QStringLiteral("TModifywyForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifywyForm"));
         QVERIFY(form->isVisible());
         QCOMPARE(line(form, "wyicno")->text(), QStringLiteral("65002"));
         QVERIFY(!line(form, "wyicno")->isEnabled());
@@ -186,7 +184,7 @@ private slots:
     void modifyWithoutSelectionSaysSo() {
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
         QCOMPARE(shownText(), QStringLiteral("提示|请选中一条用户信息!"));
-        QVERIFY(!m_windows->window(QStringLiteral("TModifywyForm"))->isVisible());
+        QVERIFY(!recordWindow(m_main, QStringLiteral("TModifywyForm"))->isVisible());
     }
 
     // Another desk deletes the row, or deletes it and adds the number again as
@@ -200,7 +198,7 @@ private slots:
         QFETCH(bool, numberAddedAgain);
         select("65001");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
-        QDialog* form = m_windows->window(QStringLiteral("TModifywyForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifywyForm"));
         m_fixture->db().remove("wuyecard", "卡号", "65001");
         if (numberAddedAgain)
             addCard("65001", "新人", "0", "财务部");
@@ -218,7 +216,7 @@ private slots:
         select("65001");
         m_fixture->db().remove("wuyecard", "卡号", "65001");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
-        QDialog* form = m_windows->window(QStringLiteral("TModifywyForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifywyForm"));
         QCOMPARE(shownText(), QStringLiteral("警告|未找到该物业卡信息，可能已被删除!"));
         QTRY_VERIFY(!form->isVisible());
         QCOMPARE(m_fixture->db().count("wuyecard"), 2);
@@ -528,7 +526,7 @@ private slots:
         clickNamed(add, QStringLiteral("cancelButton"));
         select("65002");
         clickNamed(m_tab, QStringLiteral("modifyPropertyButton"));
-        QDialog* modify = m_windows->window(QStringLiteral("TModifywyForm"));
+        QDialog* modify = recordWindow(m_main, QStringLiteral("TModifywyForm"));
         saveWindowShot(modify, QStringLiteral("TModifywyForm"));
         clickNamed(modify, QStringLiteral("cancelButton"));
         QDialog* cancel = openCancellation();
@@ -564,13 +562,13 @@ private:
     }
     QDialog* openAdd() {
         clickNamed(m_tab, QStringLiteral("addPropertyButton"));
-        QDialog* form = m_windows->window(QStringLiteral("TAddwycardForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TAddwycardForm"));
         [&] { QVERIFY(form->isVisible()); }();
         return form;
     }
     QDialog* openCancellation() {
         clickNamed(m_tab, QStringLiteral("cancelPropertyButton"));
-        QDialog* form = m_windows->window(QStringLiteral("TzxwuyeForm"));
+        QDialog* form = recordWindow(m_main, QStringLiteral("TzxwuyeForm"));
         [&] { QVERIFY(form->isVisible()); }();
         return form;
     }
@@ -578,7 +576,6 @@ private:
     std::unique_ptr<MainWindowFixture> m_fixture;
     QTemporaryDir m_ports;
     MainWindow* m_main = nullptr;
-    std::unique_ptr<RecordWindows> m_windows;
     QWidget* m_tab = nullptr;
     QTreeView* m_list = nullptr;
 };
