@@ -1,7 +1,7 @@
 #include "cli/card_arguments.h"
 #include "cli/cli_command.h"
+#include "core/records/change_log.h"
 #include "core/store/tables/card_store.h"
-#include "core/store/tables/change_log.h"
 #include "core/transfer/log_export.h"
 
 namespace corvanta {

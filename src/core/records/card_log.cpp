@@ -3,6 +3,7 @@
 #include "core/base/clock.h"
 #include "core/cards/card_header.h"
 #include "core/reader/codecs.h"
+#include "core/records/log_time_range.h"
 
 #include <QRegularExpression>
 
@@ -127,14 +128,9 @@ QList<CardLogEntry> LoadCardLog(const CardStore& db, const CardLogFilter& filter
     static const QRegularExpression leadingZeros(QStringLiteral("^0+(?=\\d)"));
     selection.cardNo = QString(filter.cardNo).remove(leadingZeros);
     selection.operatorName = filter.operatorName;
-    // The times are stored so that text order is time order.
-    if (filter.from.isValid())
-        selection.fromTime = filter.from.toString(Qt::ISODate);
-    // After the last day a date can be written with four digits there is
-    // nothing to bound: that end is left open.
-    const QDate dayAfter = filter.to.addDays(1);
-    if (filter.to.isValid() && dayAfter.year() <= 9999)
-        selection.beforeTime = dayAfter.toString(Qt::ISODate);
+    const LogTimeRange times = LogTimeRangeOf(filter.from, filter.to);
+    selection.fromTime = times.from;
+    selection.beforeTime = times.before;
     return cardLogRecords(db, selection);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/card_commands/change_log_window.h"
 
+#include "core/records/change_log.h"
 #include "core/transfer/log_export.h"
 #include "gui/card_commands/log_view.h"
 #include "gui/widgets/store_guard.h"

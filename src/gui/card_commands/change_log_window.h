@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/store/tables/change_log.h"
+#include "core/store/tables/change_log_table.h"
 
 #include <QDialog>
 #include <QList>

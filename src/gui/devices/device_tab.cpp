@@ -94,15 +94,15 @@ DeviceTab::DeviceTab(CardStore& db, CardRunner& runner, QWidget* parent)
             [this] { guardStore(this, [this] { fillDeviceList(); }); });
 }
 
-void DeviceTab::useWindows(AddDeviceDialog* addForm, ModifyDeviceDialog* modifyForm,
-                           SettingCardDialog* settingCardForm) {
-    m_addForm = addForm;
-    m_modifyForm = modifyForm;
-    m_settingCardForm = settingCardForm;
-    connect(m_settingCardForm, &QDialog::finished, this, [this] { m_runner.setGauge(0); });
-    connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
-    connect(m_addForm, &AddDeviceDialog::deviceAdded, this, &DeviceTab::addDevice);
-    connect(m_modifyForm, &ModifyDeviceDialog::deviceModified, this, &DeviceTab::showNumber);
+void DeviceTab::useWindows(AddDeviceDialog* addDialog, ModifyDeviceDialog* modifyDialog,
+                           SettingCardDialog* settingCardDialog) {
+    m_addDialog = addDialog;
+    m_modifyDialog = modifyDialog;
+    m_settingCardDialog = settingCardDialog;
+    connect(m_settingCardDialog, &QDialog::finished, this, [this] { m_runner.setGauge(0); });
+    connect(m_add, &QPushButton::clicked, m_addDialog, &QDialog::open);
+    connect(m_addDialog, &AddDeviceDialog::deviceAdded, this, &DeviceTab::addDevice);
+    connect(m_modifyDialog, &ModifyDeviceDialog::deviceModified, this, &DeviceTab::showNumber);
 }
 
 void DeviceTab::fillDeviceList() {
@@ -140,20 +140,20 @@ QString DeviceTab::selectedName() const {
 }
 
 void DeviceTab::modifySelected() {
-    if (selectedRow() < 0 || !m_modifyForm)
+    if (selectedRow() < 0 || !m_modifyDialog)
         return;
-    m_modifyForm->setBuildingName(selectedName());
-    m_modifyForm->open();
+    m_modifyDialog->setBuildingName(selectedName());
+    m_modifyDialog->open();
 }
 
 // Without a selected building there is no device to make the card for, and
 // nothing happens.
 void DeviceTab::makeSettingCard() {
     const QString name = selectedName();
-    if (name.isEmpty() || !m_settingCardForm)
+    if (name.isEmpty() || !m_settingCardDialog)
         return;
-    m_settingCardForm->setBuildingName(name);
-    m_settingCardForm->open();
+    m_settingCardDialog->setBuildingName(name);
+    m_settingCardDialog->open();
 }
 
 void DeviceTab::deleteSelected() {

@@ -26,8 +26,8 @@ public:
 
     // The record windows exist only after the login; until they are handed
     // over, add, modify and the setting card do nothing.
-    void useWindows(AddDeviceDialog* addForm, ModifyDeviceDialog* modifyForm,
-                    SettingCardDialog* settingCardForm);
+    void useWindows(AddDeviceDialog* addDialog, ModifyDeviceDialog* modifyDialog,
+                    SettingCardDialog* settingCardDialog);
     // Lists every device of `controlinfo` by name, sorted by name, each with
     // its number below.
     void fillDeviceList();
@@ -58,9 +58,9 @@ private:
     QPushButton* m_makeSettingCard;
     QPushButton* m_export;
     QPushButton* m_import;
-    AddDeviceDialog* m_addForm = nullptr;
-    ModifyDeviceDialog* m_modifyForm = nullptr;
-    SettingCardDialog* m_settingCardForm = nullptr;
+    AddDeviceDialog* m_addDialog = nullptr;
+    ModifyDeviceDialog* m_modifyDialog = nullptr;
+    SettingCardDialog* m_settingCardDialog = nullptr;
 };
 
 } // namespace corvanta

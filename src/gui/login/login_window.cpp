@@ -175,7 +175,7 @@ void LoginWindow::loadRemembered() {
     m_remember->setChecked(true);
 }
 
-int LoginWindow::checkPsw() {
+int LoginWindow::checkLogin() {
     const QString userName = m_userName->text();
     Accounts accounts(*m_db);
     const LoginOutcome outcome =
@@ -189,7 +189,7 @@ int LoginWindow::checkPsw() {
 
 void LoginWindow::logIn() {
     guardStore(this, [this] {
-        switch (checkPsw()) {
+        switch (checkLogin()) {
         case LoginAccepted:
             // Only a login whose remembered row is settled lets start-up go
             // on; a file that can only be read keeps the row it has.
@@ -198,7 +198,7 @@ void LoginWindow::logIn() {
             finishLogin();
             break;
         case LoginWrongPassword:
-            frm_show = -1;
+            loginState = -1;
             m_errorLine->setText(QStringLiteral("输入的密码错误！"));
             break;
         case LoginEmptyPassword:
@@ -263,7 +263,7 @@ void LoginWindow::storeRemembered(const QString& userName, const QString& right)
 }
 
 void LoginWindow::finishLogin() {
-    frm_show = 1;
+    loginState = 1;
     accept();
 }
 

@@ -28,11 +28,11 @@ public:
     void useDatabase(CardStore& db);
 
     // 0 until a login attempt, 1 after an accepted login, -1 after a wrong password.
-    int frm_show = 0;
+    int loginState = 0;
 
     // 1 accepted, -1 wrong password, -2 empty password, 0 for an empty user
     // name. Asks the database given to useDatabase.
-    int checkPsw();
+    int checkLogin();
 
 signals:
     // Once, as soon as the window's first paint is done.

@@ -152,14 +152,14 @@ void OwnerTab::connectControls(const SearchPanel& search) {
             [this] { guardStore(this, [this] { fillOwnerList(); }); });
 }
 
-void OwnerTab::useWindows(AddOwnerDialog* addForm, ModifyOwnerDialog* modifyForm) {
-    m_addForm = addForm;
-    m_modifyForm = modifyForm;
-    connect(m_add, &QPushButton::clicked, m_addForm, &QDialog::open);
-    connect(m_addForm, &AddOwnerDialog::ownerAdded, this, &OwnerTab::appendEntry);
-    connect(m_addForm, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
-    connect(m_modifyForm, &ModifyOwnerDialog::ownerModified, this, &OwnerTab::updateSelected);
-    connect(m_modifyForm, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
+void OwnerTab::useWindows(AddOwnerDialog* addDialog, ModifyOwnerDialog* modifyDialog) {
+    m_addDialog = addDialog;
+    m_modifyDialog = modifyDialog;
+    connect(m_add, &QPushButton::clicked, m_addDialog, &QDialog::open);
+    connect(m_addDialog, &AddOwnerDialog::ownerAdded, this, &OwnerTab::appendEntry);
+    connect(m_addDialog, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
+    connect(m_modifyDialog, &ModifyOwnerDialog::ownerModified, this, &OwnerTab::updateSelected);
+    connect(m_modifyDialog, &QDialog::finished, this, &OwnerTab::showSelectedDetails);
 }
 
 void OwnerTab::fillOwnerList() {
@@ -223,10 +223,10 @@ void OwnerTab::modifySelected() {
         MessageBox::notice(this, QStringLiteral("请选中一条用户信息!"));
         return;
     }
-    if (!m_modifyForm)
+    if (!m_modifyDialog)
         return;
-    m_modifyForm->setCardNo(selectedCardNo());
-    m_modifyForm->open();
+    m_modifyDialog->setCardNo(selectedCardNo());
+    m_modifyDialog->open();
 }
 
 // The card of the selected owner; the database is not changed.

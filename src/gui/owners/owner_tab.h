@@ -30,7 +30,7 @@ public:
     OwnerTab(CardStore& db, CardRunner& runner, QWidget* parent = nullptr);
 
     // Add and modify open these windows, which are made after the login.
-    void useWindows(AddOwnerDialog* addForm, ModifyOwnerDialog* modifyForm);
+    void useWindows(AddOwnerDialog* addDialog, ModifyOwnerDialog* modifyDialog);
     ReportList* ownerList() const { return m_owners; }
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
@@ -76,8 +76,8 @@ private:
     QPushButton* m_export;
     QPushButton* m_import;
     QPushButton* m_history;
-    AddOwnerDialog* m_addForm = nullptr;
-    ModifyOwnerDialog* m_modifyForm = nullptr;
+    AddOwnerDialog* m_addDialog = nullptr;
+    ModifyOwnerDialog* m_modifyDialog = nullptr;
     OwnerDetails m_details;
     // The card number of the owner whose details are shown; empty for none.
     QString m_detailsCardNo;

@@ -84,15 +84,16 @@ PropertyTab::PropertyTab(CardStore& db, CardRunner& runner, QWidget* parent)
     arrangeListTab(this, listPanel, search.panel, operations);
 }
 
-void PropertyTab::useWindows(AddPropertyCardDialog* addForm, ModifyPropertyCardDialog* modifyForm,
-                             PropertyCancellationDialog* cancelForm) {
-    m_addForm = addForm;
-    m_modifyForm = modifyForm;
-    m_cancelForm = cancelForm;
-    connect(m_addForm, &PropertyCardDialog::cardStored, this, &PropertyTab::appendEntry);
-    connect(m_modifyForm, &PropertyCardDialog::cardStored, this, &PropertyTab::updateSelected);
+void PropertyTab::useWindows(AddPropertyCardDialog* addDialog,
+                             ModifyPropertyCardDialog* modifyDialog,
+                             PropertyCancellationDialog* cancelDialog) {
+    m_addDialog = addDialog;
+    m_modifyDialog = modifyDialog;
+    m_cancelDialog = cancelDialog;
+    connect(m_addDialog, &PropertyCardDialog::cardStored, this, &PropertyTab::appendEntry);
+    connect(m_modifyDialog, &PropertyCardDialog::cardStored, this, &PropertyTab::updateSelected);
     // The window stores its lists as it closes; the list shows what was stored.
-    connect(m_cancelForm, &QDialog::finished, this,
+    connect(m_cancelDialog, &QDialog::finished, this,
             [this] { guardStore(this, [this] { fillPropertyList(); }); });
 }
 
@@ -109,8 +110,8 @@ void PropertyTab::showCurrentCardNo() {
 }
 
 void PropertyTab::openAdd() {
-    if (m_addForm)
-        m_addForm->open();
+    if (m_addDialog)
+        m_addDialog->open();
 }
 
 void PropertyTab::appendEntry(const PropertyFields& card) {
@@ -125,10 +126,10 @@ void PropertyTab::modifySelected() {
         MessageBox::notice(this, QStringLiteral("请选中一条用户信息!"));
         return;
     }
-    if (!m_modifyForm)
+    if (!m_modifyDialog)
         return;
-    m_modifyForm->setCardNo(cardNoAt(row));
-    m_modifyForm->open();
+    m_modifyDialog->setCardNo(cardNoAt(row));
+    m_modifyDialog->open();
 }
 
 // The window is modal, so the selected entry is still the one it opened.
@@ -180,8 +181,8 @@ void PropertyTab::showAll() {
 }
 
 void PropertyTab::openCancellation() {
-    if (m_cancelForm)
-        m_cancelForm->open();
+    if (m_cancelDialog)
+        m_cancelDialog->open();
 }
 
 void PropertyTab::makePropertyCard() {

@@ -29,8 +29,8 @@ public:
     void fillPropertyList();
 
     // Add, modify and cancel open these windows, which are made after the login.
-    void useWindows(AddPropertyCardDialog* addForm, ModifyPropertyCardDialog* modifyForm,
-                    PropertyCancellationDialog* cancelForm);
+    void useWindows(AddPropertyCardDialog* addDialog, ModifyPropertyCardDialog* modifyDialog,
+                    PropertyCancellationDialog* cancelDialog);
 
 private:
     // The card number shown in the row.
@@ -54,9 +54,9 @@ private:
     QComboBox* m_condition;
     QLineEdit* m_searchText;
     QPushButton* m_makeCard;
-    AddPropertyCardDialog* m_addForm = nullptr;
-    ModifyPropertyCardDialog* m_modifyForm = nullptr;
-    PropertyCancellationDialog* m_cancelForm = nullptr;
+    AddPropertyCardDialog* m_addDialog = nullptr;
+    ModifyPropertyCardDialog* m_modifyDialog = nullptr;
+    PropertyCancellationDialog* m_cancelDialog = nullptr;
 };
 
 } // namespace corvanta

@@ -55,7 +55,7 @@ int runDesk(const QString& databasePath, const QString& portFolder, const QStrin
         login.exec();
         if (db && !db->isOpen())
             return kDeskDatabaseRefused;
-        if (login.frm_show != 1)
+        if (login.loginState != 1)
             return 0;
     }
 

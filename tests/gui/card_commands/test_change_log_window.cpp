@@ -1,5 +1,5 @@
 #include "core/base/clock.h"
-#include "core/store/tables/change_log.h"
+#include "core/records/change_log.h"
 #include "core/transfer/csv.h"
 #include "gui/card_commands/change_log_window.h"
 #include "gui/owners/owner_tab.h"

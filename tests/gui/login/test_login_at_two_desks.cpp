@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(QStringLiteral("UserName"))->text(), offered);
         QVERIFY(!child<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
         clickNamed(m_form.get(), QStringLiteral("LoginButton"));
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         QCOMPARE(LoginUserName, offered);
     }
 
@@ -78,7 +78,7 @@ private:
         typeInto(child<QLineEdit>(QStringLiteral("Password")), password);
         child<QCheckBox>(QStringLiteral("Remember"))->setChecked(true);
         clickNamed(m_form.get(), QStringLiteral("LoginButton"));
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
     }
 
     QTemporaryDir m_dir;

@@ -1,7 +1,7 @@
 #include "core/desk/login_session.h"
+#include "core/records/change_log.h"
 #include "core/store/tables/accounts.h"
 #include "core/store/tables/card_store.h"
-#include "core/store/tables/change_log.h"
 #include "gui/login/login_window.h"
 #include "gui/widgets/message_box.h"
 #include "support/login_window.h"
@@ -84,11 +84,11 @@ private slots:
         type(QStringLiteral("UserName"), name);
         type(QStringLiteral("Password"), password);
         child<QCheckBox>(QStringLiteral("Remember"))->setChecked(remember);
-        QCOMPARE(m_form->checkPsw(), checkResult);
+        QCOMPARE(m_form->checkLogin(), checkResult);
         clickLogin();
 
         QCOMPARE(child<QLabel>(QStringLiteral("errorl"))->text(), errorLine);
-        QCOMPARE(m_form->frm_show, frmShow);
+        QCOMPARE(m_form->loginState, frmShow);
         QCOMPARE(m_form->isVisible(), frmShow != 1);
         QCOMPARE(m_form->result(), frmShow == 1 ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QCOMPARE(LoginUserName, frmShow == 1 ? name : QString());
@@ -112,7 +112,7 @@ private slots:
         clickLogin();
         child<QPushButton>(QStringLiteral("CancelButton"))->click();
         QVERIFY(!m_form->isVisible());
-        QCOMPARE(m_form->frm_show, -1);
+        QCOMPARE(m_form->loginState, -1);
         QVERIFY(LoginUserName.isEmpty());
     }
 
@@ -123,7 +123,7 @@ private slots:
         clickLogin();
         type(QStringLiteral("Password"), QStringLiteral("secret"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
     }
 
     void rememberedLoginIsOfferedAndAccepted() {
@@ -133,9 +133,9 @@ private slots:
         QVERIFY(!child<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
         QVERIFY(child<QCheckBox>(QStringLiteral("Remember"))->isChecked());
         QCOMPARE(LoginUserRight, QStringLiteral("0"));
-        QCOMPARE(m_form->frm_show, 0); // offered, never logged in by itself
+        QCOMPARE(m_form->loginState, 0); // offered, never logged in by itself
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         QCOMPARE(LoginUserName, QStringLiteral("张三"));
         QCOMPARE(m_db->count(QStringLiteral("SaveUser")), 1);
     }
@@ -145,10 +145,10 @@ private slots:
         showForm();
         type(QStringLiteral("Password"), QStringLiteral("wrong"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, -1);
+        QCOMPARE(m_form->loginState, -1);
         type(QStringLiteral("Password"), QStringLiteral("o'pw"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
     }
 
     void staleRememberedLoginFails_data() {
@@ -169,7 +169,7 @@ private slots:
         clickLogin();
         QCOMPARE(child<QLabel>(QStringLiteral("errorl"))->text(),
                  QStringLiteral("输入的密码错误！"));
-        QCOMPARE(m_form->frm_show, -1);
+        QCOMPARE(m_form->loginState, -1);
     }
 
     void loginWithBoxClearForgetsTheRememberedRow() {
@@ -177,7 +177,7 @@ private slots:
         showForm();
         child<QCheckBox>(QStringLiteral("Remember"))->setChecked(false);
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         QCOMPARE(m_db->count(QStringLiteral("SaveUser")), 0);
         // The next start shows empty boxes.
         m_form.reset();
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(child<QLineEdit>(QStringLiteral("Password"))->text().isEmpty());
         type(QStringLiteral("Password"), QStringLiteral("secret"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         const QList<Row> rows = m_db->rows(QStringLiteral("SaveUser"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().value("用户名"), QStringLiteral("admin"));
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(m_db->count(QStringLiteral("login")), 0);
         type(QStringLiteral("PasswordAgain"), QStringLiteral("pw-1"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         QCOMPARE(LoginUserName, QStringLiteral("boss"));
         QCOMPARE(Accounts(*m_db).rightOf(QStringLiteral("boss")), QStringLiteral("1"));
         QCOMPARE(Accounts(*m_db).checkPassword(QStringLiteral("boss"), QStringLiteral("pw-1")),
@@ -255,7 +255,7 @@ private slots:
         QVERIFY(MessageBox::takeShown().isEmpty());
         QCOMPARE(child<QLabel>(QStringLiteral("errorl"))->text(),
                  QStringLiteral("帐户已存在，请用已有帐户登录！"));
-        QCOMPARE(m_form->frm_show, 0);
+        QCOMPARE(m_form->loginState, 0);
         QCOMPARE(m_db->count(QStringLiteral("login")), 1);
         QCOMPARE(Accounts(*m_db).checkPassword(otherName, QStringLiteral("theirs")), LoginAccepted);
         QVERIFY(m_db->rows(QStringLiteral("SaveUser")).isEmpty());
@@ -266,7 +266,7 @@ private slots:
         type(QStringLiteral("UserName"), otherName);
         type(QStringLiteral("Password"), QStringLiteral("theirs"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
     }
 
     void firstAdministratorNeedsAPassword() {
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text,
                  QStringLiteral("数据库文件 %1 是只读的，不能修改。").arg(path));
-        QCOMPARE(m_form->frm_show, 0);
+        QCOMPARE(m_form->loginState, 0);
         QCOMPARE(m_db->count(QStringLiteral("login")), 0);
     }
 
@@ -312,7 +312,7 @@ private slots:
         type(QStringLiteral("Password"), QStringLiteral("secret"));
         clickLogin();
         QVERIFY(MessageBox::takeShown().isEmpty());
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         QCOMPARE(LoginUserName, QStringLiteral("admin"));
         QCOMPARE(Accounts(*m_db).remembered()->userName, QStringLiteral("张三"));
     }
@@ -328,7 +328,7 @@ private slots:
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("错误"));
-        QCOMPARE(m_form->frm_show, 0);
+        QCOMPARE(m_form->loginState, 0);
         QVERIFY(m_form->isVisible());
     }
 
@@ -360,7 +360,7 @@ private slots:
         type(QStringLiteral("Password"), QStringLiteral("secret"));
         clickLogin();
         QTest::keyClick(child<QLineEdit>(QStringLiteral("Password")), Qt::Key_Return);
-        QCOMPARE(m_form->frm_show, 0);
+        QCOMPARE(m_form->loginState, 0);
         QVERIFY(m_form->isVisible());
         QVERIFY(LoginUserName.isEmpty());
 
@@ -368,7 +368,7 @@ private slots:
         QVERIFY(logIn->isEnabled());
         QCOMPARE(child<QLineEdit>(QStringLiteral("UserName"))->text(), QStringLiteral("张三"));
         clickLogin();
-        QCOMPARE(m_form->frm_show, 1);
+        QCOMPARE(m_form->loginState, 1);
         // Painted once: the signal came once.
         QCOMPARE(painted.count(), 1);
     }

@@ -3,7 +3,7 @@
 #include "core/store/engine/statement_names.h"
 #include "core/store/tables/card_log_table.h"
 #include "core/store/tables/card_store.h"
-#include "core/store/tables/change_log.h"
+#include "core/store/tables/change_log_table.h"
 #include "core/store/tables/config_table.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"

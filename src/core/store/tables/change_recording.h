@@ -2,7 +2,7 @@
 
 #include "core/store/engine/table_schema.h"
 #include "core/store/tables/card_store.h"
-#include "core/store/tables/change_log.h"
+#include "core/store/tables/change_log_table.h"
 
 namespace corvanta {
 

@@ -1,5 +1,6 @@
-#include "core/store/tables/change_log.h"
+#include "core/store/tables/change_log_table.h"
 
+#include "core/store/engine/statement_names.h"
 #include "core/store/tables/card_store.h"
 
 #include <QJsonArray>
@@ -60,51 +61,32 @@ QList<FieldChange> ChangesFromJson(const QString& json) {
     return changes;
 }
 
-QList<ChangeLogEntry> LoadChangeLog(const CardStore& db, const ChangeLogFilter& filter) {
+QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelection& selection) {
     using namespace change_log_column;
     QStringList conditions;
     QVariantList values;
-    const auto equal = [&](const QString& column, const QString& value) {
+    const auto pass = [&](const QString& value, const QString& condition) {
         if (value.isEmpty())
             return;
-        conditions << QStringLiteral("\"%1\" = ?").arg(column);
+        conditions << condition;
         values << value;
     };
-    equal(kTable, filter.table);
-    equal(kKey, filter.key);
-    equal(kOperator, filter.operatorName);
-    equal(kDesk, filter.desk);
-    // The times are stored so that text order is time order.
-    if (filter.from.isValid()) {
-        conditions << QStringLiteral("\"%1\" >= ?").arg(kTime);
-        values << filter.from.toString(Qt::ISODate);
-    }
-    // After the last day a date can be written with four digits there is
-    // nothing to bound: that end is left open.
-    const QDate dayAfter = filter.to.addDays(1);
-    if (filter.to.isValid() && dayAfter.year() <= 9999) {
-        conditions << QStringLiteral("\"%1\" < ?").arg(kTime);
-        values << dayAfter.toString(Qt::ISODate);
-    }
+    pass(selection.table, quoted(kTable) + QStringLiteral(" = ?"));
+    pass(selection.key, quoted(kKey) + QStringLiteral(" = ?"));
+    pass(selection.operatorName, quoted(kOperator) + QStringLiteral(" = ?"));
+    pass(selection.desk, quoted(kDesk) + QStringLiteral(" = ?"));
+    pass(selection.fromTime, quoted(kTime) + QStringLiteral(" >= ?"));
+    pass(selection.beforeTime, quoted(kTime) + QStringLiteral(" < ?"));
     const QString where =
         conditions.isEmpty() ? QString()
                              : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    QSqlQuery query = db.exec(
-        QStringLiteral("SELECT * FROM \"changelog\"%1 ORDER BY \"id\" DESC").arg(where), values);
+    QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM %1%2 ORDER BY \"id\" DESC")
+                                  .arg(quoted(kChangeLogTable), where),
+                              values);
     QList<ChangeLogEntry> entries;
     for (; query.isValid(); query.next())
         entries << entryFromRecord(query.record());
     return entries;
-}
-
-QStringList ChangeLogCaptions() {
-    using namespace change_log_column;
-    return {kTime, kOperator, kDesk, kTable, kKey, kOperation, kChanges};
-}
-
-QStringList ChangeLogFields(const ChangeLogEntry& entry) {
-    return {entry.time,      entry.operatorName,          entry.desk, entry.table, entry.key,
-            entry.operation, ChangesToJson(entry.changes)};
 }
 
 } // namespace corvanta

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -79,21 +78,17 @@ QString ChangesToJson(const QList<FieldChange>& changes);
 // Text that is not such a list gives no changes.
 QList<FieldChange> ChangesFromJson(const QString& json);
 
-// Which rows to show: a field left empty (an invalid date) does not filter.
-struct ChangeLogFilter {
+// Which rows to read: a field left empty does not filter.
+struct ChangeLogSelection {
     QString table;
     QString key;
     QString operatorName;
     QString desk;
-    QDate from;
-    QDate to; // inclusive
+    QString fromTime;   // at or after
+    QString beforeTime; // before
 };
 
-// The rows that pass the filter, newest first. Throws StoreError.
-QList<ChangeLogEntry> LoadChangeLog(const CardStore& db, const ChangeLogFilter& filter = {});
-
-// The log's column captions, and an entry's fields under them ("变更" as stored).
-QStringList ChangeLogCaptions();
-QStringList ChangeLogFields(const ChangeLogEntry& entry);
+// The rows the selection passes, newest first. Throws StoreError.
+QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelection& selection);
 
 } // namespace corvanta
