@@ -1,6 +1,7 @@
 #include "core/store/tables/card_log_table.h"
 
 #include "core/store/engine/statement_names.h"
+#include "core/store/engine/where_clause.h"
 
 #include <QSqlRecord>
 
@@ -58,24 +59,14 @@ std::optional<CardLogRecord> newestCheckedCardLogRecord(const CardStore& db,
 }
 
 QList<CardLogRecord> cardLogRecords(const CardStore& db, const CardLogSelection& selection) {
-    QStringList conditions;
-    QVariantList values;
-    const auto pass = [&](const QString& value, const QString& condition) {
-        if (value.isEmpty())
-            return;
-        conditions << condition;
-        values << value;
-    };
-    pass(selection.cardNo, quoted(kCardNo) + QStringLiteral(" = ?"));
-    pass(selection.operatorName, quoted(kOperator) + QStringLiteral(" = ?"));
-    pass(selection.fromTime, quoted(kTime) + QStringLiteral(" >= ?"));
-    pass(selection.beforeTime, quoted(kTime) + QStringLiteral(" < ?"));
-    const QString where =
-        conditions.isEmpty() ? QString()
-                             : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    WhereClause where;
+    where.equal(kCardNo, selection.cardNo);
+    where.equal(kOperator, selection.operatorName);
+    where.atLeast(kTime, selection.fromTime);
+    where.below(kTime, selection.beforeTime);
     return cardLogsOf(db.exec(
-        QStringLiteral("SELECT * FROM %1%2 ORDER BY \"id\" DESC").arg(quoted(kTable), where),
-        values));
+        QStringLiteral("SELECT * FROM %1%2 ORDER BY \"id\" DESC").arg(quoted(kTable), where.text()),
+        where.values()));
 }
 
 } // namespace corvanta

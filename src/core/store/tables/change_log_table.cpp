@@ -1,6 +1,7 @@
 #include "core/store/tables/change_log_table.h"
 
 #include "core/store/engine/statement_names.h"
+#include "core/store/engine/where_clause.h"
 #include "core/store/tables/card_store.h"
 
 #include <QJsonArray>
@@ -63,26 +64,16 @@ QList<FieldChange> ChangesFromJson(const QString& json) {
 
 QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelection& selection) {
     using namespace change_log_column;
-    QStringList conditions;
-    QVariantList values;
-    const auto pass = [&](const QString& value, const QString& condition) {
-        if (value.isEmpty())
-            return;
-        conditions << condition;
-        values << value;
-    };
-    pass(selection.table, quoted(kTable) + QStringLiteral(" = ?"));
-    pass(selection.key, quoted(kKey) + QStringLiteral(" = ?"));
-    pass(selection.operatorName, quoted(kOperator) + QStringLiteral(" = ?"));
-    pass(selection.desk, quoted(kDesk) + QStringLiteral(" = ?"));
-    pass(selection.fromTime, quoted(kTime) + QStringLiteral(" >= ?"));
-    pass(selection.beforeTime, quoted(kTime) + QStringLiteral(" < ?"));
-    const QString where =
-        conditions.isEmpty() ? QString()
-                             : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    WhereClause where;
+    where.equal(kTable, selection.table);
+    where.equal(kKey, selection.key);
+    where.equal(kOperator, selection.operatorName);
+    where.equal(kDesk, selection.desk);
+    where.atLeast(kTime, selection.fromTime);
+    where.below(kTime, selection.beforeTime);
     QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM %1%2 ORDER BY \"id\" DESC")
-                                  .arg(quoted(kChangeLogTable), where),
-                              values);
+                                  .arg(quoted(kChangeLogTable), where.text()),
+                              where.values());
     QList<ChangeLogEntry> entries;
     for (; query.isValid(); query.next())
         entries << entryFromRecord(query.record());
