@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/engine/database_address.h"
+#include "core/store/engine/row.h"
 #include "core/store/engine/server_password.h"
 #include "core/store/engine/store_error.h"
 #include "core/store/engine/table_schema.h"

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "core/store/engine/row.h"
 #include "core/store/engine/table_schema.h"
 
 #include <QList>
-#include <QMap>
 #include <QString>
 
 namespace corvanta {
-
-// One row as text by column name. Rows read from a table also carry "id", the
-// insertion-order key, so a caller can come back to exactly that row.
-using Row = QMap<QString, QString>;
 
 // What the floor above the engine learns of the writes to the tables it
 // watches, inside each write's own transaction, so that what it records of a
