@@ -1,4 +1,5 @@
 #include "core/base/clock.h"
+#include "core/records/shared_card_numbers.h"
 #include "core/store/tables/bulk_insert.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
@@ -96,9 +97,11 @@ FileRecords readFile(const QByteArray& bytes, const TableShape& shape) {
 
 CheckContext checkContext(const CardStore& db, TransferTable table) {
     CheckContext context;
-    if (table == TransferTable::Owners)
-        for (const DeviceRecord& device : allDevices(db))
+    if (table != TransferTable::PropertyCards)
+        for (const DeviceRecord& device : allDevices(db)) {
             context.buildings.insert(device.name);
+            context.deviceNumbers.insert(cardNumberKey(device.number), device.name);
+        }
     const QDateTime now = Clock::now();
     context.today = now.toString(QStringLiteral("yyyy/MM/dd"));
     context.now = now.toString(QStringLiteral("HH:mm:ss"));

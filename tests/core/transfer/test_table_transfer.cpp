@@ -281,18 +281,25 @@ private slots:
         QTest::newRow("empty file") << owners << QByteArray() << "第1行：文件是空的，没有标题行";
         QTest::newRow("device name taken")
             << devices
-            << fileOf(TransferTable::Devices, {"1,B栋,5,1,5,120\r\n", "2,A栋,5,1,5,120\r\n"})
+            << fileOf(TransferTable::Devices, {"3,B栋,5,1,5,120\r\n", "2,A栋,5,1,5,120\r\n"})
             << "第3行：楼宇名称“A栋”已存在";
         QTest::newRow("device times out of range")
-            << devices << fileOf(TransferTable::Devices, {"1,B栋,0,251,5,241\r\n"})
+            << devices << fileOf(TransferTable::Devices, {"3,B栋,0,251,5,241\r\n"})
             << "第2行：手动选层响应时间（sxtime）“0”不是1到250之间的整数；"
                "自动选层响应时间（dxtime）“251”不是1到250之间的整数；"
                "访客联动等待时间（fkldtime）“241”不是1到240之间的整数";
         QTest::newRow("device number not a byte")
             << devices << fileOf(TransferTable::Devices, {"255,B栋,5,1,5,120\r\n"})
             << "第2行：设备编号“255”不是0到254之间的整数";
+        QTest::newRow("device number of a stored building")
+            << devices << fileOf(TransferTable::Devices, {"01,B栋,5,1,5,120\r\n"})
+            << "第2行：设备编号 01 已被楼宇 A栋 使用";
+        QTest::newRow("device number of an earlier line")
+            << devices
+            << fileOf(TransferTable::Devices, {"2,B栋,5,1,5,120\r\n", "002,C栋,5,1,5,120\r\n"})
+            << "第3行：设备编号 002 已被楼宇 B栋 使用";
         QTest::newRow("device name empty")
-            << devices << fileOf(TransferTable::Devices, {"1,,5,1,5,120\r\n"})
+            << devices << fileOf(TransferTable::Devices, {"3,,5,1,5,120\r\n"})
             << "第2行：楼宇名称不能为空";
         QTest::newRow("property card number out of range")
             << property
@@ -466,6 +473,20 @@ private slots:
         setSlot(expected, 1, QStringLiteral("B栋"), floorFlags({3}));
         setSlot(expected, 2, QString(""), QString(""));
         QCOMPARE(withoutIds(db.rows(kOwners)), QList<Row>{expected});
+    }
+
+    // A building updated by a file may keep its own number, or give it up to
+    // another row of the same file.
+    void updatedBuildingsKeepOrPassOnTheirNumbers() {
+        CardStore& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addDevice(QStringLiteral("2"), QStringLiteral("B栋"));
+        const QByteArray file =
+            fileOf(TransferTable::Devices,
+                   {"1,A栋,5,1,5,120\r\n", "3,B栋,5,1,5,120\r\n", "02,C栋,5,1,5,120\r\n"});
+        const ImportOutcome outcome = importTable(db, TransferTable::Devices, file, {true, {}});
+        QVERIFY2(outcome.stored(), qPrintable(outcome.report()));
+        QCOMPARE(db.columnValues(kDevices, "ControlNo"), (QStringList{"1", "3", "02"}));
     }
 
     void ownerWithoutItsSavingMomentIsSavedNow() {
