@@ -475,6 +475,47 @@ private slots:
         QCOMPARE(withoutIds(db.rows(kOwners)), QList<Row>{expected});
     }
 
+    // A sheet of a few columns updates those alone: each row is checked as it
+    // will be stored, the stored values with the sheet's over them.
+    void partialUpdateSheetChangesOnlyItsColumns_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Row>("stored");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Row>("changes");
+        Row owner = ownerWithText(QStringLiteral("7"), QStringLiteral("旧名"));
+        setSlot(owner, 1, QStringLiteral("A栋"), floorFlags({1, 2}));
+        QTest::newRow("owners") << kOwners << owner
+                                << QByteArray("卡号,姓名,电话\r\n07,新名,666\r\n")
+                                << Row{{"姓名", "新名"}, {"电话", "666"}};
+        QTest::newRow("buildings")
+            << kDevices
+            << withChanges(addedDeviceRow("2", "B栋"), {{"sxtime", "7"}, {"fkldtime", "200"}})
+            << QByteArray("ControlNo,ControlName,kzqtime\r\n2,B栋,9\r\n") << Row{{"kzqtime", "9"}};
+        QTest::newRow("property cards")
+            << kProperty
+            << Row{{"卡号", "65001"},      {"持卡人姓名", "旧名"}, {"持卡人电话", "555"},
+                   {"所属部门", "保安部"}, {"注销状态", "1"},      {"备注", "夜班"}}
+            << QByteArray("卡号,持卡人姓名,持卡人电话\r\n65001,新名,666\r\n")
+            << Row{{"持卡人姓名", "新名"}, {"持卡人电话", "666"}};
+    }
+    void partialUpdateSheetChangesOnlyItsColumns() {
+        QFETCH(QString, table);
+        QFETCH(Row, stored);
+        QFETCH(QByteArray, file);
+        QFETCH(Row, changes);
+        CardStore& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        db.append(table, stored);
+        const TransferTable transfer = table == kOwners    ? TransferTable::Owners
+                                       : table == kDevices ? TransferTable::Devices
+                                                           : TransferTable::PropertyCards;
+        const ImportOutcome updated = importTable(db, transfer, file, {true, {}});
+        QVERIFY2(updated.stored(), qPrintable(updated.report()));
+        QCOMPARE(updated.updated, 1);
+        QCOMPARE(updated.added, 0);
+        QCOMPARE(withoutIds({db.rows(table).last()}), QList<Row>{withChanges(stored, changes)});
+    }
+
     // A building updated by a file may keep its own number, or give it up to
     // another row of the same file.
     void updatedBuildingsKeepOrPassOnTheirNumbers() {
