@@ -1,5 +1,6 @@
 #include "core/records/device_rules.h"
 
+#include "core/records/shared_device_numbers.h"
 #include "core/records/suggested_number.h"
 #include "core/records/whole_numbers.h"
 #include "core/store/tables/device_table.h"
@@ -16,6 +17,15 @@ DeviceSave checkNumber(const QString& number) {
     return DeviceSave::Saved;
 }
 
+// Inside the save's transaction, whose write lock keeps another desk from
+// taking the number between the look and the write.
+DeviceSaveResult checkNumberFree(const CardStore& db, const DeviceFields& device) {
+    if (const std::optional<QString> holder =
+            otherBuildingOfNumber(db, device.ControlNo, device.ControlName))
+        return {DeviceSave::NumberTaken, *holder};
+    return {};
+}
+
 } // namespace
 
 DeviceRecord deviceRecord(const DeviceFields& device) {
@@ -28,8 +38,8 @@ DeviceRecord deviceRecord(const DeviceFields& device) {
             QString::number(device.visitorWait)};
 }
 
-QString deviceSaveWarning(DeviceSave outcome) {
-    switch (outcome) {
+QString deviceSaveWarning(const DeviceSaveResult& result, const DeviceFields& device) {
+    switch (result.outcome) {
     case DeviceSave::NameEmpty:
         return QStringLiteral("楼宇名称不能为空，请添加!");
     case DeviceSave::NumberEmpty:
@@ -40,11 +50,17 @@ QString deviceSaveWarning(DeviceSave outcome) {
             .arg(kLastDeviceNo);
     case DeviceSave::NameTaken:
         return QStringLiteral("楼宇名称不能重名，请修改!");
+    case DeviceSave::NumberTaken:
+        return deviceNumberTakenWarning(device.ControlNo, result.numberHolder);
     case DeviceSave::Saved:
     case DeviceSave::NotFound:
         break;
     }
     return QString();
+}
+
+QString deviceNumberTakenWarning(const QString& number, const QString& holder) {
+    return QStringLiteral("设备编号 %1 已被楼宇 %2 使用").arg(number, holder);
 }
 
 QString suggestDeviceNo(const CardStore& db) {
@@ -61,37 +77,44 @@ bool isDeviceSeconds(QStringView text, int last) {
     return isDigits(text, 1, 3) && text.toInt() >= kFirstDeviceSeconds && text.toInt() <= last;
 }
 
-DeviceSave addDevice(CardStore& db, const DeviceFields& device) {
+DeviceSaveResult addDevice(CardStore& db, const DeviceFields& device) {
     if (device.ControlName.isEmpty())
-        return DeviceSave::NameEmpty;
-    DeviceSave outcome = DeviceSave::Saved;
+        return {DeviceSave::NameEmpty, {}};
+    DeviceSaveResult result;
     try {
         db.transaction([&] {
             // A repeated name is told before the number, whatever the number holds.
             if (deviceNameStored(db, device.ControlName)) {
-                outcome = DeviceSave::NameTaken;
+                result.outcome = DeviceSave::NameTaken;
                 return;
             }
-            outcome = checkNumber(device.ControlNo);
-            if (outcome == DeviceSave::Saved)
+            result.outcome = checkNumber(device.ControlNo);
+            if (result.outcome == DeviceSave::Saved)
+                result = checkNumberFree(db, device);
+            if (result.outcome == DeviceSave::Saved)
                 appendDevice(db, deviceRecord(device));
         });
     } catch (const DuplicateKeyError&) {
         // The unique key caught a name that landed after the check.
-        return DeviceSave::NameTaken;
+        return {DeviceSave::NameTaken, {}};
     }
-    return outcome;
+    return result;
 }
 
-DeviceSave modifyDevice(CardStore& db, const DeviceFields& device) {
+DeviceSaveResult modifyDevice(CardStore& db, const DeviceFields& device) {
     if (const DeviceSave check = checkNumber(device.ControlNo); check != DeviceSave::Saved)
-        return check;
-    DeviceSave outcome = DeviceSave::Saved;
+        return {check, {}};
+    DeviceSaveResult result;
     db.transaction([&] {
-        if (updateDevice(db, deviceRecord(device)) == 0)
-            outcome = DeviceSave::NotFound;
+        if (!deviceNameStored(db, device.ControlName)) {
+            result.outcome = DeviceSave::NotFound;
+            return;
+        }
+        result = checkNumberFree(db, device);
+        if (result.outcome == DeviceSave::Saved)
+            updateDevice(db, deviceRecord(device));
     });
-    return outcome;
+    return result;
 }
 
 std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& buildingName) {

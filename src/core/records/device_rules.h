@@ -27,14 +27,23 @@ enum class DeviceSave {
     NumberEmpty,   // "设备编号不能为空值，请添加!"
     NumberInvalid, // not a whole number kFirstDeviceNo..kLastDeviceNo
     NameTaken,     // "楼宇名称不能重名，请修改!"
+    NumberTaken,   // another building's device number is the same number
     NotFound,      // modify: no device of that name
+};
+
+// What a save came to, and for NumberTaken the building holding the number.
+struct DeviceSaveResult {
+    DeviceSave outcome = DeviceSave::Saved;
+    QString numberHolder;
 };
 
 enum class DeviceSearch { ByBuildingName, ByDeviceNo };
 
-// The warning a window shows for a refused save; empty for Saved and NotFound,
-// which show nothing.
-QString deviceSaveWarning(DeviceSave outcome);
+// The warning a window shows for a refused save of device; empty for Saved
+// and NotFound, which show nothing.
+QString deviceSaveWarning(const DeviceSaveResult& result, const DeviceFields& device);
+// The refusal of a device number, as typed, that holder's device number is too.
+QString deviceNumberTakenWarning(const QString& number, const QString& holder);
 
 QString suggestDeviceNo(const CardStore& db);
 
@@ -47,11 +56,12 @@ bool isDeviceNumber(QStringView text);
 // A response time of the device, whole seconds kFirstDeviceSeconds..last.
 bool isDeviceSeconds(QStringView text, int last);
 
-// Checks and appends in one transaction, so a name taken meanwhile is refused
-// rather than stored twice. Throws StoreError on a database failure.
-DeviceSave addDevice(CardStore& db, const DeviceFields& device);
-// Changes the number and the times of the device named device.ControlName.
-DeviceSave modifyDevice(CardStore& db, const DeviceFields& device);
+// Checks and appends in one transaction, so a name or number taken meanwhile
+// is refused rather than stored twice. Throws StoreError on a database failure.
+DeviceSaveResult addDevice(CardStore& db, const DeviceFields& device);
+// Changes the number and the times of the device named device.ControlName;
+// its own number is no other building's.
+DeviceSaveResult modifyDevice(CardStore& db, const DeviceFields& device);
 std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& buildingName);
 // False when no device has that name. Owners naming the building keep it.
 bool deleteDevice(CardStore& db, const QString& buildingName);

@@ -1,5 +1,6 @@
 #include "core/base/record_limits.h"
 #include "core/records/device_rules.h"
+#include "core/records/shared_card_numbers.h"
 #include "core/store/tables/device_table.h"
 #include "core/transfer/field_checks.h"
 #include "core/transfer/row_checks.h"
@@ -22,9 +23,25 @@ void checkSeconds(QStringList& reasons, const FileRow& file, FileRow& stored, co
     stored.insert(column, QString::number(value.toInt()));
 }
 
+// A number another building holds, in the database or on an earlier line, is
+// refused; this row's building then holds its number and no longer the one
+// it had, so a later line may take that.
+void checkNumberFree(QStringList& reasons, const QString& number, const QString& name,
+                     CheckContext& context) {
+    const QString key = cardNumberKey(number);
+    for (const QString& holder : context.deviceNumbers.values(key))
+        if (holder != name) {
+            reasons << deviceNumberTakenWarning(number, holder);
+            break;
+        }
+    context.deviceNumbers.removeIf(
+        [&](const QMultiHash<QString, QString>::iterator& entry) { return *entry == name; });
+    context.deviceNumbers.insert(key, name);
+}
+
 } // namespace
 
-QStringList checkDeviceRow(const FileRow& file, const CheckContext&, FileRow& stored) {
+QStringList checkDeviceRow(const FileRow& file, CheckContext& context, FileRow& stored) {
     QStringList reasons;
     stored = file;
     const QString name = file.value(device_columns::kName);
@@ -39,6 +56,8 @@ QStringList checkDeviceRow(const FileRow& file, const CheckContext&, FileRow& st
                        .arg(number)
                        .arg(kFirstDeviceNo)
                        .arg(kLastDeviceNo);
+    else
+        checkNumberFree(reasons, number, name, context);
     checkSeconds(reasons, file, stored, device_columns::kManualResponse,
                  QStringLiteral("手动选层响应时间"), kLastResponseSeconds);
     checkSeconds(reasons, file, stored, device_columns::kAutomaticResponse,

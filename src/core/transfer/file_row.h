@@ -7,9 +7,13 @@
 
 namespace corvanta {
 
-// What a row of an imported file is checked against besides itself.
+// What a row of an imported file is checked against besides itself: the
+// database, and the rows of the file before it.
 struct CheckContext {
     QSet<QString> buildings;
+    // Each building under its device number (cardNumberKey: 7 and 07 are one),
+    // as stored and then as each checked row of a device file leaves it.
+    QMultiHash<QString, QString> deviceNumbers;
     QString today;
     QString now;
 };
@@ -37,7 +41,8 @@ private:
 };
 
 // Checks one row of the file and fills the row to store from it; returns the
-// reasons it is refused, none when it may be stored.
-using RowCheck = QStringList (*)(const FileRow& file, const CheckContext& context, FileRow& stored);
+// reasons it is refused, none when it may be stored. The context learns what
+// the row holds that a later row must not repeat.
+using RowCheck = QStringList (*)(const FileRow& file, CheckContext& context, FileRow& stored);
 
 } // namespace corvanta

@@ -87,7 +87,7 @@ void checkBuildings(QStringList& reasons, const FileRow& file, const CheckContex
 
 } // namespace
 
-QStringList checkOwnerRow(const FileRow& file, const CheckContext& context, FileRow& stored) {
+QStringList checkOwnerRow(const FileRow& file, CheckContext& context, FileRow& stored) {
     QStringList reasons;
     stored = file;
     checkCardNo(reasons, file.value(columns::kCardNo));

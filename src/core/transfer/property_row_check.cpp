@@ -8,7 +8,7 @@ namespace corvanta {
 
 using namespace property_card_columns;
 
-QStringList checkPropertyRow(const FileRow& file, const CheckContext&, FileRow& stored) {
+QStringList checkPropertyRow(const FileRow& file, CheckContext&, FileRow& stored) {
     QStringList reasons;
     stored = file;
     const QString cardNo = file.value(kCardNo);

@@ -1,4 +1,5 @@
 #include "core/base/clock.h"
+#include "core/records/shared_card_numbers.h"
 #include "core/store/tables/bulk_insert.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
@@ -96,35 +97,42 @@ FileRecords readFile(const QByteArray& bytes, const TableShape& shape) {
 
 CheckContext checkContext(const CardStore& db, TransferTable table) {
     CheckContext context;
-    if (table == TransferTable::Owners)
-        for (const DeviceRecord& device : allDevices(db))
+    if (table != TransferTable::PropertyCards)
+        for (const DeviceRecord& device : allDevices(db)) {
             context.buildings.insert(device.name);
+            context.deviceNumbers.insert(cardNumberKey(device.number), device.name);
+        }
     const QDateTime now = Clock::now();
     context.today = now.toString(QStringLiteral("yyyy/MM/dd"));
     context.now = now.toString(QStringLiteral("HH:mm:ss"));
     return context;
 }
 
-// Each key of the table under what makes keys one, with its stored text: an
-// existing row is updated under the key it has.
-struct ExistingKeys {
-    QSet<QString> texts;
-    QHash<QString, QString> byKey;
-};
-
-ExistingKeys existingKeys(const CardStore& db, const TableShape& shape) {
-    const QStringList keys = db.columnValues(shape.table, shape.key);
-    ExistingKeys existing{QSet<QString>(keys.begin(), keys.end()), {}};
-    for (const QString& stored : std::as_const(existing.texts))
-        existing.byKey.insert(sameKey(shape, stored), stored);
-    return existing;
+// An update changes the columns the file has; what it leaves out stays as
+// stored. An owner's building slots are one list, though: a file with any of
+// them gives all of them.
+QStringList changedColumns(const TableShape& shape, const QList<qsizetype>& fromHeader) {
+    const qsizetype firstSlot = shape.columns.indexOf(owner_columns::building(0));
+    const bool fileHasSlots =
+        firstSlot >= 0 && std::any_of(fromHeader.cbegin() + firstSlot, fromHeader.cend(),
+                                      [](qsizetype at) { return at >= 0; });
+    QStringList changed;
+    for (qsizetype i = 0; i < shape.columns.size(); ++i)
+        if (shape.columns[i] != shape.key &&
+            (fromHeader[i] >= 0 || (fileHasSlots && i >= firstSlot)))
+            changed << shape.columns[i];
+    return changed;
 }
 
 // Where each of the table's columns stands in this file (-1 for one the file
-// leaves out), and what a left-out one holds.
+// leaves out), what a left-out one holds in a new row, and which left-out
+// ones an updated row keeps as stored.
 struct FileLayout {
     QList<qsizetype> fromHeader;
     QStringList leftOut;
+    QStringList changed;
+    QList<bool> kept;
+    bool keepsAny = false;
 };
 
 FileLayout layoutOf(const QStringList& header, const TableShape& shape) {
@@ -135,7 +143,40 @@ FileLayout layoutOf(const QStringList& header, const TableShape& shape) {
         layout.leftOut << (layout.fromHeader.last() < 0 ? fresh.value(column, QStringLiteral(""))
                                                         : QString());
     }
+    layout.changed = changedColumns(shape, layout.fromHeader);
+    for (qsizetype i = 0; i < shape.columns.size(); ++i) {
+        layout.kept << (layout.fromHeader[i] < 0 && !layout.changed.contains(shape.columns[i]));
+        layout.keepsAny = layout.keepsAny || layout.kept.last();
+    }
     return layout;
+}
+
+// Each key of the table under what makes keys one, with its stored text: an
+// existing row is updated under the key it has. An update whose file leaves
+// columns out also has the stored rows, as the file spells them, by key text.
+struct ExistingKeys {
+    QSet<QString> texts;
+    QHash<QString, QString> byKey;
+    QHash<QString, QStringList> rows;
+};
+
+ExistingKeys existingKeys(const CardStore& db, TransferTable table, const FileLayout& layout,
+                          bool updateExisting) {
+    const TableShape& shape = shapeOf(table);
+    ExistingKeys existing;
+    if (updateExisting && layout.keepsAny) {
+        const qsizetype keyAt = shape.positions.value(shape.key);
+        for (QStringList& row : fileRowsOf(db, table)) {
+            existing.texts.insert(row[keyAt]);
+            existing.rows.insert(row[keyAt], std::move(row));
+        }
+    } else {
+        const QStringList keys = db.columnValues(shape.table, shape.key);
+        existing.texts = QSet<QString>(keys.begin(), keys.end());
+    }
+    for (const QString& stored : std::as_const(existing.texts))
+        existing.byKey.insert(sameKey(shape, stored), stored);
+    return existing;
 }
 
 struct CheckedRows {
@@ -151,7 +192,8 @@ public:
     RecordChecks(CardStore& db, TransferTable table, const FileRecords& file,
                  const ImportOptions& options)
         : m_shape(shapeOf(table)), m_header(file.header), m_layout(layoutOf(file.header, m_shape)),
-          m_context(checkContext(db, table)), m_existing(existingKeys(db, m_shape)),
+          m_context(checkContext(db, table)),
+          m_existing(existingKeys(db, table, m_layout, options.updateExisting)),
           m_updateExisting(options.updateExisting) {}
 
     const FileLayout& layout() const { return m_layout; }
@@ -165,11 +207,18 @@ public:
                                       false};
             return;
         }
+        // An updated row is checked as it will be stored: the stored values
+        // with the file's over them.
+        const QStringList* storedValues = storedRow(record);
         QStringList values;
         values.reserve(m_layout.fromHeader.size());
-        for (qsizetype i = 0; i < m_layout.fromHeader.size(); ++i)
-            values << (m_layout.fromHeader[i] < 0 ? m_layout.leftOut[i]
-                                                  : record.fields[m_layout.fromHeader[i]]);
+        for (qsizetype i = 0; i < m_layout.fromHeader.size(); ++i) {
+            if (m_layout.fromHeader[i] >= 0)
+                values << record.fields[m_layout.fromHeader[i]];
+            else
+                values << (storedValues && m_layout.kept[i] ? storedValues->at(i)
+                                                            : m_layout.leftOut[i]);
+        }
         const FileRow file(m_shape.positions, values);
         FileRow stored;
         QStringList reasons = m_shape.check(file, m_context, stored);
@@ -183,6 +232,15 @@ public:
     }
 
 private:
+    const QStringList* storedRow(const CsvRecord& record) const {
+        if (m_existing.rows.isEmpty())
+            return nullptr;
+        const QString& key =
+            record.fields[m_layout.fromHeader[m_shape.positions.value(m_shape.key)]];
+        const auto row = m_existing.rows.constFind(m_existing.byKey.value(sameKey(m_shape, key)));
+        return row == m_existing.rows.cend() ? nullptr : &*row;
+    }
+
     // Refuses a key an earlier line has, or one the table has unless rows
     // are to be updated; an existing row keeps the key as it is stored.
     bool checkKey(const QString& key, int line, FileRow& stored, QStringList& reasons) {
@@ -209,22 +267,6 @@ private:
     bool m_updateExisting;
     QHash<QString, int> m_firstLineOfKey;
 };
-
-// An update changes the columns the file has; what it leaves out stays as
-// stored. An owner's building slots are one list, though: a file with any of
-// them gives all of them.
-QStringList changedColumns(const TableShape& shape, const FileLayout& layout) {
-    const qsizetype firstSlot = shape.columns.indexOf(owner_columns::building(0));
-    const bool fileHasSlots = firstSlot >= 0 && std::any_of(layout.fromHeader.cbegin() + firstSlot,
-                                                            layout.fromHeader.cend(),
-                                                            [](qsizetype at) { return at >= 0; });
-    QStringList changed;
-    for (qsizetype i = 0; i < shape.columns.size(); ++i)
-        if (shape.columns[i] != shape.key &&
-            (layout.fromHeader[i] >= 0 || (fileHasSlots && i >= firstSlot)))
-            changed << shape.columns[i];
-    return changed;
-}
 
 void storeRows(CardStore& db, const TableShape& shape, const QStringList& changed,
                const CheckedRows& rows, ImportProgress& progress) {
@@ -269,7 +311,7 @@ ImportOutcome importTable(CardStore& db, TransferTable table, const QByteArray& 
             }
             if (!outcome.problems.isEmpty())
                 return;
-            storeRows(db, shape, changedColumns(shape, checks.layout()), rows, progress);
+            storeRows(db, shape, checks.layout().changed, rows, progress);
             outcome.added = int(rows.added.size());
             outcome.updated = int(rows.updated.size());
         });

@@ -7,6 +7,7 @@
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 #include "core/store/tables/property_card_table.h"
+#include "core/transfer/floor_list.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {
@@ -61,6 +62,20 @@ const TableShape& shapeOf(TransferTable table) {
         break;
     }
     return property;
+}
+
+QList<QStringList> fileRowsOf(const CardStore& db, TransferTable table) {
+    const TableShape& shape = shapeOf(table);
+    QList<QStringList> rows = db.columnsOf(shape.table, shape.columns);
+    if (table == TransferTable::Owners) {
+        const qsizetype firstSlot = shape.columns.indexOf(owner_columns::building(0));
+        // A free slot has no floors, whatever its floor column holds.
+        for (QStringList& fields : rows)
+            for (qsizetype name = firstSlot; name < fields.size(); name += 2)
+                fields[name + 1] =
+                    fields[name].isEmpty() ? QString() : floorListFromFlags(fields[name + 1]);
+    }
+    return rows;
 }
 
 QString keyLabel(const TableShape& shape) {

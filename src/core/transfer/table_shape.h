@@ -31,6 +31,10 @@ struct TableShape {
 
 const TableShape& shapeOf(TransferTable table);
 
+// Every row of the table as its file spells it, in the file's column order
+// and table order: an owner's floors as a floor list, none in a free slot.
+QList<QStringList> fileRowsOf(const CardStore& db, TransferTable table);
+
 // The key's name in a refusal: "楼宇名称", or the card number's column.
 QString keyLabel(const TableShape& shape);
 // What makes two keys one: a card holds its number, so "7" and "07" are one

@@ -22,7 +22,7 @@ void AddDeviceDialog::showEvent(QShowEvent* event) {
     guardStore(this, [&] { m_number->setText(suggestDeviceNo(m_db)); });
 }
 
-DeviceSave AddDeviceDialog::store(const DeviceFields& device) {
+DeviceSaveResult AddDeviceDialog::store(const DeviceFields& device) {
     return addDevice(m_db, device);
 }
 

@@ -17,7 +17,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    DeviceSave store(const DeviceFields& device) override;
+    DeviceSaveResult store(const DeviceFields& device) override;
     void saved(const DeviceFields& device) override;
 };
 

@@ -61,15 +61,15 @@ void DeviceDialog::showFields(const DeviceFields& device) {
 
 void DeviceDialog::save() {
     const DeviceFields device = fields();
-    DeviceSave outcome = DeviceSave::NotFound;
-    if (!guardStore(this, [&] { outcome = store(device); }))
+    DeviceSaveResult result{DeviceSave::NotFound, {}};
+    if (!guardStore(this, [&] { result = store(device); }))
         return;
-    if (outcome == DeviceSave::Saved) {
+    if (result.outcome == DeviceSave::Saved) {
         saved(device);
         accept();
         return;
     }
-    if (const QString warning = deviceSaveWarning(outcome); !warning.isEmpty())
+    if (const QString warning = deviceSaveWarning(result, device); !warning.isEmpty())
         MessageBox::warning(this, warning);
 }
 

@@ -30,8 +30,8 @@ public:
 protected:
     DeviceFields fields() const;
     void showFields(const DeviceFields& device);
-    // Stores the fields; the window closes only when this returns Saved.
-    virtual DeviceSave store(const DeviceFields& device) = 0;
+    // Stores the fields; the window closes only when this comes to Saved.
+    virtual DeviceSaveResult store(const DeviceFields& device) = 0;
     virtual void saved(const DeviceFields& device) = 0;
 
     CardStore& m_db;

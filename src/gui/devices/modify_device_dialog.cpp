@@ -37,15 +37,15 @@ void ModifyDeviceDialog::showEvent(QShowEvent* event) {
     showFields(*device);
 }
 
-DeviceSave ModifyDeviceDialog::store(const DeviceFields& device) {
+DeviceSaveResult ModifyDeviceDialog::store(const DeviceFields& device) {
     if (m_openedName.isEmpty())
-        return DeviceSave::NotFound;
+        return {DeviceSave::NotFound, {}};
     DeviceFields opened = device;
     opened.ControlName = m_openedName;
-    const DeviceSave outcome = modifyDevice(m_db, opened);
-    if (outcome == DeviceSave::NotFound)
+    const DeviceSaveResult result = modifyDevice(m_db, opened);
+    if (result.outcome == DeviceSave::NotFound)
         MessageBox::warning(this, QStringLiteral("未找到该设备信息，未能保存!"));
-    return outcome;
+    return result;
 }
 
 void ModifyDeviceDialog::saved(const DeviceFields& device) {

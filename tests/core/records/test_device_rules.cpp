@@ -1,4 +1,5 @@
 #include "core/records/device_rules.h"
+#include "core/records/shared_device_numbers.h"
 #include "support/database_fixture.h"
 
 #include <QTest>
@@ -46,8 +47,10 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("new") << "2"
                              << "B栋" << int(DeviceSave::Saved) << 2;
-        QTest::newRow("same number, other name") << "1"
-                                                 << "B栋" << int(DeviceSave::Saved) << 2;
+        QTest::newRow("number of another building") << "1"
+                                                    << "B栋" << int(DeviceSave::NumberTaken) << 1;
+        QTest::newRow("the same number with zeros") << "001"
+                                                    << "B栋" << int(DeviceSave::NumberTaken) << 1;
         QTest::newRow("0 and 254 fit a byte") << "254"
                                               << "B栋" << int(DeviceSave::Saved) << 2;
         QTest::newRow("repeated name") << "2"
@@ -77,7 +80,11 @@ private slots:
         QFETCH(int, rows);
         m_fixture.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
         DeviceFields device{number, name, 9, 8, 7, 240};
-        QCOMPARE(int(addDevice(m_fixture.db(), device)), outcome);
+        const DeviceSaveResult result = addDevice(m_fixture.db(), device);
+        QCOMPARE(int(result.outcome), outcome);
+        if (outcome == int(DeviceSave::NumberTaken))
+            QCOMPARE(deviceSaveWarning(result, device),
+                     QStringLiteral("设备编号 %1 已被楼宇 A栋 使用").arg(number));
         QCOMPARE(m_fixture.db().count(QStringLiteral("controlinfo")), rows);
         if (outcome == int(DeviceSave::Saved)) {
             const Row row = m_fixture.db().rows(QStringLiteral("controlinfo")).last();
@@ -102,6 +109,12 @@ private slots:
                                       << "300" << int(DeviceSave::NumberInvalid) << "1";
         QTest::newRow("unknown building") << "Z栋"
                                           << "12" << int(DeviceSave::NotFound) << "1";
+        QTest::newRow("own number") << "A栋"
+                                    << "1" << int(DeviceSave::Saved) << "1";
+        QTest::newRow("own number with zeros") << "A栋"
+                                               << "01" << int(DeviceSave::Saved) << "01";
+        QTest::newRow("number of another building") << "A栋"
+                                                    << "007" << int(DeviceSave::NumberTaken) << "1";
     }
     void modifyKeepsNameAndRefusesBadNumbers() {
         QFETCH(QString, name);
@@ -109,10 +122,32 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, storedNumber);
         m_fixture.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
-        QCOMPARE(int(modifyDevice(m_fixture.db(), {number, name, 2, 3, 4, 5})), outcome);
+        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("B栋"));
+        const DeviceSaveResult result = modifyDevice(m_fixture.db(), {number, name, 2, 3, 4, 5});
+        QCOMPARE(int(result.outcome), outcome);
+        QCOMPARE(result.numberHolder,
+                 outcome == int(DeviceSave::NumberTaken) ? QStringLiteral("B栋") : QString());
         const DeviceFields stored = *loadDevice(m_fixture.db(), QStringLiteral("A栋"));
         QCOMPARE(stored.ControlNo, storedNumber);
         QCOMPARE(stored.visitorWait, outcome == int(DeviceSave::Saved) ? 5 : 0);
+    }
+
+    void startUpWarningNamesBuildingsSharingANumber() {
+        CardStore& db = m_fixture.db();
+        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("A座"));
+        m_fixture.addDevice(QStringLiteral("12"), QStringLiteral("C座"));
+        QCOMPARE(sharedDeviceNumbersWarning(db), QString());
+        m_fixture.addDevice(QStringLiteral("007"), QStringLiteral("B座"));
+        m_fixture.addDevice(QStringLiteral("7"), QStringLiteral("D座"));
+        m_fixture.addDevice(QStringLiteral("0"), QStringLiteral("E座"));
+        m_fixture.addDevice(QStringLiteral("00"), QStringLiteral("F座"));
+        QCOMPARE(sharedDeviceNumbersWarning(db).split(u'\n').mid(1),
+                 (QStringList{"E座（设备编号 0）、F座（设备编号 00）",
+                              "A座（设备编号 7）、B座（设备编号 007）、D座（设备编号 7）"}));
+        QCOMPARE(otherBuildingOfNumber(db, QStringLiteral("07"), QStringLiteral("A座")),
+                 std::optional<QString>(QStringLiteral("B座")));
+        QCOMPARE(otherBuildingOfNumber(db, QStringLiteral("12"), QStringLiteral("C座")),
+                 std::nullopt);
     }
 
     void searchShowsFirstMatchOnly() {

@@ -97,7 +97,7 @@ private slots:
     // entered by the rules the windows use.
     void init() {
         CardStore& db = m_fixture.freshDatabase();
-        QCOMPARE(addDevice(db, device("1", "1 号楼")), DeviceSave::Saved);
+        QCOMPARE(addDevice(db, device("1", "1 号楼")).outcome, DeviceSave::Saved);
         QCOMPARE(addOwner(db, owner("12", "李四")), OwnerSave::Saved);
         QCOMPARE(addOwner(db, owner("13", "王五")), OwnerSave::Saved);
         QCOMPARE(addPropertyCard(db, {"65001", "张三", "777", "保安部", ""}), PropertySave::Saved);
@@ -245,7 +245,7 @@ private slots:
         CardStore& db = m_fixture.db();
         const int rows = db.count(kChangeLogTable);
         if (failure == u"duplicate by the rules") {
-            QCOMPARE(addDevice(db, device("7", "1 号楼")), DeviceSave::NameTaken);
+            QCOMPARE(addDevice(db, device("7", "1 号楼")).outcome, DeviceSave::NameTaken);
         } else if (failure == u"duplicate in the engine") {
             QVERIFY_THROWS_EXCEPTION(DuplicateKeyError,
                                      corvanta::addOwner(db, ownerRow(QStringLiteral("12"))));
@@ -269,7 +269,7 @@ private slots:
             QVERIFY(makeDatabaseFile(DatabaseFile::TextFile, path));
             QVERIFY_THROWS_EXCEPTION(StoreError, restoreDatabase(db, path));
         } else if (failure == u"no change") {
-            QCOMPARE(modifyDevice(db, device("1", "1 号楼")), DeviceSave::Saved);
+            QCOMPARE(modifyDevice(db, device("1", "1 号楼")).outcome, DeviceSave::Saved);
             QCOMPARE(modifyOwner(db, *loadOwner(db, QStringLiteral("12"))), OwnerSave::Saved);
         } else {
             Accounts(db).remember(QStringLiteral("admin"), QStringLiteral("1"));
@@ -381,7 +381,8 @@ private slots:
                                   DeviceFields fields = device("1", "1 号楼");
                                   fields.manualResponse = 7;
                                   return fields;
-                              }()),
+                              }())
+                     .outcome,
                  DeviceSave::Saved);
         Clock::setFixed(QDateTime(QDate(2026, 12, 3), QTime(8, 0)));
         db.setDesk(QStringLiteral("二号台"));
@@ -417,12 +418,12 @@ private:
         m_rowsBefore = db.count(kChangeLogTable);
         switch (command) {
         case Command::AddDevice:
-            QCOMPARE(addDevice(db, device("2", "2 号楼")), DeviceSave::Saved);
+            QCOMPARE(addDevice(db, device("2", "2 号楼")).outcome, DeviceSave::Saved);
             break;
         case Command::ModifyDevice: {
             DeviceFields fields = device("3", "1 号楼");
             fields.manualResponse = 9;
-            QCOMPARE(modifyDevice(db, fields), DeviceSave::Saved);
+            QCOMPARE(modifyDevice(db, fields).outcome, DeviceSave::Saved);
             break;
         }
         case Command::DeleteDevice:

@@ -281,18 +281,25 @@ private slots:
         QTest::newRow("empty file") << owners << QByteArray() << "第1行：文件是空的，没有标题行";
         QTest::newRow("device name taken")
             << devices
-            << fileOf(TransferTable::Devices, {"1,B栋,5,1,5,120\r\n", "2,A栋,5,1,5,120\r\n"})
+            << fileOf(TransferTable::Devices, {"3,B栋,5,1,5,120\r\n", "2,A栋,5,1,5,120\r\n"})
             << "第3行：楼宇名称“A栋”已存在";
         QTest::newRow("device times out of range")
-            << devices << fileOf(TransferTable::Devices, {"1,B栋,0,251,5,241\r\n"})
+            << devices << fileOf(TransferTable::Devices, {"3,B栋,0,251,5,241\r\n"})
             << "第2行：手动选层响应时间（sxtime）“0”不是1到250之间的整数；"
                "自动选层响应时间（dxtime）“251”不是1到250之间的整数；"
                "访客联动等待时间（fkldtime）“241”不是1到240之间的整数";
         QTest::newRow("device number not a byte")
             << devices << fileOf(TransferTable::Devices, {"255,B栋,5,1,5,120\r\n"})
             << "第2行：设备编号“255”不是0到254之间的整数";
+        QTest::newRow("device number of a stored building")
+            << devices << fileOf(TransferTable::Devices, {"01,B栋,5,1,5,120\r\n"})
+            << "第2行：设备编号 01 已被楼宇 A栋 使用";
+        QTest::newRow("device number of an earlier line")
+            << devices
+            << fileOf(TransferTable::Devices, {"2,B栋,5,1,5,120\r\n", "002,C栋,5,1,5,120\r\n"})
+            << "第3行：设备编号 002 已被楼宇 B栋 使用";
         QTest::newRow("device name empty")
-            << devices << fileOf(TransferTable::Devices, {"1,,5,1,5,120\r\n"})
+            << devices << fileOf(TransferTable::Devices, {"3,,5,1,5,120\r\n"})
             << "第2行：楼宇名称不能为空";
         QTest::newRow("property card number out of range")
             << property
@@ -466,6 +473,61 @@ private slots:
         setSlot(expected, 1, QStringLiteral("B栋"), floorFlags({3}));
         setSlot(expected, 2, QString(""), QString(""));
         QCOMPARE(withoutIds(db.rows(kOwners)), QList<Row>{expected});
+    }
+
+    // A sheet of a few columns updates those alone: each row is checked as it
+    // will be stored, the stored values with the sheet's over them.
+    void partialUpdateSheetChangesOnlyItsColumns_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<Row>("stored");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Row>("changes");
+        Row owner = ownerWithText(QStringLiteral("7"), QStringLiteral("旧名"));
+        setSlot(owner, 1, QStringLiteral("A栋"), floorFlags({1, 2}));
+        QTest::newRow("owners") << kOwners << owner
+                                << QByteArray("卡号,姓名,电话\r\n07,新名,666\r\n")
+                                << Row{{"姓名", "新名"}, {"电话", "666"}};
+        QTest::newRow("buildings")
+            << kDevices
+            << withChanges(addedDeviceRow("2", "B栋"), {{"sxtime", "7"}, {"fkldtime", "200"}})
+            << QByteArray("ControlNo,ControlName,kzqtime\r\n2,B栋,9\r\n") << Row{{"kzqtime", "9"}};
+        QTest::newRow("property cards")
+            << kProperty
+            << Row{{"卡号", "65001"},      {"持卡人姓名", "旧名"}, {"持卡人电话", "555"},
+                   {"所属部门", "保安部"}, {"注销状态", "1"},      {"备注", "夜班"}}
+            << QByteArray("卡号,持卡人姓名,持卡人电话\r\n65001,新名,666\r\n")
+            << Row{{"持卡人姓名", "新名"}, {"持卡人电话", "666"}};
+    }
+    void partialUpdateSheetChangesOnlyItsColumns() {
+        QFETCH(QString, table);
+        QFETCH(Row, stored);
+        QFETCH(QByteArray, file);
+        QFETCH(Row, changes);
+        CardStore& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        db.append(table, stored);
+        const TransferTable transfer = table == kOwners    ? TransferTable::Owners
+                                       : table == kDevices ? TransferTable::Devices
+                                                           : TransferTable::PropertyCards;
+        const ImportOutcome updated = importTable(db, transfer, file, {true, {}});
+        QVERIFY2(updated.stored(), qPrintable(updated.report()));
+        QCOMPARE(updated.updated, 1);
+        QCOMPARE(updated.added, 0);
+        QCOMPARE(withoutIds({db.rows(table).last()}), QList<Row>{withChanges(stored, changes)});
+    }
+
+    // A building updated by a file may keep its own number, or give it up to
+    // another row of the same file.
+    void updatedBuildingsKeepOrPassOnTheirNumbers() {
+        CardStore& db = m_target.db();
+        m_target.addDevice(QStringLiteral("1"), QStringLiteral("A栋"));
+        m_target.addDevice(QStringLiteral("2"), QStringLiteral("B栋"));
+        const QByteArray file =
+            fileOf(TransferTable::Devices,
+                   {"1,A栋,5,1,5,120\r\n", "3,B栋,5,1,5,120\r\n", "02,C栋,5,1,5,120\r\n"});
+        const ImportOutcome outcome = importTable(db, TransferTable::Devices, file, {true, {}});
+        QVERIFY2(outcome.stored(), qPrintable(outcome.report()));
+        QCOMPARE(db.columnValues(kDevices, "ControlNo"), (QStringList{"1", "3", "02"}));
     }
 
     void ownerWithoutItsSavingMomentIsSavedNow() {

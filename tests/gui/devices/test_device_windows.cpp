@@ -1,5 +1,6 @@
 #include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
+#include "gui/startup/startup_notices.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/subtitle_delegate.h"
 #include "support/main_window_fixture.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace corvanta;
 
@@ -118,6 +120,9 @@ private slots:
         QTest::newRow("300") << "300"
                              << "D栋"
                              << "设备编号只能是0到254之间的整数，请修改!";
+        QTest::newRow("number of another building") << "01"
+                                                    << "D栋"
+                                                    << "设备编号 01 已被楼宇 A栋 使用";
     }
     void addRefusals() {
         QFETCH(QString, number);
@@ -180,6 +185,35 @@ private slots:
                  QStringLiteral("12"));
         QCOMPARE(m_fixture->db().findFirst("controlinfo", "ControlName", "C栋")->value("ControlNo"),
                  QStringLiteral("7"));
+    }
+
+    // A building keeps its own number; one of two that share a number (a
+    // file from before they were refused) must take another to be saved.
+    void modifyRefusesTheNumberOfAnotherBuilding() {
+        QDialog* form = recordWindow(m_main, QStringLiteral("TModifdevForm"));
+        select(QStringLiteral("A栋"));
+        click(m_tab, "modifyDeviceButton");
+        spin(form, "kzqtime")->setValue(9);
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|修改设备信息成功!"));
+
+        const Row before = *m_fixture->db().findFirst("controlinfo", "ControlName", "B栋");
+        select(QStringLiteral("B栋"));
+        click(m_tab, "modifyDeviceButton");
+        spin(form, "kzqtime")->setValue(9);
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("警告|设备编号 7 已被楼宇 C栋 使用"));
+        QVERIFY(form->isVisible());
+        field(form, "devNo")->setText(QStringLiteral("001"));
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()),
+                 QStringLiteral("警告|设备编号 001 已被楼宇 A栋 使用"));
+        QCOMPARE(*m_fixture->db().findFirst("controlinfo", "ControlName", "B栋"), before);
+        field(form, "devNo")->setText(QStringLiteral("8"));
+        click(form, "saveButton");
+        QCOMPARE(shownText(MessageBox::takeShown()), QStringLiteral("提示|修改设备信息成功!"));
+        QCOMPARE(numbers(), QStringList({"设备编号：1", "设备编号：8", "设备编号：7"}));
     }
 
     void deleteAsksFirst() {
@@ -354,6 +388,9 @@ private slots:
             QSKIP("CORVANTA_SHOTS not set");
         QDialog* add = openAdd();
         saveWindowShot(add, QStringLiteral("TAdevForm"));
+        field(add, "devNo")->setText(QStringLiteral("7"));
+        field(add, "devname")->setText(QStringLiteral("D栋"));
+        shootTheBoxOf([&] { click(add, "saveButton"); }, QStringLiteral("device-number-taken"));
         click(add, "cancelButton");
         select(QStringLiteral("B栋"));
         click(m_tab, "modifyDeviceButton");
@@ -364,9 +401,31 @@ private slots:
         QDialog* settingCard = recordWindow(m_main, QStringLiteral("Ttishiform"));
         saveWindowShot(settingCard, QStringLiteral("Ttishiform"));
         settingCard->reject();
+        // B栋 and C栋 share device number 7, as the desk tells after a login.
+        shootTheBoxOf([&] { showStartupNotices(m_main, m_fixture->db()); },
+                      QStringLiteral("shared-device-numbers"));
     }
 
 private:
+    // Shows the box the click brings as a person would see it, saves its
+    // picture and closes it.
+    static void shootTheBoxOf(const std::function<void()>& click, const QString& name) {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            saveWindowShot(box, name);
+            box->close();
+        });
+        poll.start();
+        MessageBox::setAnswering(false);
+        click();
+        MessageBox::setAnswering(true);
+    }
+
     QDialog* openAdd() {
         click(m_tab, "addDeviceButton");
         QDialog* form = recordWindow(m_main, QStringLiteral("TAdevForm"));

@@ -161,26 +161,41 @@ private slots:
         QCOMPARE(folderEntries(dir.path()), entriesBefore);
     }
 
-    // Owners of one card number in different writings, from a file made
-    // before they were refused: the desk opens as before and, once its window
-    // is up, names them in one box.
-    void sharedCardNumbersAreToldOnceAfterLogin() {
+    // Owners of one card number in different writings, or buildings of one
+    // device number, from a file made before they were refused: the desk
+    // opens as before and, once its window is up, names them in one box.
+    void sharedNumbersAreToldOnceAfterLogin_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("lastLine");
+        QTest::newRow("owners' card numbers") << "UserIcinfo"
+                                              << "业主：“7”（张三）、“007”（李四）";
+        QTest::newRow("buildings' device numbers") << "controlinfo"
+                                                   << "A座（设备编号 7）、C座（设备编号 07）";
+    }
+    void sharedNumbersAreToldOnceAfterLogin() {
+        QFETCH(QString, table);
+        QFETCH(QString, lastLine);
         QTemporaryDir dir;
         const QString database = dir.filePath(QStringLiteral("CardDbase.db"));
         makeDeskDatabase(database);
         {
             CardStore db(database);
-            addOwner(db, "7", {{"姓名", "张三"}});
-            addOwner(db, "8", {{"姓名", "赵六"}});
-            addOwner(db, "007", {{"姓名", "李四"}});
+            if (table == u"UserIcinfo") {
+                addOwner(db, "7", {{"姓名", "张三"}});
+                addOwner(db, "8", {{"姓名", "赵六"}});
+                addOwner(db, "007", {{"姓名", "李四"}});
+            } else {
+                addDevice(db, QStringLiteral("7"), QStringLiteral("A座"));
+                addDevice(db, QStringLiteral("8"), QStringLiteral("B座"));
+                addDevice(db, QStringLiteral("07"), QStringLiteral("C座"));
+            }
         }
         const QList<MessageBox::Shown> shown = visitDesk(database);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().caption, QStringLiteral("警告"));
-        QVERIFY2(shown.first().text.endsWith(QStringLiteral("\n业主：“7”（张三）、“007”（李四）")),
-                 qPrintable(shown.first().text));
+        QVERIFY2(shown.first().text.endsWith(u'\n' + lastLine), qPrintable(shown.first().text));
         CardStore db(database);
-        QCOMPARE(db.count(QStringLiteral("UserIcinfo")), 3);
+        QCOMPARE(db.count(table), 3);
     }
 
     void aDeskWithoutSharedNumbersSaysNothing() {

@@ -37,6 +37,17 @@ DeviceRecord deviceFromRow(const Row& row) {
     return device;
 }
 
+namespace {
+
+QList<DeviceRecord> devicesOf(const QList<Row>& rows) {
+    QList<DeviceRecord> devices;
+    for (const Row& row : rows)
+        devices << deviceFromRow(row);
+    return devices;
+}
+
+} // namespace
+
 std::optional<DeviceRecord> findDevice(const CardStore& db, DeviceKey key, const QString& text) {
     const QString& column = key == DeviceKey::Name ? columns::kName : columns::kNumber;
     const std::optional<Row> row = db.findFirst(columns::kTable, column, text);
@@ -54,14 +65,22 @@ int deviceCount(const CardStore& db) {
 }
 
 QList<DeviceRecord> allDevices(const CardStore& db) {
-    QList<DeviceRecord> devices;
-    for (const Row& row : db.rows(columns::kTable))
-        devices << deviceFromRow(row);
-    return devices;
+    return devicesOf(db.rows(columns::kTable));
 }
 
 QStringList deviceNumbers(const CardStore& db) {
     return db.columnValues(columns::kTable, columns::kNumber);
+}
+
+QList<DeviceRecord> devicesWithNumber(const CardStore& db, const QString& number) {
+    return devicesOf(db.findNumber(columns::kTable, columns::kNumber, number));
+}
+
+QList<QList<DeviceRecord>> devicesSharingNumbers(const CardStore& db) {
+    QList<QList<DeviceRecord>> groups;
+    for (const QList<Row>& group : db.rowsSharingNumber(columns::kTable, columns::kNumber))
+        groups << devicesOf(group);
+    return groups;
 }
 
 QString appendDevice(CardStore& db, const DeviceRecord& device) {

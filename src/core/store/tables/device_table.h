@@ -33,6 +33,11 @@ int deviceCount(const CardStore& db);
 // Every device in table order; the numbers as stored, for a suggestion.
 QList<DeviceRecord> allDevices(const CardStore& db);
 QStringList deviceNumbers(const CardStore& db);
+// The devices whose number is the whole number `number` stands for, with
+// whatever leading zeros (CardStore::findNumber).
+QList<DeviceRecord> devicesWithNumber(const CardStore& db, const QString& number);
+// Every group of devices whose numbers are one number, written alike or apart.
+QList<QList<DeviceRecord>> devicesSharingNumbers(const CardStore& db);
 
 // Appends the device (its id is ignored) and returns the new row's id.
 QString appendDevice(CardStore& db, const DeviceRecord& device);
