@@ -71,8 +71,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
         throw StoreError(m_openError);
     if (m_engine == DatabaseEngine::Server && (m_connectionLost || !db.isOpen())) {
         m_connectionLost = true;
-        throw ServerUnreachableError(unreachableServerText(
-            QStringLiteral("与服务器的连接已断开，正在进行的修改均未保存。")));
+        throw ServerUnreachableError(lostConnectionText());
     }
     if (!db.isOpen())
         throw StoreError(QStringLiteral("数据库未连接"));

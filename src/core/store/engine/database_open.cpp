@@ -77,6 +77,7 @@ void Database::open(MissingFile missing) {
 // What the address leaves out (host, port, user, password) libpq takes from
 // its own environment and files, as psql would.
 void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
+    quietDriverWarnings();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     db.setHostName(address.host);
     if (address.port > 0)
@@ -98,7 +99,7 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
         m_passwordTrouble = passwordTroubleOf(db.lastError().text());
         if (m_passwordTrouble != PasswordTrouble::None)
             throw StoreError(passwordTroubleText(m_passwordTrouble));
-        throw ServerUnreachableError(unreachableServerText(db.lastError().text()));
+        throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
     }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
@@ -119,7 +120,7 @@ void Database::reopenConnection() const {
     QSqlDatabase db = connection();
     db.close();
     if (!db.open())
-        throw ServerUnreachableError(unreachableServerText(db.lastError().text()));
+        throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
     m_connectionLost = false;
     for (const QString& statement : sessionStatements(m_engine, m_readOnly))
         run(statement, {});
