@@ -49,8 +49,9 @@ bool repeatable(const QString& sql) {
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const {
     // A new connection only ever between transactions: within one, the work
-    // done so far went with the old connection.
-    const bool between = m_transactionDepth == 0 && m_openError.isEmpty();
+    // done so far went with the old connection. Nor while opening: a database
+    // read partly on one connection and partly on another was read by none.
+    const bool between = m_transactionDepth == 0 && m_opened;
     const bool lost =
         m_connectionLost || (m_engine == DatabaseEngine::Server && !connection().isOpen());
     if (between && lost)

@@ -38,6 +38,7 @@ Database::Database(const DatabaseSchema& schema, const QString& filePath, Missin
     try {
         open(missing);
         migrate();
+        m_opened = true;
     } catch (const StoreError& error) {
         m_serverUnreachable = dynamic_cast<const ServerUnreachableError*>(&error) != nullptr;
         m_openError = error.message();
@@ -103,7 +104,7 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
     }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
-    if (db.tables().isEmpty()) {
+    if (storedTables(db, m_filePath).isEmpty()) {
         if (missing == MissingFile::Refuse)
             throw refusedServerDatabase(m_filePath,
                                         QStringLiteral("数据库中还没有卡片数据库的数据表"));
