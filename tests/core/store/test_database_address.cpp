@@ -135,6 +135,7 @@ private slots:
         QTest::newRow("key=value") << "host=db dbname=cards password=s3cret";
         QTest::newRow("key=value, quoted") << "host=db password = 's3cret' dbname=cards";
         QTest::newRow("key=value, before an error") << "password=s3cret host";
+        QTest::newRow("key=value, after an error") << "host=db dbname password=s3cret";
         QTest::newRow("key=value, first") << " password='s3cret dbname=cards";
         QTest::newRow("key=value, key's password") << "sslpassword=s3cret dbname=cards";
     }

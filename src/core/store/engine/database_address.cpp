@@ -126,11 +126,9 @@ DatabaseAddressReading readServerUri(const QString& text, const QString& rest) {
 }
 
 // libpq's key=value pairs, split by blanks; a value may be written in single
-// quotes, in which a backslash keeps the next character as it is. A password
-// ends the reading at its key, before its value is even looked at.
+// quotes, in which a backslash keeps the next character as it is.
 struct KeywordPairs {
     QList<std::pair<QString, QString>> pairs;
-    bool holdsPassword = false;
     QString refusal;
 };
 
@@ -146,10 +144,6 @@ KeywordPairs readKeywordPairs(const QString& text) {
         while (at < text.size() && text[at] != u'=' && !text[at].isSpace())
             ++at;
         const QString key = text.mid(keyStart, at - keyStart);
-        if (isPasswordKey(key)) {
-            read.holdsPassword = true;
-            return read;
-        }
         skipBlanks();
         if (at >= text.size() || text[at] != u'=') {
             read.refusal = QStringLiteral("“%1”后缺少“=”").arg(key);
@@ -183,10 +177,13 @@ KeywordPairs readKeywordPairs(const QString& text) {
 
 // host=… port=… user=… dbname=… sslmode=… service=…, as psql takes them.
 DatabaseAddressReading readKeywordAddress(const QString& text) {
-    const KeywordPairs read = readKeywordPairs(text);
-    // Told before anything else and without the text, which would show it.
-    if (read.holdsPassword)
+    // Told before anything else and without the text, which would show it:
+    // looked for as any word that could be its key, so that no refusal of
+    // what comes before it repeats it.
+    static const QRegularExpression passwordKey(QStringLiteral("(^|\\s)(ssl)?password\\s*="));
+    if (passwordKey.match(text).hasMatch())
         return {{}, passwordRefusal()};
+    const KeywordPairs read = readKeywordPairs(text);
     if (!read.refusal.isEmpty())
         return refused(text, read.refusal);
     DatabaseAddress address;
