@@ -3,6 +3,7 @@
 #include "core/store/tables/card_store.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace corvanta {
 
@@ -37,7 +38,12 @@ QString ToolOperator() {
 }
 
 QDate SinceDate(const QString& command, const QString& text) {
-    const QDate date = QDate::fromString(text, Qt::ISODate);
+    // Qt's ISO reading stops after the tenth character and lets a sign or
+    // blanks through: a script's typo would quietly pick some other day.
+    static const QRegularExpression dayPattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QDate date = dayPattern.match(text).hasMatch()
+                           ? QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))
+                           : QDate();
     if (!date.isValid())
         throw CliFailure{QStringLiteral("%1: --since takes a date as YYYY-MM-DD").arg(command),
                          kExitUsage};

@@ -33,6 +33,14 @@ const QList<CardLogEntry>& sampleLog() {
     return entries;
 }
 
+// Dates Qt's own ISO reading would take, each for some day.
+void addLooseDateRows() {
+    for (const char* loose : {"2014-07-29T10:00", "2014-07-29 ", "2014-07-29x", " 2014-07-29",
+                              "+2014-07-29", "2014-7-29", "20140729", "2014/07/29"})
+        QTest::newRow(qPrintable(QStringLiteral("loose date “%1”").arg(QLatin1String(loose))))
+            << QStringList{"--since", QLatin1String(loose)};
+}
+
 } // namespace
 
 // corvanta-card log, and the rows its card commands leave, against reader-sim.
@@ -118,6 +126,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("no such month") << QStringList{"--since", "2014-13-01"};
         QTest::newRow("not a date") << QStringList{"--since", "yesterday"};
+        addLooseDateRows();
         QTest::newRow("date missing") << QStringList{"--since"};
         QTest::newRow("one too many") << QStringList{"--since", "2014-07-29", "2014-07-30"};
         QTest::newRow("unknown word") << QStringList{"all"};
@@ -180,6 +189,7 @@ private slots:
     void badChangesArgumentsAreUsageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("not a date") << QStringList{"--since", "yesterday"};
+        addLooseDateRows();
         QTest::newRow("key missing") << QStringList{"--key"};
         QTest::newRow("unknown word") << QStringList{"all"};
         QTest::newRow("unknown option") << QStringList{"--table", "UserIcinfo"};

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,20 +116,39 @@ private slots:
     }
 
     // The engine's own words never reach the operator for the two failures
-    // they can act on: a file that can only be read, and another program
-    // holding it past the wait.
+    // they can act on: a database that can only be read (a file without the
+    // write bit, a server database whose transactions are read-only), and
+    // another program holding it past the wait.
     void readOnlyDatabaseIsToldInOurWords() {
-        SKIP_ON_SERVER();
         const QString target = emptyDatabase("read-only.db");
         QCOMPARE(runCardTool(m_source, {"export", "devices", path("ro-devices.csv")}).exitCode, 0);
-        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
+        const bool onServer = !testServer().isEmpty();
+        const auto readOnlyOnServer = [&](bool readOnly) {
+            detail::onServer(testServer(), [&](QSqlQuery& query) {
+                detail::exec(query, QStringLiteral("ALTER DATABASE \"read_only\" %1")
+                                        .arg(readOnly ? "SET default_transaction_read_only = on"
+                                                      : "RESET default_transaction_read_only"));
+            });
+        };
+        const auto writable = qScopeGuard([&] {
+            if (onServer)
+                readOnlyOnServer(false);
+        });
+        if (onServer)
+            readOnlyOnServer(true);
+        else
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner));
         const QByteArray before = bytesOf(target);
+        const QList<Row> devices = CardStore(target, MissingFile::Refuse).rows("controlinfo");
         const CardToolRun refused =
             runCardTool(target, {"import", "devices", path("ro-devices.csv")});
         QCOMPARE(refused.exitCode, 65);
+        const QString named = onServer ? QStringLiteral("数据库 ") + shownDatabaseName(target)
+                                       : QStringLiteral("数据库文件 ") + target;
         QCOMPARE(refused.err,
-                 QStringLiteral("corvanta-card: 数据库文件 %1 是只读的，不能修改。\n").arg(target));
+                 QStringLiteral("corvanta-card: %1 是只读的，不能修改。\n").arg(named));
         QVERIFY(bytesOf(target) == before);
+        QCOMPARE(CardStore(target, MissingFile::Refuse).rows("controlinfo"), devices);
         QCOMPARE(runCardTool(target, {"export", "devices"}).exitCode, 0);
     }
 

@@ -71,6 +71,21 @@ private slots:
         QVERIFY(!CardStore(m_server, MissingFile::Refuse).isOpen());
     }
 
+    // libpq's key=value form names the same database as the URI.
+    void theCardToolTakesKeyValueAddresses() {
+        {
+            CardStore db(m_server);
+            addOwner(db, fullOwnerRow("12"));
+        }
+        const DatabaseAddress server = readDatabaseAddress(m_server).address;
+        const QString pairs = QStringLiteral("host='%1' user=%2 dbname=%3")
+                                  .arg(server.host, server.user, server.database);
+        const QString file = m_dir.filePath(QStringLiteral("pairs.csv"));
+        const CardToolRun exported = runCardTool(pairs, {"export", "owners", file});
+        QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+
     void theDeskSetsUpAnEmptyDatabaseAndWaitsForALogin() {
         QProcess desk;
         desk.setWorkingDirectory(m_dir.path());

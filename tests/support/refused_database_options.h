@@ -13,6 +13,9 @@ inline void addRefusedDatabaseOptionRows() {
                                              << "数据库地址中不能含有密码";
     QTest::newRow("password parameter") << "postgresql:///cards?password=s3cret"
                                         << "数据库地址中不能含有密码";
+    QTest::newRow("password among key=value pairs")
+        << "host=db.estate.lan dbname=cards password=s3cret"
+        << "数据库地址中不能含有密码";
     QTest::newRow("bad port") << "postgresql://db:x/cards"
                               << "数据库地址 postgresql://db:x/cards 无法使用：端口";
     QTest::newRow("another scheme") << "mysql://db.estate.lan/cards"

@@ -63,6 +63,14 @@ private slots:
         QTest::newRow("sslmode") << "postgresql://db/cards?sslmode=verify-full"
                                  << server("db", 0, {}, "cards", "verify-full");
         QTest::newRow("service") << "service=estate" << service("estate");
+        QTest::newRow("key=value pairs") << "host=db.estate.lan port=5433 user=desk dbname=cards"
+                                         << server("db.estate.lan", 5433, "desk", "cards");
+        QTest::newRow("key=value, blanks and quotes")
+            << "  dbname = 'estate cards'  host='/var/run/postgresql' sslmode=require"
+            << server("/var/run/postgresql", 0, {}, "estate cards", "require");
+        QTest::newRow("key=value, escaped quote")
+            << R"(dbname='it\'s' user=o\'brien)" << server({}, 0, "o'brien", "it's");
+        QTest::newRow("file named with an equals sign") << "./host=db" << file("./host=db");
     }
     void addressesAreRead() {
         QFETCH(QString, text);
@@ -95,6 +103,16 @@ private slots:
                                               << "服务名";
         QTest::newRow("another scheme") << "mysql://db/cards"
                                         << "postgresql://";
+        QTest::newRow("key=value without database") << "host=db user=desk"
+                                                    << "缺少数据库名";
+        QTest::newRow("key=value, unknown key") << "host=db dbname=cards options=-cx"
+                                                << "不认识的参数“options”";
+        QTest::newRow("key=value, bad port") << "dbname=cards port=web"
+                                             << "端口“web”";
+        QTest::newRow("key=value, no equals sign") << "dbname=cards host"
+                                                   << "“host”后缺少“=”";
+        QTest::newRow("key=value, open quote") << "dbname='cards"
+                                               << "缺少结尾的“'”";
     }
     void badAddressesAreRefusedInWords() {
         QFETCH(QString, text);
@@ -113,6 +131,13 @@ private slots:
         QTest::newRow("password parameter") << "postgresql://desk@db/cards?password=s3cret";
         QTest::newRow("encoded parameter name")
             << "postgresql://db/cards?sslmode=require&pass%77ord=s3cret";
+        QTest::newRow("key's password parameter") << "postgresql://db/cards?sslpassword=s3cret";
+        QTest::newRow("key=value") << "host=db dbname=cards password=s3cret";
+        QTest::newRow("key=value, quoted") << "host=db password = 's3cret' dbname=cards";
+        QTest::newRow("key=value, before an error") << "password=s3cret host";
+        QTest::newRow("key=value, after an error") << "host=db dbname password=s3cret";
+        QTest::newRow("key=value, first") << " password='s3cret dbname=cards";
+        QTest::newRow("key=value, key's password") << "sslpassword=s3cret dbname=cards";
     }
     void passwordsAreRefusedUnshown() {
         QFETCH(QString, text);
@@ -135,6 +160,10 @@ private slots:
                                 << "";
         QTest::newRow("service") << "service=estate"
                                  << "";
+        QTest::newRow("key=value") << "host=db dbname=cards"
+                                   << "";
+        QTest::newRow("key=value with a password") << "host=db dbname=cards password=x"
+                                                   << "数据库地址中不能含有密码";
     }
     void theOptionRefusesWhatCannotBeOpened() {
         QFETCH(QString, text);
@@ -167,6 +196,8 @@ private slots:
                                                        << "cards";
         QTest::newRow("service") << "service=estate"
                                  << "service=estate";
+        QTest::newRow("key=value") << "host=db port=6543 user=desk dbname=cards"
+                                   << "db:6543/cards";
     }
     void databasesAreNamedForTheOperator() {
         QFETCH(QString, text);

@@ -2,6 +2,7 @@
 #include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/own_test_server.h"
+#include "support/statement_cutting_proxy.h"
 #include "support/table_rows.h"
 
 #include <QFile>
@@ -187,7 +188,59 @@ private slots:
         QVERIFY2(err.contains(kUnreachable), qPrintable(err));
     }
 
+    // A connection lost at any statement of the opening is a lost
+    // connection, never a database without the card tables: the desk sets
+    // nothing up on a database it could not read to its end, and the card
+    // tool exits as for a server it cannot reach.
+    void aConnectionLostWhileOpeningIsALostConnection_data() {
+        QTest::addColumn<bool>("byTheCardTool");
+        QTest::newRow("the desk's opening") << false;
+        QTest::newRow("the card tool's opening") << true;
+    }
+    void aConnectionLostWhileOpeningIsALostConnection() {
+        QFETCH(bool, byTheCardTool);
+        const QList<int> before = rowCounts();
+        for (int cutAt = 1;; ++cutAt) {
+            const QString at = QStringLiteral("statement %1 cut").arg(cutAt);
+            StatementCuttingProxy proxy(m_server.address(), m_server.folder(), cutAt);
+            QVERIFY(proxy.listening());
+            const CardStore db(proxy.address(),
+                               byTheCardTool ? MissingFile::Refuse : MissingFile::Create);
+            if (!proxy.cut()) {
+                QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+                // The driver's own start and the reading of the tables.
+                QVERIFY(cutAt > 3);
+                break;
+            }
+            QVERIFY2(!db.isOpen(), qPrintable(at + u' ' + db.openError()));
+            QVERIFY2(db.serverUnreachable(), qPrintable(at + u' ' + db.openError()));
+            QVERIFY2(db.openError().startsWith(kUnreachable), qPrintable(db.openError()));
+            if (byTheCardTool) {
+                StatementCuttingProxy toolProxy(m_server.address(), m_server.folder(), cutAt);
+                const CardToolRun refused = runCardTool(toolProxy.address(), {"export", "owners"});
+                QVERIFY(toolProxy.cut());
+                QVERIFY2(refused.exitCode == 69, qPrintable(at + u' ' + refused.err));
+                // Qt's driver adds nothing of its own, before or after.
+                QVERIFY2(refused.err.startsWith("corvanta-card: " + kUnreachable),
+                         qPrintable(refused.err));
+                QVERIFY2(!refused.err.contains("QPSQL") && !refused.err.contains("Unable to") &&
+                             !refused.err.contains("not supported"),
+                         qPrintable(refused.err));
+                QVERIFY(refused.out.isEmpty());
+            }
+        }
+        QCOMPARE(rowCounts(), before);
+    }
+
 private:
+    // The rows a desk's opening could set up: the settings, the accounts and
+    // the change log.
+    QList<int> rowCounts() const {
+        CardStore db(m_server.address(), MissingFile::Refuse);
+        return {db.count(QStringLiteral("config")), db.count(QStringLiteral("login")),
+                db.count(kChangeLog)};
+    }
+
     // A read, a change and an append, each as the desk sends them.
     static const std::vector<std::function<void(CardStore&)>>& commands() {
         static const std::vector<std::function<void(CardStore&)>> all{

@@ -49,8 +49,9 @@ bool repeatable(const QString& sql) {
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const {
     // A new connection only ever between transactions: within one, the work
-    // done so far went with the old connection.
-    const bool between = m_transactionDepth == 0 && m_openError.isEmpty();
+    // done so far went with the old connection. Nor while opening: a database
+    // read partly on one connection and partly on another was read by none.
+    const bool between = m_transactionDepth == 0 && m_opened;
     const bool lost =
         m_connectionLost || (m_engine == DatabaseEngine::Server && !connection().isOpen());
     if (between && lost)
@@ -71,8 +72,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
         throw StoreError(m_openError);
     if (m_engine == DatabaseEngine::Server && (m_connectionLost || !db.isOpen())) {
         m_connectionLost = true;
-        throw ServerUnreachableError(unreachableServerText(
-            QStringLiteral("与服务器的连接已断开，正在进行的修改均未保存。")));
+        throw ServerUnreachableError(lostConnectionText());
     }
     if (!db.isOpen())
         throw StoreError(QStringLiteral("数据库未连接"));

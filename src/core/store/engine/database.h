@@ -179,6 +179,8 @@ private:
     // The connection is this object's cache of a server session: a read may
     // find it dead and open it afresh.
     mutable bool m_connectionLost = false;
+    // Set once the database is opened and read to its end.
+    bool m_opened = false;
     bool m_created = false;
     bool m_readOnly = false;
     int m_transactionDepth = 0;

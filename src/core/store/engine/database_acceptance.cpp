@@ -27,10 +27,12 @@ QString notCardDatabase(const QString& reason) {
 
 // Runs a statement that only reads and stands on its first row.
 QSqlQuery read(const QSqlDatabase& connection, const QString& path, const QString& sql) {
+    if (engineOf(connection) == DatabaseEngine::Server && !connection.isOpen())
+        throw ServerUnreachableError(lostConnectionText());
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.exec(sql))
-        throw StoreError(engineFailureText(query.lastError(), path));
+        throwEngineFailure(query.lastError(), path);
     query.next();
     return query;
 }
@@ -52,12 +54,11 @@ QString damageRefusal(const QSqlDatabase& connection, const QString& path) {
         return QStringLiteral("文件不是数据库文件");
     if (code == kEngineCorrupt)
         return QStringLiteral("文件已损坏（%1）").arg(check.lastError().text());
-    throw StoreError(engineFailureText(check.lastError(), path));
+    throwEngineFailure(check.lastError(), path);
 }
 
-QString missingTablesRefusal(const DatabaseSchema& databaseSchema, const QSqlDatabase& connection,
+QString missingTablesRefusal(const DatabaseSchema& databaseSchema, const QStringList& present,
                              int held) {
-    const QStringList present = connection.tables();
     QStringList missing;
     for (const TableSchema& schema : databaseSchema.tables)
         if (schema.since <= held && !present.contains(schema.name))
@@ -116,6 +117,11 @@ QString repeatedKeysRefusal(const DatabaseSchema& databaseSchema, const QSqlData
         .arg(found.join(QStringLiteral("；")));
 }
 
+int markedVersion(const QSqlDatabase& connection, const QString& path, const QStringList& tables) {
+    const QString query = schemaVersionQuery(engineOf(connection), tables);
+    return query.isEmpty() ? 0 : read(connection, path, query).value(0).toInt();
+}
+
 } // namespace
 
 QString refusalBeforeOpening(const QString& path) {
@@ -131,11 +137,12 @@ QString refusalOfOpenFile(const DatabaseSchema& schema, const QSqlDatabase& conn
                           const QString& path) {
     if (const QString damage = damageRefusal(connection, path); !damage.isEmpty())
         return damage;
-    const int version = fileSchemaVersion(connection, path);
+    const QStringList present = storedTables(connection, path);
+    const int version = markedVersion(connection, path, present);
     const int held = schema.heldVersion(version);
     // Tables first: a foreign file marked with a high version of its own is
     // told as foreign, not as newer.
-    if (const QString tables = missingTablesRefusal(schema, connection, held); !tables.isEmpty())
+    if (const QString tables = missingTablesRefusal(schema, present, held); !tables.isEmpty())
         return tables;
     if (version > schema.version)
         return QStringLiteral("文件的数据库版本（%1）比本程序的（%2）新")
@@ -157,9 +164,16 @@ QString missingSettingsRefusal(const DatabaseSchema& schema, const QSqlDatabase&
     return rows == 0 ? notCardDatabase(QStringLiteral("没有系统配置")) : QString();
 }
 
+QStringList storedTables(const QSqlDatabase& connection, const QString& path) {
+    QStringList tables;
+    for (QSqlQuery query = read(connection, path, tableListQuery(engineOf(connection)));
+         query.isValid(); query.next())
+        tables << query.value(0).toString();
+    return tables;
+}
+
 int fileSchemaVersion(const QSqlDatabase& connection, const QString& path) {
-    const QString query = schemaVersionQuery(connection);
-    return query.isEmpty() ? 0 : read(connection, path, query).value(0).toInt();
+    return markedVersion(connection, path, storedTables(connection, path));
 }
 
 } // namespace corvanta

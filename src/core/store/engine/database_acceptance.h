@@ -4,6 +4,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace corvanta {
 
@@ -22,7 +23,9 @@ QString refusalBeforeOpening(const QString& path);
 // missing a table or column its version holds, newer than this program, or
 // holding a unique key twice. Empty text when it can. Only reads, through the
 // engine. Throws StoreError when the engine fails for another reason (another
-// program holding the file past the wait, say).
+// program holding the file past the wait, say), ServerUnreachableError when
+// the connection is lost: a database not read to its end is judged by none
+// of its refusals.
 QString refusalOfOpenFile(const DatabaseSchema& schema, const QSqlDatabase& connection,
                           const QString& path);
 
@@ -32,6 +35,10 @@ QString refusalOfOpenFile(const DatabaseSchema& schema, const QSqlDatabase& conn
 // it holds them. Throws StoreError.
 QString missingSettingsRefusal(const DatabaseSchema& schema, const QSqlDatabase& connection,
                                const QString& path);
+
+// The tables of the database open on connection. Throws StoreError, or
+// ServerUnreachableError for a connection lost on the way.
+QStringList storedTables(const QSqlDatabase& connection, const QString& path);
 
 // The schema version the file open on connection is marked with; 0 for a
 // file from before versions were counted. Throws StoreError.

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <utility>
 
 namespace corvanta {
 
@@ -29,6 +30,15 @@ DatabaseAddressReading refused(const QString& text, const QString& reason) {
     return {{}, QStringLiteral("数据库地址 %1 无法使用：%2").arg(text, reason)};
 }
 
+QString readPort(const QString& portText, DatabaseAddress& address) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    const int port = portText.toInt();
+    if (!digits.match(portText).hasMatch() || port < 1 || port > 65535)
+        return QStringLiteral("端口“%1”不是 1 到 65535 之间的数").arg(portText);
+    address.port = port;
+    return QString();
+}
+
 // host, [v6 address] or socket folder, then an optional port.
 QString readHostAndPort(const QString& hostPort, DatabaseAddress& address) {
     QString portText;
@@ -49,11 +59,13 @@ QString readHostAndPort(const QString& hostPort, DatabaseAddress& address) {
     }
     if (portText.isEmpty())
         return hostPort.endsWith(u':') ? QStringLiteral("端口是空的") : QString();
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    const int port = portText.toInt();
-    if (!digits.match(portText).hasMatch() || port < 1 || port > 65535)
-        return QStringLiteral("端口“%1”不是 1 到 65535 之间的数").arg(portText);
-    address.port = port;
+    return readPort(portText, address);
+}
+
+QString readSslMode(const QString& value, DatabaseAddress& address) {
+    if (!sslModes().contains(value))
+        return QStringLiteral("sslmode 只能是 %1").arg(sslModes().join(QStringLiteral("、")));
+    address.sslmode = value;
     return QString();
 }
 
@@ -63,11 +75,15 @@ QString readParameters(const QString& query, DatabaseAddress& address) {
         const QString value = decoded(parameter.section(u'=', 1));
         if (name != u"sslmode")
             return QStringLiteral("不认识的参数“%1”（只能给出 sslmode）").arg(name);
-        if (!sslModes().contains(value))
-            return QStringLiteral("sslmode 只能是 %1").arg(sslModes().join(QStringLiteral("、")));
-        address.sslmode = value;
+        if (const QString reason = readSslMode(value, address); !reason.isEmpty())
+            return reason;
     }
     return QString();
+}
+
+// A key's password guards its key file, and is as secret as the login's.
+bool isPasswordKey(const QString& name) {
+    return name == u"password" || name == u"sslpassword";
 }
 
 // user:password@ (however short the password) or ?password=.
@@ -76,7 +92,7 @@ bool holdsPassword(const QString& authority, const QString& query) {
         at >= 0 && authority.left(at).contains(u':'))
         return true;
     for (const QString& parameter : query.split(u'&', Qt::SkipEmptyParts))
-        if (decoded(parameter.section(u'=', 0, 0)) == u"password")
+        if (isPasswordKey(decoded(parameter.section(u'=', 0, 0))))
             return true;
     return false;
 }
@@ -109,6 +125,99 @@ DatabaseAddressReading readServerUri(const QString& text, const QString& rest) {
     return {address, QString()};
 }
 
+// libpq's key=value pairs, split by blanks; a value may be written in single
+// quotes, in which a backslash keeps the next character as it is.
+struct KeywordPairs {
+    QList<std::pair<QString, QString>> pairs;
+    QString refusal;
+};
+
+KeywordPairs readKeywordPairs(const QString& text) {
+    KeywordPairs read;
+    qsizetype at = 0;
+    const auto skipBlanks = [&] {
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+    };
+    for (skipBlanks(); at < text.size(); skipBlanks()) {
+        const qsizetype keyStart = at;
+        while (at < text.size() && text[at] != u'=' && !text[at].isSpace())
+            ++at;
+        const QString key = text.mid(keyStart, at - keyStart);
+        skipBlanks();
+        if (at >= text.size() || text[at] != u'=') {
+            read.refusal = QStringLiteral("“%1”后缺少“=”").arg(key);
+            return read;
+        }
+        ++at;
+        skipBlanks();
+        QString value;
+        if (at < text.size() && text[at] == u'\'') {
+            for (++at; at < text.size() && text[at] != u'\''; ++at) {
+                if (text[at] == u'\\' && at + 1 < text.size())
+                    ++at;
+                value += text[at];
+            }
+            if (at >= text.size()) {
+                read.refusal = QStringLiteral("“%1”的值缺少结尾的“'”").arg(key);
+                return read;
+            }
+            ++at;
+        } else {
+            for (; at < text.size() && !text[at].isSpace(); ++at) {
+                if (text[at] == u'\\' && at + 1 < text.size())
+                    ++at;
+                value += text[at];
+            }
+        }
+        read.pairs.append({key, value});
+    }
+    return read;
+}
+
+// host=… port=… user=… dbname=… sslmode=… service=…, as psql takes them.
+DatabaseAddressReading readKeywordAddress(const QString& text) {
+    // Told before anything else and without the text, which would show it:
+    // looked for as any word that could be its key, so that no refusal of
+    // what comes before it repeats it.
+    static const QRegularExpression passwordKey(QStringLiteral("(^|\\s)(ssl)?password\\s*="));
+    if (passwordKey.match(text).hasMatch())
+        return {{}, passwordRefusal()};
+    const KeywordPairs read = readKeywordPairs(text);
+    if (!read.refusal.isEmpty())
+        return refused(text, read.refusal);
+    DatabaseAddress address;
+    address.engine = DatabaseEngine::Server;
+    for (const auto& [key, value] : read.pairs) {
+        QString reason;
+        if (key == u"host") {
+            address.host = value;
+        } else if (key == u"port") {
+            reason = value.isEmpty() ? QStringLiteral("端口是空的") : readPort(value, address);
+        } else if (key == u"user") {
+            address.user = value;
+        } else if (key == u"dbname") {
+            address.database = value;
+        } else if (key == u"sslmode") {
+            reason = readSslMode(value, address);
+        } else if (key == u"service") {
+            static const QRegularExpression name(QStringLiteral("^[^\\s=]+$"));
+            if (!name.match(value).hasMatch())
+                reason = QStringLiteral("service= 后应是服务文件中的一个服务名");
+            address.service = value;
+        } else {
+            reason = QStringLiteral("不认识的参数“%1”（只能给出 host、port、user、dbname、"
+                                    "sslmode 和 service）")
+                         .arg(key);
+        }
+        if (!reason.isEmpty())
+            return refused(text, reason);
+    }
+    if (address.service.isEmpty() && address.database.isEmpty())
+        return refused(text, QStringLiteral("缺少数据库名（dbname=…）"));
+    return {address, QString()};
+}
+
 } // namespace
 
 DatabaseAddressReading readDatabaseAddress(const QString& text) {
@@ -116,15 +225,11 @@ DatabaseAddressReading readDatabaseAddress(const QString& text) {
          {QLatin1StringView("postgresql://"), QLatin1StringView("postgres://")})
         if (text.startsWith(scheme))
             return readServerUri(text, text.mid(scheme.size()));
-    if (text.startsWith(QLatin1String("service="))) {
-        DatabaseAddress address;
-        address.engine = DatabaseEngine::Server;
-        address.service = text.mid(int(qstrlen("service=")));
-        static const QRegularExpression name(QStringLiteral("^[^\\s=]+$"));
-        if (!name.match(address.service).hasMatch())
-            return refused(text, QStringLiteral("service= 后应是服务文件中的一个服务名"));
-        return {address, QString()};
-    }
+    // A file's name starts with neither a lowercase word and "=" nor blanks
+    // before one; a file so named is still reached as ./name.
+    static const QRegularExpression keyword(QStringLiteral("^\\s*[a-z_]+\\s*="));
+    if (keyword.match(text).hasMatch())
+        return readKeywordAddress(text);
     // Another scheme is no file name anyone means: say so rather than make a
     // file named after it.
     static const QRegularExpression otherScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));

@@ -10,7 +10,9 @@ enum class DatabaseEngine { File, Server };
 
 // What --database names, for the desk and the card tool alike: a file path,
 // postgresql://[user@]host[:port]/dbname[?sslmode=…] (a socket folder as host
-// written percent-encoded), or service=NAME of the server's service file.
+// written percent-encoded), or libpq's key=value pairs (host=… port=… user=…
+// dbname=… sslmode=… service=…, service=NAME alone naming a section of the
+// server's service file).
 // What is left empty (host, port, user) is the client library's to fill from
 // its own environment and files, so they are never copied in here; nor is a
 // password, which never travels on a command line.

@@ -38,6 +38,7 @@ Database::Database(const DatabaseSchema& schema, const QString& filePath, Missin
     try {
         open(missing);
         migrate();
+        m_opened = true;
     } catch (const StoreError& error) {
         m_serverUnreachable = dynamic_cast<const ServerUnreachableError*>(&error) != nullptr;
         m_openError = error.message();
@@ -77,6 +78,7 @@ void Database::open(MissingFile missing) {
 // What the address leaves out (host, port, user, password) libpq takes from
 // its own environment and files, as psql would.
 void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
+    quietDriverWarnings();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     db.setHostName(address.host);
     if (address.port > 0)
@@ -98,11 +100,11 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
         m_passwordTrouble = passwordTroubleOf(db.lastError().text());
         if (m_passwordTrouble != PasswordTrouble::None)
             throw StoreError(passwordTroubleText(m_passwordTrouble));
-        throw ServerUnreachableError(unreachableServerText(db.lastError().text()));
+        throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
     }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
-    if (db.tables().isEmpty()) {
+    if (storedTables(db, m_filePath).isEmpty()) {
         if (missing == MissingFile::Refuse)
             throw refusedServerDatabase(m_filePath,
                                         QStringLiteral("数据库中还没有卡片数据库的数据表"));
@@ -119,7 +121,7 @@ void Database::reopenConnection() const {
     QSqlDatabase db = connection();
     db.close();
     if (!db.open())
-        throw ServerUnreachableError(unreachableServerText(db.lastError().text()));
+        throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
     m_connectionLost = false;
     for (const QString& statement : sessionStatements(m_engine, m_readOnly))
         run(statement, {});

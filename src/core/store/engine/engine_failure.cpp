@@ -1,9 +1,11 @@
 #include "core/store/engine/engine_failure.h"
 
+#include "core/store/engine/database_address.h"
 #include "core/store/engine/store_error.h"
 
 #include <QDir>
 #include <QStringList>
+#include <QtGlobal>
 #include <algorithm>
 
 namespace corvanta {
@@ -20,6 +22,8 @@ constexpr int kEngineConstraint = 19; // the only constraints are the unique key
 // (stopped by its administrator, crashed, or still starting up).
 const QString kServerUniqueViolation = QStringLiteral("23505");
 const QString kServerLockNotAvailable = QStringLiteral("55P03");
+const QString kServerReadOnlyTransaction = QStringLiteral("25006");
+const QString kServerDiskFull = QStringLiteral("53100");
 const QString kServerConnectionClass = QStringLiteral("08");
 const QStringList kServerSessionEnded{QStringLiteral("57P01"), QStringLiteral("57P02"),
                                       QStringLiteral("57P03")};
@@ -38,6 +42,14 @@ const QStringList kLostConnectionWords{
 // The file engine's codes have at most four digits.
 bool isServerCode(const QString& code) {
     return code.size() == 5;
+}
+
+// The database as the operator knows it: the file's path, or the server's
+// database as the desk's window names it.
+QString namedDatabase(const QString& filePath) {
+    if (readDatabaseAddress(filePath).address.engine == DatabaseEngine::Server)
+        return QStringLiteral("数据库 %1").arg(shownDatabaseName(filePath));
+    return QStringLiteral("数据库文件 %1").arg(QDir::toNativeSeparators(filePath));
 }
 
 } // namespace
@@ -62,23 +74,50 @@ bool isLostConnection(const QSqlError& error) {
                        [&](const QString& words) { return error.text().contains(words); });
 }
 
+QString engineWords(const QSqlError& error) {
+    const QString words = error.databaseText().trimmed();
+    return words.isEmpty() ? error.text() : words;
+}
+
 QString unreachableServerText(const QString& detail) {
     return QStringLiteral("无法连接数据库服务器：%1").arg(detail);
 }
 
+QString lostConnectionText() {
+    return unreachableServerText(QStringLiteral("与服务器的连接已断开，正在进行的修改均未保存。"));
+}
+
 QString engineFailureText(const QSqlError& error, const QString& filePath) {
     if (isLostConnection(error))
-        return unreachableServerText(error.text());
+        return unreachableServerText(engineWords(error));
     const QString code = error.nativeErrorCode();
     const bool busy = code == kServerLockNotAvailable || enginePrimaryCode(error) == kEngineBusy ||
                       enginePrimaryCode(error) == kEngineLocked;
     if (busy)
         return QStringLiteral("数据库文件 %1 正被另一个程序使用，请稍后再试。")
             .arg(QDir::toNativeSeparators(filePath));
-    if (enginePrimaryCode(error) == kEngineReadOnly)
-        return QStringLiteral("数据库文件 %1 是只读的，不能修改。")
-            .arg(QDir::toNativeSeparators(filePath));
-    return error.text();
+    if (enginePrimaryCode(error) == kEngineReadOnly || code == kServerReadOnlyTransaction)
+        return QStringLiteral("%1 是只读的，不能修改。").arg(namedDatabase(filePath));
+    // The server's words name its own files, which only its administrator
+    // can look at: they follow, below ours.
+    if (code == kServerDiskFull)
+        return QStringLiteral("数据库服务器的磁盘已满，这次修改没有保存。\n%1")
+            .arg(engineWords(error));
+    return isServerCode(code) ? engineWords(error) : error.text();
+}
+
+void quietDriverWarnings() {
+    static const QtMessageHandler passedOn = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            const bool driverNoise =
+                type == QtWarningMsg &&
+                (message.startsWith(QLatin1String("Unable to free statement")) ||
+                 message.startsWith(QLatin1String("This version of PostgreSQL is not supported")) ||
+                 std::any_of(kLostConnectionWords.begin(), kLostConnectionWords.end(),
+                             [&](const QString& words) { return message.startsWith(words); }));
+            if (!driverNoise && passedOn)
+                passedOn(type, context, message);
+        });
 }
 
 void throwEngineFailure(const QSqlError& error, const QString& filePath) {

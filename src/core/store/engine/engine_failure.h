@@ -18,9 +18,17 @@ bool isDuplicateKey(const QSqlError& error);
 // statement was done, and a later one may succeed on a new connection.
 bool isLostConnection(const QSqlError& error);
 
+// What the engine itself said of a failure, without what Qt's driver adds
+// ("QPSQL: Unable to create query"), which tells the operator nothing.
+QString engineWords(const QSqlError& error);
+
 // The operator's words for a server that cannot be reached, with the
-// driver's own detail.
+// engine's own detail.
 QString unreachableServerText(const QString& detail);
+
+// What the operator is told of a server connection found closed before a
+// statement: Qt's driver closes one whose session died, and says nothing.
+QString lostConnectionText();
 
 // What the operator is told about a failure on the database at filePath (a
 // file, or a server's address): the ones an operator can act on in words of
@@ -28,6 +36,12 @@ QString unreachableServerText(const QString& detail);
 // database past the wait; a server that cannot be reached), anything else as
 // the engine said it.
 QString engineFailureText(const QSqlError& error, const QString& filePath);
+
+// Keeps what Qt's driver warns of a failing server connection off standard
+// error (a statement it cannot free, the server's words, a server version it
+// could not read): the failure reaches the operator once, as a StoreError in
+// words of ours. Once in a process is enough.
+void quietDriverWarnings();
 
 // Throws the failure as what it is: DuplicateKeyError, ServerUnreachableError,
 // else StoreError, each with engineFailureText's words.

@@ -46,10 +46,22 @@ QStringList beginSnapshotStatements(DatabaseEngine engine) {
     return {QStringLiteral("BEGIN DEFERRED")};
 }
 
-QString schemaVersionQuery(const QSqlDatabase& connection) {
-    if (engineOf(connection) == DatabaseEngine::File)
+// The server's: every table outside its own catalogues, named as Qt's driver
+// names them (the schema before a table not in public).
+QString tableListQuery(DatabaseEngine engine) {
+    if (engine == DatabaseEngine::File)
+        return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
+    return QStringLiteral(
+        "SELECT CASE WHEN n.nspname = 'public' THEN c.relname "
+        "ELSE n.nspname || '.' || c.relname END FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p') "
+        "AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'");
+}
+
+QString schemaVersionQuery(DatabaseEngine engine, const QStringList& tables) {
+    if (engine == DatabaseEngine::File)
         return QStringLiteral("PRAGMA user_version");
-    if (!connection.tables().contains(kVersionTable))
+    if (!tables.contains(kVersionTable))
         return QString();
     return QStringLiteral("SELECT \"version\" FROM %1").arg(quoted(kVersionTable));
 }

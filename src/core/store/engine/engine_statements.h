@@ -28,9 +28,14 @@ QStringList beginWritingStatements(DatabaseEngine engine);
 // writer would wait for.
 QStringList beginSnapshotStatements(DatabaseEngine engine);
 
+// The statement that names the database's tables, one a row: read through the
+// engine, so a failure is told rather than taken for a database without any.
+QString tableListQuery(DatabaseEngine engine);
+
 // The statement that reads the schema version, one row and column; empty
-// text when the database holds none (a server database before its schema).
-QString schemaVersionQuery(const QSqlDatabase& connection);
+// text when the database, which holds those tables, holds none (a server
+// database before its schema).
+QString schemaVersionQuery(DatabaseEngine engine, const QStringList& tables);
 
 // Marks the database with that schema version, inside the migration's
 // transaction.
