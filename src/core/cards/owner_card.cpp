@@ -92,9 +92,8 @@ QStringList HolderLines(const std::optional<OwnerRecord>& owner) {
 }
 
 // Floors 65 to 80 are on the card but not listed: only bytes 0 to 7 are shown.
-QStringList BuildingLines(const CardImage& image, const std::optional<DeviceRecord>& device,
-                          int buildingSlot) {
-    const QString deviceNo = OwnerCardDevices(image)[buildingSlot];
+QStringList BuildingLines(const CardImage& image, const QString& deviceNo,
+                          const std::optional<DeviceRecord>& device, int buildingSlot) {
     if (deviceNo.isEmpty() || !device)
         return {};
     QString floors = QStringLiteral("可用楼层：");
@@ -150,8 +149,9 @@ QStringList DescribeOwnerCard(const CardImage& image, const OwnerCardRecords& re
     const QString count = image[1].left(4);
     lines << QStringLiteral("卡中次数：") + (count == u"FBFB" ? QString() : HexToDecText(count));
     lines << ExpiryLine(image[3]) << WeekdayLine(image[3]) << TimeLines(image[3]);
+    const BuildingDevices devices = OwnerCardDevices(image);
     for (int slot = 0; slot < kBuildingSlots; ++slot)
-        lines << BuildingLines(image, records.devices[slot], slot);
+        lines << BuildingLines(image, devices[slot], records.devices[slot], slot);
     return lines;
 }
 
