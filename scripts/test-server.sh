@@ -6,13 +6,16 @@
 # "corvanta-pw-secret" only; `stop DIR` stops it and removes DIR.
 # `halt DIR` stops it as an administrator would, keeping its data, and
 # `restart DIR` starts it again on that data: a server lost and back.
-# `start` and `restart` print the database's address as --database takes it.
+# `standby DIR PRIMARY` makes in DIR a streaming standby of the server started
+# in PRIMARY, and `promote DIR` turns a standby into a primary: a failover.
+# `start`, `restart` and `standby` print the database's address as --database
+# takes it.
 # The server refuses to run as root, so root runs it as the postgres user.
 set -euo pipefail
 command=${1:-}
 dir=${2:-}
 if [ -z "$command" ] || [ -z "$dir" ]; then
-  echo "usage: $0 start|stop|halt|restart DIR" >&2
+  echo "usage: $0 start|stop|halt|restart|promote DIR, or standby DIR PRIMARY" >&2
   exit 64
 fi
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
@@ -61,11 +64,26 @@ restart)
   run
   address
   ;;
+standby)
+  primary=$(cd "${3:?the folder of the primary}" && pwd)
+  stop
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  [ ${#as_owner[@]} -eq 0 ] || chown postgres: "$dir"
+  # -R writes the primary's address into the copy, which starts as its
+  # standby; a fast checkpoint, rather than one spread over minutes.
+  "${as_owner[@]}" "$bin/pg_basebackup" -h "$primary" -U corvanta -D "$dir/data" -R -X stream -c fast
+  run
+  address
+  ;;
+promote)
+  "${as_owner[@]}" "$bin/pg_ctl" promote -D "$dir/data" -w -s
+  ;;
 stop)
   stop
   ;;
 *)
-  echo "usage: $0 start|stop|halt|restart DIR" >&2
+  echo "usage: $0 start|stop|halt|restart|promote DIR, or standby DIR PRIMARY" >&2
   exit 64
   ;;
 esac

@@ -27,6 +27,12 @@ public:
             m_address = script(QStringLiteral("start")).value_or(QString());
         return m_address;
     }
+    // A streaming standby of primary, started; its address, or empty.
+    QString startStandbyOf(const OwnTestServer& primary) {
+        if (m_folder.isValid())
+            m_address = script(QStringLiteral("standby"), {primary.folder()}).value_or(QString());
+        return m_address;
+    }
     QString address() const { return m_address; }
     QString folder() const { return m_folder.path(); }
 
@@ -34,6 +40,8 @@ public:
     // starts it again on that data.
     bool halt() { return script(QStringLiteral("halt")).has_value(); }
     bool restart() { return script(QStringLiteral("restart")).has_value(); }
+    // A standby becomes a primary, as an administrator fails over to it.
+    bool promote() { return script(QStringLiteral("promote")).has_value(); }
 
     // Whether the server takes connections (not starting, not recovering).
     bool accepting() const {
@@ -48,10 +56,10 @@ public:
 
 private:
     // The script's output, trimmed; nothing when it failed.
-    std::optional<QString> script(const QString& command) {
+    std::optional<QString> script(const QString& command, const QStringList& more = {}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(QStringLiteral(TEST_SERVER_SCRIPT), {command, m_folder.path()});
+        run.start(QStringLiteral(TEST_SERVER_SCRIPT), QStringList{command, m_folder.path()} + more);
         if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit ||
             run.exitCode() != 0)
             return std::nullopt;

@@ -25,10 +25,18 @@ namespace corvanta::test {
 // server, and both ends of its connection are closed, as when the server's
 // process dies. A fault at a chosen statement, without a race against a
 // clock. Connections made after the cut pass untouched.
+//
+// Or, once armed, a commit is cut: before the server, the first statement
+// that commits (the work is lost); or after it, the server's answer that it
+// committed never reaches the client, whose connection is closed (the work
+// is stored, and the client cannot know it).
 class StatementCuttingProxy {
 public:
-    StatementCuttingProxy(const QString& serverAddress, const QString& serverFolder, int cutAt)
-        : m_cutAt(cutAt) {
+    enum class Side { BeforeServer, BeforeCommit, AfterCommit };
+
+    StatementCuttingProxy(const QString& serverAddress, const QString& serverFolder, int cutAt,
+                          Side side = Side::BeforeServer)
+        : m_cutAt(side == Side::BeforeServer ? cutAt : 0), m_side(side) {
         const QStringList sockets =
             QDir(serverFolder)
                 .entryList({QStringLiteral(".s.PGSQL.*")}, QDir::System | QDir::Hidden);
@@ -64,6 +72,8 @@ public:
     bool listening() const { return m_thread.joinable(); }
     // Whether the statement to cut came.
     bool cut() const { return m_cut; }
+    // From now on the next commit is cut, on the side given.
+    void armCommitCut() { m_armed = true; }
 
 private:
     // What one client sent that is not yet a whole message: the first
@@ -132,7 +142,9 @@ private:
                 const quint32 code = bigEndian(link.pending.constData() + 4);
                 link.started = code != kSslRequest && code != kGssRequest;
             } else if (!m_cut && (link.pending[0] == 'Q' || link.pending[0] == 'P') &&
-                       ++m_statements == m_cutAt) {
+                       (++m_statements == m_cutAt ||
+                        (m_side == Side::BeforeCommit && m_armed &&
+                         link.pending.left(size).contains(QByteArrayLiteral("COMMIT"))))) {
                 m_cut = true;
                 return false;
             }
@@ -140,6 +152,19 @@ private:
                 return false;
             link.pending.remove(0, size);
         }
+    }
+
+    // Whether the server's bytes hold its word that a commit is done, and
+    // are to be cut: CommandComplete ('C', its length, "COMMIT").
+    bool cutsCommitReply(const char* bytes, ssize_t size) {
+        static const QByteArray committed("C\0\0\0\x0b"
+                                          "COMMIT\0",
+                                          12);
+        if (m_side != Side::AfterCommit || !m_armed || m_cut ||
+            !QByteArray::fromRawData(bytes, size).contains(committed))
+            return false;
+        m_cut = true;
+        return true;
     }
 
     void serve() {
@@ -180,7 +205,7 @@ private:
                 }
                 if (open && watched[i + 1].revents != 0) {
                     const ssize_t got = ::read(link.server, buffer, sizeof buffer);
-                    open = got > 0 && sendAll(client, buffer, got);
+                    open = got > 0 && !cutsCommitReply(buffer, got) && sendAll(client, buffer, got);
                 }
                 if (!open)
                     ended.push_back(client);
@@ -202,8 +227,10 @@ private:
     QString m_serverSocket;
     QString m_address;
     const int m_cutAt;
+    const Side m_side;
     int m_statements = 0;
     std::atomic<bool> m_cut = false;
+    std::atomic<bool> m_armed = false;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;

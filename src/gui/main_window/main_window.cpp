@@ -1,7 +1,6 @@
 #include "gui/main_window/main_window.h"
 
 #include "core/desk/login_session.h"
-#include "core/store/engine/database_address.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/owner_table.h"
 #include "gui/blacklist/blacklist_tab.h"
@@ -92,8 +91,7 @@ void MainWindow::buildStatusBar() {
     statusBar()->addWidget(m_gauge, 1);
     statusBar()->addWidget(cardWork);
     // Which estate's rows these are, where several desks may serve several.
-    auto* database =
-        new ElidedLabel(QStringLiteral("数据库：") + shownDatabaseName(m_db.filePath()), this);
+    auto* database = new ElidedLabel(QStringLiteral("数据库：") + m_db.shownName(), this);
     database->setObjectName(QStringLiteral("databaseLabel"));
     statusBar()->addPermanentWidget(database);
 }

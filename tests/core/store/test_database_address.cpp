@@ -9,15 +9,17 @@ Q_DECLARE_METATYPE(corvanta::DatabaseAddress)
 
 namespace {
 
-DatabaseAddress server(const QString& host, int port, const QString& user, const QString& database,
-                       const QString& sslmode = QString()) {
+using Parameters = QList<std::pair<QString, QString>>;
+
+DatabaseAddress server(const QString& host, const QString& port, const QString& user,
+                       const QString& database, const Parameters& parameters = {}) {
     DatabaseAddress address;
     address.engine = DatabaseEngine::Server;
     address.host = host;
     address.port = port;
     address.user = user;
     address.database = database;
-    address.sslmode = sslmode;
+    address.parameters = parameters;
     return address;
 }
 
@@ -48,29 +50,50 @@ private slots:
         QTest::newRow("file with a colon") << "cards:old.db" << file("cards:old.db");
         QTest::newRow("file named like service") << "./service=x.db" << file("./service=x.db");
         QTest::newRow("host and database")
-            << "postgresql://db.estate.lan/cards" << server("db.estate.lan", 0, {}, "cards");
-        QTest::newRow("short scheme") << "postgres://db/cards" << server("db", 0, {}, "cards");
-        QTest::newRow("user, address, port")
-            << "postgresql://desk@10.0.0.5:5433/cards" << server("10.0.0.5", 5433, "desk", "cards");
+            << "postgresql://db.estate.lan/cards" << server("db.estate.lan", {}, {}, "cards");
+        QTest::newRow("short scheme") << "postgres://db/cards" << server("db", {}, {}, "cards");
+        QTest::newRow("user, address, port") << "postgresql://desk@10.0.0.5:5433/cards"
+                                             << server("10.0.0.5", "5433", "desk", "cards");
         QTest::newRow("v6 address")
-            << "postgresql://[::1]:6543/cards" << server("::1", 6543, {}, "cards");
+            << "postgresql://[::1]:6543/cards" << server("::1", "6543", {}, "cards");
         QTest::newRow("socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/cards"
-                                       << server("/var/run/postgresql", 0, {}, "cards");
+                                       << server("/var/run/postgresql", {}, {}, "cards");
         QTest::newRow("encoded user and database")
-            << "postgresql://%E5%BC%A0@db/%E5%8D%A1" << server("db", 0, "张", "卡");
+            << "postgresql://%E5%BC%A0@db/%E5%8D%A1" << server("db", {}, "张", "卡");
         QTest::newRow("no host: the client library's")
-            << "postgresql:///cards" << server({}, 0, {}, "cards");
+            << "postgresql:///cards" << server({}, {}, {}, "cards");
         QTest::newRow("sslmode") << "postgresql://db/cards?sslmode=verify-full"
-                                 << server("db", 0, {}, "cards", "verify-full");
+                                 << server("db", {}, {}, "cards", {{"sslmode", "verify-full"}});
         QTest::newRow("service") << "service=estate" << service("estate");
         QTest::newRow("key=value pairs") << "host=db.estate.lan port=5433 user=desk dbname=cards"
-                                         << server("db.estate.lan", 5433, "desk", "cards");
+                                         << server("db.estate.lan", "5433", "desk", "cards");
         QTest::newRow("key=value, blanks and quotes")
             << "  dbname = 'estate cards'  host='/var/run/postgresql' sslmode=require"
-            << server("/var/run/postgresql", 0, {}, "estate cards", "require");
+            << server("/var/run/postgresql", {}, {}, "estate cards", {{"sslmode", "require"}});
         QTest::newRow("key=value, escaped quote")
-            << R"(dbname='it\'s' user=o\'brien)" << server({}, 0, "o'brien", "it's");
+            << R"(dbname='it\'s' user=o\'brien)" << server({}, {}, "o'brien", "it's");
         QTest::newRow("file named with an equals sign") << "./host=db" << file("./host=db");
+        QTest::newRow("primary and standby")
+            << "postgresql://office:5432,gate:5433/cards?target_session_attrs=read-write"
+            << server("office,gate", "5432,5433", {}, "cards",
+                      {{"target_session_attrs", "read-write"}});
+        QTest::newRow("hosts, one with a port")
+            << "postgresql://office,[::1]:6543/cards" << server("office,::1", ",6543", {}, "cards");
+        QTest::newRow("client library's parameters, in order")
+            << "postgresql://db/cards?connect_timeout=3&application_name=%E9%97%A8%E5%8D%AB"
+               "&sslrootcert=%2Fetc%2Fca.pem&keepalives_idle=30"
+            << server("db", {}, {}, "cards",
+                      {{"connect_timeout", "3"},
+                       {"application_name", "门卫"},
+                       {"sslrootcert", "/etc/ca.pem"},
+                       {"keepalives_idle", "30"}});
+        QTest::newRow("host in the parameters")
+            << "postgresql:///cards?host=%2Ftmp&port=6000" << server("/tmp", "6000", {}, "cards");
+        QTest::newRow("key=value, hosts and parameters")
+            << "host=office,gate port=5432,5433 dbname=cards target_session_attrs=read-write "
+               "application_name='gate desk'"
+            << server("office,gate", "5432,5433", {}, "cards",
+                      {{"target_session_attrs", "read-write"}, {"application_name", "gate desk"}});
     }
     void addressesAreRead() {
         QFETCH(QString, text);
@@ -97,16 +120,22 @@ private slots:
                                      << "缺少“]”";
         QTest::newRow("sslmode unknown") << "postgresql://db/cards?sslmode=on"
                                          << "sslmode 只能是";
-        QTest::newRow("other parameter") << "postgresql://db/cards?host=x"
-                                         << "不认识的参数“host”";
+        QTest::newRow("unknown parameter") << "postgresql://db/cards?colour=blue"
+                                           << "不认识的参数“colour”";
+        QTest::newRow("a port of several bad") << "postgresql://a:5432,b:web/cards"
+                                               << "端口“web”";
+        QTest::newRow("ports that match no hosts") << "host=a,b,c port=1,2 dbname=cards"
+                                                   << "2 个端口对不上 3 个主机";
+        QTest::newRow("semicolon in a value") << "postgresql://db/cards?application_name=a%3Bb"
+                                              << "“;”";
         QTest::newRow("service without name") << "service="
                                               << "服务名";
         QTest::newRow("another scheme") << "mysql://db/cards"
                                         << "postgresql://";
         QTest::newRow("key=value without database") << "host=db user=desk"
                                                     << "缺少数据库名";
-        QTest::newRow("key=value, unknown key") << "host=db dbname=cards options=-cx"
-                                                << "不认识的参数“options”";
+        QTest::newRow("key=value, unknown key") << "host=db dbname=cards colour=blue"
+                                                << "不认识的参数“colour”";
         QTest::newRow("key=value, bad port") << "dbname=cards port=web"
                                              << "端口“web”";
         QTest::newRow("key=value, no equals sign") << "dbname=cards host"
@@ -198,6 +227,11 @@ private slots:
                                  << "service=estate";
         QTest::newRow("key=value") << "host=db port=6543 user=desk dbname=cards"
                                    << "db:6543/cards";
+        QTest::newRow("primary and standby")
+            << "postgresql://office:5432,gate:5433/cards?target_session_attrs=read-write"
+            << "office:5432,gate:5433/cards";
+        QTest::newRow("hosts sharing a port") << "host=office,gate port=6000 dbname=cards"
+                                              << "office:6000,gate:6000/cards";
     }
     void databasesAreNamedForTheOperator() {
         QFETCH(QString, text);

@@ -31,6 +31,7 @@ enum class Cut {
 } // namespace
 
 Q_DECLARE_METATYPE(Cut)
+Q_DECLARE_METATYPE(StatementCuttingProxy::Side)
 
 // A desk whose database server stops, or whose connection drops, in the
 // middle of its work: the operator is told the server cannot be reached,
@@ -94,6 +95,44 @@ private slots:
         const QString cardNo = nextCardNo();
         db.append(kOwners, fullOwnerRow(cardNo));
         QCOMPARE(CardStore(m_server.address()).count(kOwners, QStringLiteral("卡号"), cardNo), 1);
+    }
+
+    // A commit whose answer never came is looked up once the connection is
+    // back: stored work is reported stored, lost work as lost, never "maybe".
+    void aCommitCutOnItsWayIsToldWhetherItLanded_data() {
+        QTest::addColumn<StatementCuttingProxy::Side>("side");
+        QTest::addColumn<bool>("landed");
+        QTest::newRow("cut before the server")
+            << StatementCuttingProxy::Side::BeforeCommit << false;
+        QTest::newRow("cut after the server") << StatementCuttingProxy::Side::AfterCommit << true;
+    }
+    void aCommitCutOnItsWayIsToldWhetherItLanded() {
+        QFETCH(StatementCuttingProxy::Side, side);
+        QFETCH(bool, landed);
+        StatementCuttingProxy proxy(m_server.address(), m_server.folder(), 0, side);
+        QVERIFY(proxy.listening());
+        CardStore db(proxy.address());
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        const QString cardNo = nextCardNo();
+        proxy.armCommitCut();
+        QString message;
+        try {
+            db.transaction([&] {
+                db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                          {{"ComPort", "COM3"}});
+                db.append(kOwners, fullOwnerRow(cardNo));
+            });
+        } catch (const ServerUnreachableError& error) {
+            message = error.message();
+        }
+        QVERIFY(proxy.cut());
+        QVERIFY2(message.isEmpty() == landed, qPrintable(message));
+        if (!landed)
+            QVERIFY2(message.endsWith(
+                         QStringLiteral("连接在提交修改时断开：这次修改没有保存，请重做。")),
+                     qPrintable(message));
+        QCOMPARE(CardStore(m_server.address()).count(kOwners, QStringLiteral("卡号"), cardNo),
+                 landed ? 1 : 0);
     }
 
     // Every command while the server is down says so, and tries again; the

@@ -347,10 +347,16 @@ QString Database::insertRow(const QString& table, const Row& values) {
     };
     // Inside a caller's transaction the lock is held already, and a refused
     // key is the caller's to handle, not a failed inner step.
-    if (m_transactionDepth > 0)
+    if (m_transactionDepth > 0) {
         insert();
-    else
+        if (!m_firstAppend) {
+            Row appended = values;
+            appended.insert(QStringLiteral("id"), bound[0].toString());
+            m_firstAppend.emplace(table, appended);
+        }
+    } else {
         transaction(insert);
+    }
     return bound[0].toString();
 }
 
@@ -400,6 +406,7 @@ void Database::start(const QStringList& statements) {
     }
     exec(statements.first());
     m_transactionDepth = 1;
+    m_firstAppend.reset();
     try {
         for (const QString& statement : statements.mid(1))
             exec(statement);
@@ -423,17 +430,43 @@ void Database::commit() {
         exec(QStringLiteral("COMMIT"));
     } catch (const ServerUnreachableError& lost) {
         // The server may have stored the work before the connection went, or
-        // not: only a look at the records after it is back can tell.
+        // not: a row it appended tells, once a connection is back.
         endTransaction(QStringLiteral("ROLLBACK"));
+        const std::optional<bool> landed = lostCommitLanded();
+        if (landed == true)
+            return;
         throw ServerUnreachableError(
             lost.message() +
-            QStringLiteral("\n连接在提交修改时断开：这次修改可能已保存，也可能未保存，"
-                           "请在服务器恢复后查看。"));
+            (landed == false
+                 ? QStringLiteral("\n连接在提交修改时断开：这次修改没有保存，请重做。")
+                 : QStringLiteral("\n连接在提交修改时断开：这次修改可能已保存，也可能没有，"
+                                  "请在服务器恢复后查看。")));
     } catch (const StoreError&) {
         endTransaction(QStringLiteral("ROLLBACK"));
         throw;
     }
     m_transactionDepth = 0;
+}
+
+// Whether the first row the cut transaction appended is stored as it was
+// sent: its id alone could since have gone to another desk's row. Unknown
+// when it appended nothing, or the server is still away.
+std::optional<bool> Database::lostCommitLanded() {
+    const std::optional<std::pair<QString, Row>> appended = std::exchange(m_firstAppend, {});
+    if (!appended)
+        return std::nullopt;
+    const auto& [table, sent] = *appended;
+    try {
+        const std::optional<Row> stored = findFirst(table, QStringLiteral("id"), sent.value("id"));
+        if (!stored)
+            return false;
+        for (auto it = sent.begin(); it != sent.end(); ++it)
+            if (stored->value(it.key()) != it.value())
+                return false;
+        return true;
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
 }
 
 void Database::rollback() {

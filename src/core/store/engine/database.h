@@ -53,6 +53,9 @@ public:
     // Whether opening failed because the database server could not be reached.
     bool serverUnreachable() const { return m_serverUnreachable; }
     QString filePath() const { return m_filePath; }
+    // Where the rows are, as the operator reads it: a file's full path, or
+    // the server this connection reached, which of several an address names.
+    QString shownName() const;
     DatabaseEngine engine() const { return m_engine; }
     // Open for reading only: the file, or its folder, may not be changed by
     // this process. Every write then throws StoreError saying so.
@@ -159,9 +162,9 @@ private:
     void commit();
     void rollback();
     void endTransaction(const QString& statement);
+    std::optional<bool> lostCommitLanded();
 
     bool watched(const QString& table) const;
-    // The table for a write, or StoreError with its write refusal.
 
     QString insertRow(const QString& table, const Row& values);
     int updateRows(const QString& table, const QString& column, const QString& value,
@@ -185,6 +188,8 @@ private:
     bool m_readOnly = false;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
+    // The first row the open transaction appended, as sent.
+    std::optional<std::pair<QString, Row>> m_firstAppend;
 };
 
 } // namespace corvanta

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
+#include <libpq-fe.h>
 #include <utility>
 
 namespace corvanta {
@@ -30,52 +31,122 @@ DatabaseAddressReading refused(const QString& text, const QString& reason) {
     return {{}, QStringLiteral("数据库地址 %1 无法使用：%2").arg(text, reason)};
 }
 
-QString readPort(const QString& portText, DatabaseAddress& address) {
+// Each of a comma-separated list, an empty one the client library's.
+QString readPorts(const QString& ports) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
-    const int port = portText.toInt();
-    if (!digits.match(portText).hasMatch() || port < 1 || port > 65535)
-        return QStringLiteral("端口“%1”不是 1 到 65535 之间的数").arg(portText);
-    address.port = port;
+    for (const QString& port : ports.split(u',')) {
+        if (port.isEmpty() && ports.contains(u','))
+            continue;
+        if (port.isEmpty())
+            return QStringLiteral("端口是空的");
+        if (!digits.match(port).hasMatch() || port.toInt() < 1 || port.toInt() > 65535)
+            return QStringLiteral("端口“%1”不是 1 到 65535 之间的数").arg(port);
+    }
     return QString();
 }
 
 // host, [v6 address] or socket folder, then an optional port.
-QString readHostAndPort(const QString& hostPort, DatabaseAddress& address) {
-    QString portText;
+QString readHostAndPort(const QString& hostPort, QString& host, QString& port) {
     if (hostPort.startsWith(u'[')) {
         const qsizetype close = hostPort.indexOf(u']');
         if (close < 0)
             return QStringLiteral("主机地址缺少“]”");
-        address.host = hostPort.mid(1, close - 1);
+        host = hostPort.mid(1, close - 1);
         const QString rest = hostPort.mid(close + 1);
         if (!rest.isEmpty() && !rest.startsWith(u':'))
             return QStringLiteral("主机地址“]”后只能是端口");
-        portText = rest.mid(1);
+        port = rest.mid(1);
     } else {
         const qsizetype colon = hostPort.indexOf(u':');
-        address.host = decoded(hostPort.left(colon));
-        if (colon >= 0)
-            portText = hostPort.mid(colon + 1);
+        host = decoded(hostPort.left(colon));
+        port = colon < 0 ? QString() : hostPort.mid(colon + 1);
     }
-    if (portText.isEmpty())
+    if (port.isEmpty())
         return hostPort.endsWith(u':') ? QStringLiteral("端口是空的") : QString();
-    return readPort(portText, address);
+    return readPorts(port);
 }
 
-QString readSslMode(const QString& value, DatabaseAddress& address) {
+// host1[:port1],host2[:port2]…: the servers libpq tries in turn.
+QString readHostList(const QString& hostList, DatabaseAddress& address) {
+    QStringList hosts;
+    QStringList ports;
+    for (const QString& hostPort : hostList.split(u',')) {
+        QString host;
+        QString port;
+        if (const QString reason = readHostAndPort(hostPort, host, port); !reason.isEmpty())
+            return reason;
+        hosts << host;
+        ports << port;
+    }
+    address.host = hosts.join(u',');
+    address.port = ports.join(u',');
+    if (address.port.count(u',') == address.port.size())
+        address.port.clear();
+    return QString();
+}
+
+QString readSslMode(const QString& value) {
     if (!sslModes().contains(value))
         return QStringLiteral("sslmode 只能是 %1").arg(sslModes().join(QStringLiteral("、")));
-    address.sslmode = value;
     return QString();
+}
+
+// The keys this machine's client library takes, asked of it once.
+const QStringList& clientLibraryKeys() {
+    static const QStringList keys = [] {
+        QStringList known;
+        PQconninfoOption* options = PQconndefaults();
+        for (const PQconninfoOption* option = options; option && option->keyword; ++option)
+            known << QString::fromLatin1(option->keyword);
+        PQconninfoFree(options);
+        return known;
+    }();
+    return keys;
+}
+
+QString takeParameter(const QString& key, const QString& value, DatabaseAddress& address) {
+    if (key == u"host") {
+        address.host = value;
+    } else if (key == u"port") {
+        address.port = value;
+        return value.isEmpty() ? QStringLiteral("端口是空的") : readPorts(value);
+    } else if (key == u"user") {
+        address.user = value;
+    } else if (key == u"dbname") {
+        address.database = value;
+    } else if (key == u"service") {
+        static const QRegularExpression name(QStringLiteral("^[^\\s=]+$"));
+        address.service = value;
+        if (!name.match(value).hasMatch())
+            return QStringLiteral("service= 后应是服务文件中的一个服务名");
+    } else if (!clientLibraryKeys().contains(key)) {
+        return QStringLiteral("不认识的参数“%1”").arg(key);
+    } else if (key == u"sslmode") {
+        address.parameters.append({key, value});
+        return readSslMode(value);
+    } else {
+        address.parameters.append({key, value});
+    }
+    // Qt's driver turns every ";" of its options into a blank.
+    if (value.contains(u';'))
+        return QStringLiteral("参数“%1”的值中不能有“;”").arg(key);
+    return QString();
+}
+
+// Several hosts need one port, or one port each.
+QString refusalOfPortCount(const DatabaseAddress& address) {
+    const qsizetype hosts = address.host.count(u',') + 1;
+    const qsizetype ports = address.port.count(u',') + 1;
+    if (address.port.isEmpty() || ports == 1 || ports == hosts)
+        return QString();
+    return QStringLiteral("%1 个端口对不上 %2 个主机").arg(ports).arg(hosts);
 }
 
 QString readParameters(const QString& query, DatabaseAddress& address) {
     for (const QString& parameter : query.split(u'&', Qt::SkipEmptyParts)) {
         const QString name = decoded(parameter.section(u'=', 0, 0));
         const QString value = decoded(parameter.section(u'=', 1));
-        if (name != u"sslmode")
-            return QStringLiteral("不认识的参数“%1”（只能给出 sslmode）").arg(name);
-        if (const QString reason = readSslMode(value, address); !reason.isEmpty())
+        if (const QString reason = takeParameter(name, value, address); !reason.isEmpty())
             return reason;
     }
     return QString();
@@ -116,12 +187,13 @@ DatabaseAddressReading readServerUri(const QString& text, const QString& rest) {
         address.user = decoded(authority.left(at));
         authority = authority.mid(at + 1);
     }
-    if (const QString reason = readHostAndPort(authority, address); !reason.isEmpty())
+    QString reason = readHostList(authority, address);
+    if (reason.isEmpty() && question >= 0)
+        reason = readParameters(rest.mid(question + 1), address);
+    if (reason.isEmpty())
+        reason = refusalOfPortCount(address);
+    if (!reason.isEmpty())
         return refused(text, reason);
-    if (question >= 0)
-        if (const QString reason = readParameters(rest.mid(question + 1), address);
-            !reason.isEmpty())
-            return refused(text, reason);
     return {address, QString()};
 }
 
@@ -175,7 +247,7 @@ KeywordPairs readKeywordPairs(const QString& text) {
     return read;
 }
 
-// host=… port=… user=… dbname=… sslmode=… service=…, as psql takes them.
+// host=… port=… user=… dbname=… service=… and the rest, as psql takes them.
 DatabaseAddressReading readKeywordAddress(const QString& text) {
     // Told before anything else and without the text, which would show it:
     // looked for as any word that could be its key, so that no refusal of
@@ -188,31 +260,11 @@ DatabaseAddressReading readKeywordAddress(const QString& text) {
         return refused(text, read.refusal);
     DatabaseAddress address;
     address.engine = DatabaseEngine::Server;
-    for (const auto& [key, value] : read.pairs) {
-        QString reason;
-        if (key == u"host") {
-            address.host = value;
-        } else if (key == u"port") {
-            reason = value.isEmpty() ? QStringLiteral("端口是空的") : readPort(value, address);
-        } else if (key == u"user") {
-            address.user = value;
-        } else if (key == u"dbname") {
-            address.database = value;
-        } else if (key == u"sslmode") {
-            reason = readSslMode(value, address);
-        } else if (key == u"service") {
-            static const QRegularExpression name(QStringLiteral("^[^\\s=]+$"));
-            if (!name.match(value).hasMatch())
-                reason = QStringLiteral("service= 后应是服务文件中的一个服务名");
-            address.service = value;
-        } else {
-            reason = QStringLiteral("不认识的参数“%1”（只能给出 host、port、user、dbname、"
-                                    "sslmode 和 service）")
-                         .arg(key);
-        }
-        if (!reason.isEmpty())
+    for (const auto& [key, value] : read.pairs)
+        if (const QString reason = takeParameter(key, value, address); !reason.isEmpty())
             return refused(text, reason);
-    }
+    if (const QString reason = refusalOfPortCount(address); !reason.isEmpty())
+        return refused(text, reason);
     if (address.service.isEmpty() && address.database.isEmpty())
         return refused(text, QStringLiteral("缺少数据库名（dbname=…）"));
     return {address, QString()};
@@ -246,10 +298,20 @@ QString shownDatabaseName(const QString& text) {
         return QDir::toNativeSeparators(QFileInfo(text).absoluteFilePath());
     if (!address.service.isEmpty())
         return QStringLiteral("service=") + address.service;
-    QString host = address.host.contains(u':') ? u'[' + address.host + u']' : address.host;
-    if (address.port > 0)
-        host += u':' + QString::number(address.port);
-    return host.isEmpty() ? address.database : host + u'/' + address.database;
+    return serverName(address.host, address.port, address.database);
+}
+
+QString serverName(const QString& hosts, const QString& ports, const QString& database) {
+    const QStringList portList = ports.split(u',');
+    QStringList named;
+    for (const QString& host : hosts.split(u',', Qt::SkipEmptyParts)) {
+        const QString port = portList.value(named.size(), portList.size() == 1 ? ports : QString());
+        QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+        if (!port.isEmpty())
+            shown += u':' + port;
+        named << shown;
+    }
+    return named.isEmpty() ? database : named.join(u',') + u'/' + database;
 }
 
 QString refusalOfDatabaseOption(const QString& text) {

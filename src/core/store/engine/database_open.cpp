@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <libpq-fe.h>
 
 namespace corvanta {
 
@@ -27,6 +29,12 @@ StoreError refusedFile(const QString& path, const QString& refusal) {
 
 StoreError refusedServerDatabase(const QString& address, const QString& refusal) {
     return StoreError(QStringLiteral("数据库 %1 无法打开：%2。").arg(address, refusal));
+}
+
+// A value quoted as libpq reads it, so that blanks and quotes in it stay.
+QString libpqPair(const QString& key, QString value) {
+    value.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return key + QStringLiteral("='") + value + u'\'';
 }
 
 } // namespace
@@ -81,18 +89,21 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
     quietDriverWarnings();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     db.setHostName(address.host);
-    if (address.port > 0)
-        db.setPort(address.port);
     db.setUserName(address.user);
     db.setDatabaseName(address.database);
     // The server's notices (a table that already exists, at every start) are
     // nothing an operator acts on, and would fill the desk's standard error.
+    // What the address gives comes after, so that its own timeout wins.
     QStringList options{QStringLiteral("connect_timeout=10"),
                         QStringLiteral("options='-c client_min_messages=warning'")};
-    if (!address.sslmode.isEmpty())
-        options << QStringLiteral("sslmode=") + address.sslmode;
+    // Qt's driver takes one port as a number; a port for each of several
+    // hosts goes with the rest.
+    if (!address.port.isEmpty())
+        options << libpqPair(QStringLiteral("port"), address.port);
     if (!address.service.isEmpty())
-        options << QStringLiteral("service=") + address.service;
+        options << libpqPair(QStringLiteral("service"), address.service);
+    for (const auto& [key, value] : address.parameters)
+        options << libpqPair(key, value);
     db.setConnectOptions(options.join(u';'));
     if (!m_serverPassword.isEmpty())
         db.setPassword(m_serverPassword);
@@ -125,6 +136,20 @@ void Database::reopenConnection() const {
     m_connectionLost = false;
     for (const QString& statement : sessionStatements(m_engine, m_readOnly))
         run(statement, {});
+}
+
+QString Database::shownName() const {
+    const QVariant handle = connection().driver()->handle();
+    if (m_engine == DatabaseEngine::File || !handle.isValid())
+        return shownDatabaseName(m_filePath);
+    // Qt 6.4 names the handle's type pg_conn*, the struct behind PGconn.
+    const PGconn* server = *static_cast<PGconn* const*>(handle.constData());
+    if (!server || PQstatus(server) != CONNECTION_OK)
+        return shownDatabaseName(m_filePath);
+    // A socket folder names this machine's server already.
+    const QString host = QString::fromUtf8(PQhost(server));
+    return serverName(host, host.startsWith(u'/') ? QString() : QString::fromUtf8(PQport(server)),
+                      QString::fromUtf8(PQdb(server)));
 }
 
 void Database::openFile(MissingFile missing) {

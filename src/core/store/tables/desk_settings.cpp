@@ -18,7 +18,7 @@ namespace {
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // One database under the names an operator may write it with: the address
-// as read, without what only says how to reach it (sslmode).
+// as read, without what only says how to reach it (sslmode, timeouts).
 QString databaseKey(const CardStore& db) {
     const DatabaseAddress address = readDatabaseAddress(db.filePath()).address;
     if (!address.service.isEmpty())
@@ -27,8 +27,8 @@ QString databaseKey(const CardStore& db) {
     if (!address.user.isEmpty())
         key += address.user + u'@';
     key += QString::fromLatin1(QUrl::toPercentEncoding(address.host));
-    if (address.port > 0)
-        key += u':' + QString::number(address.port);
+    if (!address.port.isEmpty())
+        key += u':' + address.port;
     return key + u'/' + address.database;
 }
 
