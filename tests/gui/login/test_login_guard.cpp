@@ -3,6 +3,7 @@
 #include "core/store/tables/accounts.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/change_log_table.h"
+#include "core/store/tables/login_guard.h"
 #include "gui/local_config/accounts_page.h"
 #include "gui/login/login_window.h"
 #include "gui/widgets/message_box.h"
@@ -12,6 +13,7 @@
 #include "support/widget_driver.h"
 #include "support/window_shots.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -110,6 +112,31 @@ private slots:
         for (int attempt = 1; attempt <= 4; ++attempt)
             QCOMPARE(tryLogin(*m_deskA, name, QStringLiteral("guess")), kWrong);
         QVERIFY(lockRows(name).isEmpty());
+    }
+
+    // The remembered login's token is no guess: a stale one, after the
+    // password changed at another desk, is refused as before but never
+    // counted.
+    void aRememberedLoginIsNotCounted() {
+        const QString name = QStringLiteral("张三");
+        showLoginWindow(m_form, *m_deskA);
+        typeInto(namedChild<QLineEdit>(m_form.get(), QStringLiteral("UserName")), name);
+        typeInto(namedChild<QLineEdit>(m_form.get(), QStringLiteral("Password")),
+                 QStringLiteral("right-pw"));
+        namedChild<QCheckBox>(m_form.get(), QStringLiteral("Remember"))->setChecked(true);
+        clickNamed(m_form.get(), QStringLiteral("LoginButton"));
+        QCOMPARE(m_form->loginState, 1);
+        Accounts(*m_deskB).changePassword(name, QStringLiteral("new-pw"));
+
+        for (int attempt = 1; attempt <= kFailuresBeforeLock + 1; ++attempt) {
+            showLoginWindow(m_form, *m_deskA);
+            QCOMPARE(namedChild<QLineEdit>(m_form.get(), QStringLiteral("UserName"))->text(), name);
+            clickNamed(m_form.get(), QStringLiteral("LoginButton"));
+            QCOMPARE(namedChild<QLabel>(m_form.get(), QStringLiteral("errorl"))->text(), kWrong);
+        }
+        QCOMPARE(LoginGuard(*m_deskA).minutesLocked(name), 0);
+        QCOMPARE(tryLogin(*m_deskA, name, QStringLiteral("new-pw")), QString());
+        QCOMPARE(m_form->loginState, 1);
     }
 
     // An administrator at one desk lifts the lock another desk set.
