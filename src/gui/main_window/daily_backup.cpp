@@ -16,10 +16,17 @@ DailyBackup::DailyBackup(CardStore& db, QLabel* statusLine, QWidget* window)
     m_statusLine->setObjectName(QStringLiteral("lastBackupLabel"));
 }
 
+// A desk closed while its backup is written still records the day, so that
+// no other desk writes a second one; a failure is no one's to tell then.
 DailyBackup::~DailyBackup() {
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    try {
+        settle();
+    } catch (const StoreError&) {
+        // The day stays claimed without a time; tomorrow is a new one.
     }
 }
 
@@ -69,17 +76,21 @@ void DailyBackup::finish() {
     m_thread->deleteLater();
     m_thread = nullptr;
     try {
-        if (m_outcome->failure.isEmpty()) {
-            finishBackupDay(m_db, m_day, Clock::now(), m_outcome->path);
-        } else {
-            releaseBackupDay(m_db, m_day);
+        settle();
+        if (!m_outcome->failure.isEmpty())
             tellFailure(m_outcome->failure);
-        }
     } catch (const StoreError& error) {
         tellFailure(error.message());
     }
     showLastBackup();
     emit ended();
+}
+
+void DailyBackup::settle() {
+    if (m_outcome->failure.isEmpty())
+        finishBackupDay(m_db, m_day, Clock::now(), m_outcome->path);
+    else
+        releaseBackupDay(m_db, m_day);
 }
 
 void DailyBackup::tellFailure(const QString& why) {

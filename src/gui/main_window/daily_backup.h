@@ -41,6 +41,8 @@ private:
 
     void showLastBackup();
     void finish();
+    // Records how the day's backup ended: written, or the day free again.
+    void settle();
     void tellFailure(const QString& why);
 
     CardStore& m_db;
