@@ -48,7 +48,9 @@ const QList<CliCommand>& commands() {
              "              is told; --update updates rows that exist instead of refusing them"),
          RunImportCommand},
         {QStringLiteral("backup"),
-         QStringLiteral("backup FILE  write a consistent copy of the database to FILE"),
+         QStringLiteral("backup FILE | --keep N DIR  write a consistent copy of the database to\n"
+                        "              FILE, or the dated copy NAME-YYYYMMDD-HHMMSS.db into DIR\n"
+                        "              keeping the newest N of them there"),
          RunBackupCommand},
         {QStringLiteral("restore"),
          QStringLiteral("restore FILE  replace every table's rows by those of the card database\n"

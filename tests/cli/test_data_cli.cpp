@@ -221,6 +221,31 @@ private slots:
         QCOMPARE(CardStore(m_source).count("UserIcinfo"), 1);
     }
 
+    // For a nightly timer: the dated copy goes in, the oldest dated copies go
+    // out, and nothing else in the folder is touched.
+    void backupKeepsTheNewestDatedCopies() {
+        const QString folder = path("nightly");
+        QDir().mkpath(folder);
+        const QString name = readDatabaseAddress(m_source).address.engine == DatabaseEngine::File
+                                 ? QFileInfo(m_source).completeBaseName()
+                                 : readDatabaseAddress(m_source).address.database;
+        const QStringList old{name + "-20200101-010101.db", name + "-20200102-010101.db",
+                              "notes.txt"};
+        for (const QString& file : old) {
+            QFile made(QDir(folder).filePath(file));
+            QVERIFY(made.open(QIODevice::WriteOnly));
+        }
+        const CardToolRun backedUp = runCardTool(m_source, {"backup", "--keep", "2", folder});
+        QCOMPARE(backedUp.exitCode, 0);
+        const QStringList held = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(held.size(), 3);
+        QCOMPARE(held[0], old[1]);
+        QVERIFY(held[1].startsWith(name + u'-'));
+        QCOMPARE(held[2], old[2]);
+        QVERIFY(backedUp.out.endsWith(QDir(folder).filePath(held[1]).toUtf8() + '\n'));
+        QCOMPARE(CardStore(QDir(folder).filePath(held[1])).count("UserIcinfo"), 1);
+    }
+
     // Restore into a file: the rows become the backup's, and the file's
     // rows before are kept beside the backup, where the tool says.
     void restoreReplacesTheRowsAndKeepsTheOldBesideTheFile() {
@@ -288,6 +313,10 @@ private slots:
         QTest::newRow("import of a missing file")
             << "CardDbase.db" << QStringList{"import", "owners", "missing.csv"} << 66;
         QTest::newRow("backup without a file") << "CardDbase.db" << QStringList{"backup"} << 64;
+        QTest::newRow("backup keeping none")
+            << "CardDbase.db" << QStringList{"backup", "--keep", "0", "nightly"} << 64;
+        QTest::newRow("backup keeping no number")
+            << "CardDbase.db" << QStringList{"backup", "--keep", "all", "nightly"} << 64;
         QTest::newRow("export from a missing database")
             << "missing.db" << QStringList{"export", "owners"} << 66;
         QTest::newRow("backup of a missing database")

@@ -1,5 +1,7 @@
 #include "core/store/tables/card_database_schema.h"
 #include "core/store/tables/card_store.h"
+#include "core/store/tables/daily_backup_table.h"
+#include "core/store/tables/login_guard.h"
 #include "support/card_tool_run.h"
 #include "support/database_files.h"
 #include "support/server_database.h"
@@ -36,6 +38,8 @@ void fillEveryTable(const QString& path) {
     db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
               {{"xqno", "777"}, {"xkjy", "0"}});
     db.append(QStringLiteral("cardlog"), {{"卡号", "12"}, {"命令", "制作业主卡"}});
+    LoginGuard(db).countFailure(QStringLiteral("nobody"));
+    claimBackupDay(db, QDate(2026, 12, 1));
 }
 
 // The file restore kept the database's rows in, as the tool told it.

@@ -87,9 +87,19 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
     return value;
 }
 
+// A card database of the fifth schema version: no login guard, no days of
+// the daily backup, and neither its folder nor its count in the settings.
+inline bool makeFifthVersionDatabase(const QString& path) {
+    return CardStore(path).isOpen() &&
+           runOnFile(path,
+                     {"DROP TABLE loginguard", "DROP TABLE backupday",
+                      "ALTER TABLE config DROP COLUMN \"备份文件夹\"",
+                      "ALTER TABLE config DROP COLUMN \"备份保留份数\"", "PRAGMA user_version=5"});
+}
+
 // A card database of the fourth schema version: no change log.
 inline bool makeFourthVersionDatabase(const QString& path) {
-    return CardStore(path).isOpen() &&
+    return makeFifthVersionDatabase(path) &&
            runOnFile(path, {"DROP TABLE changelog", "PRAGMA user_version=4"});
 }
 
@@ -117,7 +127,7 @@ inline bool makeFirstVersionDatabase(const QString& path, int version = 1) {
         return false;
     QStringList statements;
     for (const TableSchema& table : cardDatabaseSchema().tables)
-        if (!table.uniqueColumn.isEmpty())
+        if (!table.uniqueColumn.isEmpty() && table.since == 1)
             statements << QStringLiteral("DROP INDEX \"%1_unique\"").arg(table.name);
     statements << QStringLiteral("PRAGMA user_version=%1").arg(version);
     return runOnFile(path, statements);

@@ -4,6 +4,7 @@
 #include "core/desk/account_texts.h"
 #include "core/desk/login_session.h"
 #include "core/store/tables/accounts.h"
+#include "core/store/tables/login_guard.h"
 #include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -153,9 +154,16 @@ QWidget* AccountsPage::makeOtherAccountsPage() {
     QPushButton* remove =
         makeButton(page, QStringLiteral("deleteAccountButton"), QStringLiteral("删除帐户"));
     connectCommand(remove, [this] { deleteSelectedAccount(); });
+    QPushButton* unlock =
+        makeButton(page, QStringLiteral("unlockAccountButton"), QStringLiteral("解除锁定"));
+    connectCommand(unlock, [this] { unlockSelectedAccount(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(remove);
+    buttons->addWidget(unlock);
+    buttons->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(m_accountList, 1);
-    layout->addWidget(remove, 0, Qt::AlignLeft);
+    layout->addLayout(buttons);
     return page;
 }
 
@@ -206,12 +214,16 @@ void AccountsPage::createAccount() {
     }
 }
 
-void AccountsPage::deleteSelectedAccount() {
-    // One account per click, the first selected, even when several are.
-    QTreeWidgetItem* selected = nullptr;
-    for (int row = 0; row < m_accountList->topLevelItemCount() && !selected; ++row)
+// One account per click, the first selected, even when several are.
+QTreeWidgetItem* AccountsPage::firstSelectedAccount() const {
+    for (int row = 0; row < m_accountList->topLevelItemCount(); ++row)
         if (m_accountList->topLevelItem(row)->isSelected())
-            selected = m_accountList->topLevelItem(row);
+            return m_accountList->topLevelItem(row);
+    return nullptr;
+}
+
+void AccountsPage::deleteSelectedAccount() {
+    QTreeWidgetItem* selected = firstSelectedAccount();
     if (!selected)
         return;
     Accounts accounts(m_db);
@@ -225,6 +237,18 @@ void AccountsPage::deleteSelectedAccount() {
         delete selected;
         return;
     }
+}
+
+// The rights are asked afresh: they may have been taken away since the list
+// was filled.
+void AccountsPage::unlockSelectedAccount() {
+    QTreeWidgetItem* selected = firstSelectedAccount();
+    if (!selected || !passesRightsCheck())
+        return;
+    const QString userName = selected->text(0);
+    MessageBox::notice(this, LoginGuard(m_db).unlock(userName)
+                                 ? QStringLiteral("帐户 %1 已解除锁定。").arg(userName)
+                                 : QStringLiteral("帐户 %1 没有被锁定。").arg(userName));
 }
 
 void AccountsPage::changePassword() {

@@ -8,6 +8,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corvanta {
 
@@ -15,7 +16,8 @@ class HintLineEdit;
 class CardStore;
 
 // Page "帐户管理" of tab 1: change one's own password; administrators also
-// create accounts and delete other accounts.
+// create accounts, delete other accounts and lift the lock of a name locked
+// after wrong passwords.
 class AccountsPage : public QWidget {
     Q_OBJECT
 
@@ -37,6 +39,9 @@ private:
     void startNewAccount();
     void createAccount();
     void deleteSelectedAccount();
+    // Lifts the lock of the first selected account's name.
+    void unlockSelectedAccount();
+    QTreeWidgetItem* firstSelectedAccount() const;
     void changePassword();
     // Tells an operator without administrator rights so; reads them afresh.
     bool passesRightsCheck();

@@ -5,6 +5,7 @@
 #include "core/desk/settings_rules.h"
 #include "core/reader/serial_transport.h"
 #include "core/store/tables/card_store.h"
+#include "core/transfer/daily_backup.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -105,8 +107,35 @@ QGroupBox* SettingsPage::buildDatabasePanel() {
     databaseLayout->addWidget(backupNote, 1, 0);
     databaseLayout->addWidget(m_backup, 0, 1);
     databaseLayout->addWidget(m_restore, 1, 1, Qt::AlignTop);
+    databaseLayout->addLayout(buildDailyBackupFields(database), 2, 0, 1, 2);
     databaseLayout->setColumnStretch(0, 1);
     return database;
+}
+
+QGridLayout* SettingsPage::buildDailyBackupFields(QGroupBox* database) {
+    auto* note =
+        new QLabel(QStringLiteral("每天第一次登录时自动备份数据库，保留最新的若干份。"), database);
+    note->setWordWrap(true);
+    m_backupFolder = new QLineEdit(database);
+    m_backupFolder->setObjectName(QStringLiteral("backupFolderEdit"));
+    // Empty is the default place, which the box shows greyed.
+    guardStore(this, [this] {
+        m_backupFolder->setPlaceholderText(QDir::toNativeSeparators(defaultBackupFolder(m_db)));
+    });
+    m_backupsKept = new QLineEdit(database);
+    m_backupsKept->setObjectName(QStringLiteral("backupsKeptEdit"));
+    m_backupsKept->setMaximumWidth(80);
+    m_saveBackupSettings = makeButton(database, QStringLiteral("saveBackupSettingsButton"),
+                                      QStringLiteral("保存备份设置"));
+    auto* fields = new QGridLayout;
+    fields->addWidget(note, 0, 0, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("自动备份文件夹："), database), 1, 0);
+    fields->addWidget(m_backupFolder, 1, 1, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("保留份数："), database), 2, 0);
+    fields->addWidget(m_backupsKept, 2, 1, Qt::AlignLeft);
+    fields->addWidget(m_saveBackupSettings, 2, 2, Qt::AlignRight);
+    fields->setColumnStretch(1, 1);
+    return fields;
 }
 
 void SettingsPage::arrangePanels(QGroupBox* portPanel, QGroupBox* databasePanel) {
@@ -127,6 +156,8 @@ void SettingsPage::connectControls() {
     connect(m_backup, &QPushButton::clicked, this, [this] { backupDatabaseToFile(this, m_db); });
     connect(m_restore, &QPushButton::clicked, this,
             [this] { restoreDatabaseFromFile(this, m_db); });
+    connect(m_saveBackupSettings, &QPushButton::clicked, this,
+            [this] { guardStore(this, [this] { saveDailyBackupSettings(); }); });
 }
 
 QString SettingsPage::loadPort() {
@@ -141,6 +172,28 @@ QString SettingsPage::loadPort() {
 void SettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     loadVerifyAfterWrite();
+    loadDailyBackupSettings();
+}
+
+void SettingsPage::loadDailyBackupSettings() {
+    guardStore(this, [this] {
+        const BackupSettings settings = loadBackupSettings(m_db);
+        m_backupFolder->setText(QDir::toNativeSeparators(settings.folder));
+        m_backupsKept->setText(QString::number(settings.kept));
+    });
+}
+
+// What is typed is checked before anything is stored: a count that is no
+// number would otherwise keep no backup at all.
+void SettingsPage::saveDailyBackupSettings() {
+    const QString kept = m_backupsKept->text().trimmed();
+    if (const QString refusal = backupsKeptRefusal(kept); !refusal.isEmpty()) {
+        MessageBox::warning(this, refusal);
+        return;
+    }
+    saveBackupSettings(
+        m_db, {QDir::fromNativeSeparators(m_backupFolder->text().trimmed()), kept.toInt()});
+    MessageBox::information(this, QStringLiteral("保存参数成功！"));
 }
 
 void SettingsPage::loadVerifyAfterWrite() {

@@ -6,8 +6,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace corvanta {
@@ -15,7 +17,8 @@ namespace corvanta {
 class CardStore;
 
 // Page "系统配置" of tab 1: the reader's serial port, saved to `ComPort`,
-// and the scan that looks for the reader.
+// the scan that looks for the reader, and where the daily backup goes and how
+// many are kept.
 class SettingsPage : public QWidget {
     Q_OBJECT
 
@@ -37,7 +40,8 @@ public:
     }
 
 protected:
-    // The tick is read afresh each time: another desk may have changed it.
+    // The tick and the backup settings are read afresh each time: another
+    // desk may have changed them.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -47,11 +51,14 @@ private:
     void arrangePortPanel(QGroupBox* panel, QLabel* portLabel, const QList<QLabel*>& notes);
     // Where the database file is, and its backup and restore.
     QGroupBox* buildDatabasePanel();
+    QGridLayout* buildDailyBackupFields(QGroupBox* database);
     void arrangePanels(QGroupBox* portPanel, QGroupBox* databasePanel);
     void connectControls();
 
     void savePort();
     void saveVerifyAfterWrite(bool verify);
+    void loadDailyBackupSettings();
+    void saveDailyBackupSettings();
     // `scanPorts`: lists and probes the candidate ports, selects the
     // reader's and labels it.
     void scanPorts();
@@ -64,6 +71,9 @@ private:
     QCheckBox* m_verifyAfterWrite;
     QPushButton* m_backup;
     QPushButton* m_restore;
+    QLineEdit* m_backupFolder;
+    QLineEdit* m_backupsKept;
+    QPushButton* m_saveBackupSettings;
     std::function<QStringList()> m_machineDevices;
 };
 

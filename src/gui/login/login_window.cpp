@@ -2,6 +2,7 @@
 
 #include "core/desk/login_session.h"
 #include "core/store/tables/accounts.h"
+#include "core/store/tables/login_guard.h"
 #include "gui/widgets/store_guard.h"
 
 #include <QCheckBox>
@@ -187,17 +188,40 @@ int LoginWindow::checkLogin() {
     return outcome;
 }
 
+void LoginWindow::showLocked(int minutes) {
+    loginState = -1;
+    m_errorLine->setText(QStringLiteral("登录失败次数过多，请在 %1 分钟后再试。").arg(minutes));
+}
+
 void LoginWindow::logIn() {
     guardStore(this, [this] {
+        const QString userName = m_userName->text();
+        LoginGuard guard(*m_db);
+        // A locked name opens nothing, whatever is typed: the lock is asked
+        // before the password, so it tells nothing about the password either.
+        if (const int minutes = userName.isEmpty() ? 0 : guard.minutesLocked(userName)) {
+            showLocked(minutes);
+            return;
+        }
+        // The remembered login's token is no guess: it is never counted.
+        const bool typed = m_rememberedToken.isEmpty();
         switch (checkLogin()) {
         case LoginAccepted:
             // Only a login whose remembered row is settled lets start-up go
             // on; a file that can only be read keeps the row it has.
-            if (!m_db->isReadOnly())
+            if (!m_db->isReadOnly()) {
+                guard.clearFailures(userName);
                 storeRemembered(LoginUserName, LoginUserRight);
+            }
             finishLogin();
             break;
         case LoginWrongPassword:
+            if (typed && !m_db->isReadOnly()) {
+                if (const int minutes = guard.countFailure(userName)) {
+                    showLocked(minutes);
+                    break;
+                }
+            }
             loginState = -1;
             m_errorLine->setText(QStringLiteral("输入的密码错误！"));
             break;

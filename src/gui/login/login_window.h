@@ -53,6 +53,8 @@ private:
 
     void loadRemembered();
     void logIn();
+    // Tells that the typed name is locked for that many more minutes.
+    void showLocked(int minutes);
     void createFirstAccount();
     void storeRemembered(const QString& userName, const QString& right);
     void finishLogin();

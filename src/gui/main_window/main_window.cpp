@@ -12,6 +12,7 @@
 #include "gui/local_config/accounts_page.h"
 #include "gui/local_config/local_config_tab.h"
 #include "gui/local_config/settings_page.h"
+#include "gui/main_window/daily_backup.h"
 #include "gui/main_window/global_hot_key.h"
 #include "gui/owners/owner_tab.h"
 #include "gui/property_cards/property_tab.h"
@@ -86,8 +87,11 @@ void MainWindow::buildStatusBar() {
     auto* cardWork = new QLabel(this);
     cardWork->setObjectName(QStringLiteral("cardWorkLabel"));
     m_cardRunner->setStatusLine(cardWork);
+    auto* lastBackup = new QLabel(this);
+    m_dailyBackup = new DailyBackup(m_db, lastBackup, this);
     statusBar()->addWidget(m_loginUser);
     statusBar()->addWidget(m_comPort);
+    statusBar()->addWidget(lastBackup);
     statusBar()->addWidget(m_gauge, 1);
     statusBar()->addWidget(cardWork);
     // Which estate's rows these are, where several desks may serve several.

@@ -12,6 +12,7 @@ class QTabWidget;
 namespace corvanta {
 
 class BlacklistTab;
+class DailyBackup;
 class CardRunner;
 class DeviceTab;
 class LocalConfigTab;
@@ -21,7 +22,7 @@ class ReportList;
 class CardStore;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
-// who is logged in, the reader port, the progress of a card transfer and what
+// who is logged in, the reader port, the last backup, the progress of a card transfer and what
 // the reader is doing.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     void useFactorySettings(QDialog* window) { m_factorySettings = window; }
     // Every card command of the desk runs through it.
     CardRunner& cardRunner() const { return *m_cardRunner; }
+    // The day's backup, started by the login; its status line is this window's.
+    DailyBackup& dailyBackup() const { return *m_dailyBackup; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +76,7 @@ private:
     BlacklistTab* m_blacklist;
     QLabel* m_loginUser;
     QLabel* m_comPort;
+    DailyBackup* m_dailyBackup;
     QDialog* m_factorySettings = nullptr;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;

@@ -5,6 +5,7 @@
 #include "core/reader/port_naming.h"
 #include "core/store/tables/card_store.h"
 #include "gui/login/login_window.h"
+#include "gui/main_window/daily_backup.h"
 #include "gui/main_window/main_window.h"
 #include "gui/main_window/record_windows.h"
 #include "gui/startup/server_password_dialog.h"
@@ -64,9 +65,14 @@ int runDesk(const QString& databasePath, const QString& portFolder, const QStrin
     MainWindow mainWindow(*db);
     createRecordWindows(*db, &mainWindow);
     mainWindow.show();
-    // Over the window, once it is on screen.
+    // Over the window, once it is on screen; the day's backup meanwhile.
     QMetaObject::invokeMethod(
-        &mainWindow, [&] { showStartupNotices(&mainWindow, *db); }, Qt::QueuedConnection);
+        &mainWindow,
+        [&] {
+            mainWindow.dailyBackup().startIfDue();
+            showStartupNotices(&mainWindow, *db);
+        },
+        Qt::QueuedConnection);
     return QApplication::exec();
 }
 

@@ -227,6 +227,31 @@ private slots:
                  1);
     }
 
+    // A file of the fifth version keeps its rows and settings, and gets the
+    // login guard and the days of the daily backup with their unique keys,
+    // and the daily backup's count in its settings.
+    void fifthVersionFileGetsTheGuards() {
+        SKIP_ON_SERVER();
+        QVERIFY(makeFifthVersionDatabase(m_path));
+        QVERIFY(runOnFile(m_path,
+                          {"UPDATE config SET xqno = '9'",
+                           "INSERT INTO login (id, 用户名, 用户权限) VALUES (1, 'admin', '1')"}));
+        CardStore db(m_path);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
+        const Row config = db.rows(QStringLiteral("config")).value(0);
+        QCOMPARE(config.value("xqno"), QStringLiteral("9"));
+        QCOMPARE(config.value("备份保留份数"), QStringLiteral("30"));
+        QCOMPARE(config.value("备份文件夹"), QString(""));
+        QCOMPARE(db.rows(QStringLiteral("login")).value(0).value("用户名"),
+                 QStringLiteral("admin"));
+        QCOMPARE(db.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                        "AND name IN ('loginguard_unique', 'backupday_unique')"))
+                     .value(0)
+                     .toInt(),
+                 2);
+    }
+
     // A file of the fourth version keeps every row of every table, and gets
     // the change log, empty, with its index; its first change is logged.
     void fourthVersionFileGetsTheChangeLog() {

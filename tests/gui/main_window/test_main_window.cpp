@@ -338,9 +338,11 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("本地配置")
             << int(MainWindow::LocalConfigTabIndex)
-            << QStringList{"accountManagementButton", "systemSettingsButton", "COMEdit2",
-                           "savePortButton",          "scanPortsButton",      "verifyAfterWriteBox",
-                           "backupDatabaseButton",    "restoreDatabaseButton"};
+            << QStringList{
+                   "accountManagementButton", "systemSettingsButton",    "COMEdit2",
+                   "savePortButton",          "scanPortsButton",         "verifyAfterWriteBox",
+                   "backupDatabaseButton",    "restoreDatabaseButton",   "backupFolderEdit",
+                   "backupsKeptEdit",         "saveBackupSettingsButton"};
         QTest::newRow("设备信息")
             << int(MainWindow::DeviceTabIndex)
             << QStringList{"devinfolist",         "devseacbb",          "devseacon",

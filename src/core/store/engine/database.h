@@ -130,6 +130,8 @@ public:
     const TableSchema& writableTable(const QString& table) const;
 
 protected:
+    // For a second connection to the same database, opened by the floor above.
+    QString serverPassword() const { return m_serverPassword; }
     // Set once the floor above is ready to be told; nothing is told before.
     void setWriteObserver(WriteObserver* observer) { m_observer = observer; }
 

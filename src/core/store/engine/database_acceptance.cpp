@@ -92,11 +92,12 @@ QString missingColumnsRefusal(const DatabaseSchema& databaseSchema, const QSqlDa
 // Windows used to be the only guard of the unique keys, so two desks could
 // store a key twice, and a file may have lost its unique index. Such a file is
 // not silently repaired: which row is the right one is the operator's call.
+// A table a later version brings is not there to look at yet.
 QString repeatedKeysRefusal(const DatabaseSchema& databaseSchema, const QSqlDatabase& connection,
-                            const QString& path) {
+                            const QString& path, int held) {
     QStringList found;
     for (const TableSchema& schema : databaseSchema.tables) {
-        if (schema.uniqueColumn.isEmpty())
+        if (schema.uniqueColumn.isEmpty() || schema.since > held)
             continue;
         const QString key =
             QStringLiteral("COALESCE(%1, '')").arg(quotedColumn(schema, schema.uniqueColumn));
@@ -151,7 +152,7 @@ QString refusalOfOpenFile(const DatabaseSchema& schema, const QSqlDatabase& conn
     if (const QString columns = missingColumnsRefusal(schema, connection, path, held);
         !columns.isEmpty())
         return columns;
-    return repeatedKeysRefusal(schema, connection, path);
+    return repeatedKeysRefusal(schema, connection, path, held);
 }
 
 QString missingSettingsRefusal(const DatabaseSchema& schema, const QSqlDatabase& connection,

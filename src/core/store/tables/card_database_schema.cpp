@@ -5,7 +5,9 @@
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/change_log_table.h"
 #include "core/store/tables/config_table.h"
+#include "core/store/tables/daily_backup_table.h"
 #include "core/store/tables/device_table.h"
+#include "core/store/tables/login_guard.h"
 #include "core/store/tables/owner_table.h"
 #include "core/store/tables/property_card_table.h"
 
@@ -18,6 +20,12 @@ namespace {
 constexpr int kFirstVersionWithUniqueKeys = 2;
 constexpr int kFirstVersionWithCardSerials = 4;
 constexpr int kFirstVersionWithChangeLog = 5;
+constexpr int kFirstVersionWithGuards = 6;
+
+void createUniqueIndex(Database& db, const TableSchema& schema) {
+    db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_unique\" ON %2 (%3)")
+                .arg(schema.name, quotedTable(schema), quotedColumn(schema, schema.uniqueColumn)));
+}
 
 void upgrade(Database& db, int version, bool created) {
     const std::vector<TableSchema>& tables = cardDatabaseSchema().tables;
@@ -32,11 +40,10 @@ void upgrade(Database& db, int version, bool created) {
             for (const QString& column : schema.columnsAt(kFirstVersionWithUniqueKeys))
                 db.exec(QStringLiteral("UPDATE %1 SET %2 = '' WHERE %2 IS NULL")
                             .arg(quotedTable(schema), quotedColumn(schema, column)));
+        // Only the tables such a file holds; later ones get theirs with their step.
         for (const TableSchema& schema : tables)
-            if (!schema.uniqueColumn.isEmpty())
-                db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS \"%1_unique\" ON %2 (%3)")
-                            .arg(schema.name, quotedTable(schema),
-                                 quotedColumn(schema, schema.uniqueColumn)));
+            if (!schema.uniqueColumn.isEmpty() && schema.since < kFirstVersionWithUniqueKeys)
+                createUniqueIndex(db, schema);
     }
     if (version < kFirstVersionWithCardSerials) {
         db.addMissingSchema();
@@ -49,6 +56,13 @@ void upgrade(Database& db, int version, bool created) {
         // A record's history is looked up by its key in a log that only grows.
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"changelog_key\" ON \"changelog\" "
                                "(\"记录\")"));
+    }
+    // The login guard, the days of the daily backup and where it goes.
+    if (version < kFirstVersionWithGuards) {
+        db.addMissingSchema();
+        for (const TableSchema& schema : tables)
+            if (schema.since == kFirstVersionWithGuards)
+                createUniqueIndex(db, schema);
     }
 }
 
@@ -65,12 +79,16 @@ const DatabaseSchema& cardDatabaseSchema() {
             {config_columns::kTable,
              {config_columns::kCommunityNo, config_columns::kPort, config_columns::kFirstSector,
               config_columns::kLastSector, config_columns::kKeyCode,
-              config_columns::kVerifyAfterWrite},
+              config_columns::kVerifyAfterWrite, config_columns::kBackupFolder,
+              config_columns::kBackupsKept},
              {},
              1,
-             {{config_columns::kVerifyAfterWrite, 3}},
+             {{config_columns::kVerifyAfterWrite, 3},
+              {config_columns::kBackupFolder, kFirstVersionWithGuards},
+              {config_columns::kBackupsKept, kFirstVersionWithGuards}},
              false,
-             {{config_columns::kVerifyAfterWrite, QStringLiteral("1")}}},
+             {{config_columns::kVerifyAfterWrite, QStringLiteral("1")},
+              {config_columns::kBackupsKept, QString::number(kDefaultBackupsKept)}}},
             {"SaveUser", {"用户名", "密码", "用户权限", "记住标志"}, {}},
             // tokenHash: the hash of the remembered-login token; the token itself
             // lives only in SaveUser, so a changed or deleted account drops it.
@@ -110,6 +128,26 @@ const DatabaseSchema& cardDatabaseSchema() {
              true,
              {},
              QStringLiteral("操作记录只能追加，不能修改或删除。")},
+            // Wrong passwords in a row per typed name, and the end of its lock;
+            // a name without a row has none. Kept on a restore: no earlier copy
+            // may lift a lock.
+            {login_guard_columns::kTable,
+             {login_guard_columns::kUserName, login_guard_columns::kFailures,
+              login_guard_columns::kLockedUntil},
+             login_guard_columns::kUserName,
+             kFirstVersionWithGuards,
+             {},
+             true,
+             {{login_guard_columns::kFailures, QStringLiteral("0")}}},
+            // One row per day of the estate's daily backup, claimed by the first
+            // desk to log in that day; 完成时间 stays empty until it is written.
+            {backup_day_columns::kTable,
+             {backup_day_columns::kDay, backup_day_columns::kDesk, backup_day_columns::kFinished,
+              backup_day_columns::kFile},
+             backup_day_columns::kDay,
+             kFirstVersionWithGuards,
+             {},
+             true},
         },
         config_columns::kTable,
         upgrade};

@@ -9,8 +9,10 @@ namespace corvanta {
 // 1: the eight tables; 2: unique keys, and no NULL where the windows store text;
 // 3: the card log, and the write-verify switch of the configuration;
 // 4: the serial number of the card in the card log, and its index;
-// 5: the change log of the records, and its index by record.
-inline constexpr int kSchemaVersion = 5;
+// 5: the change log of the records, and its index by record;
+// 6: the login guard, the days of the daily backup, and its folder and count
+//    in the settings.
+inline constexpr int kSchemaVersion = 6;
 
 // Every table the system keeps, and how an older card database is brought up
 // to date; windows and rules name nothing else.

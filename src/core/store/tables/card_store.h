@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/store/engine/database.h"
+#include "core/store/tables/change_log_table.h"
 
 #include <QMap>
 #include <QString>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvanta {
@@ -30,6 +33,11 @@ public:
     QString operatorName() const { return m_operator; }
     QString desk() const { return m_desk; }
 
+    // Opens a connection of its own to the same database, with this one's
+    // password and desk, when called: a thread that may not share this
+    // connection calls it and keeps what it opened to itself.
+    std::function<std::unique_ptr<CardStore>()> connector() const;
+
     // Runs work as one transaction whose record changes the change log holds
     // as one row: the operation, the file it came from and how many rows of
     // each table were added, changed and removed. A work that changes nothing
@@ -46,6 +54,12 @@ public:
             }
             finishBulk();
         });
+    }
+    // A row of the change log for what happened to a record without a write
+    // of the record itself (a login name locked), in the caller's transaction.
+    void recordEvent(const QString& table, const QString& key, const QString& operation,
+                     const QList<FieldChange>& changes) {
+        writeChange(table, key, operation, ChangesToJson(changes));
     }
     // Rows the store's bulk insert added, for the bulk change it belongs to;
     // StoreError for an audited table outside one.

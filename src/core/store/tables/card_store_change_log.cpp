@@ -25,6 +25,16 @@ CardStore::CardStore(const QString& filePath, MissingFile missing, const QString
     setWriteObserver(this);
 }
 
+std::function<std::unique_ptr<CardStore>()> CardStore::connector() const {
+    return
+        [path = filePath(), password = serverPassword(), desk = m_desk, operatorName = m_operator] {
+            auto db = std::make_unique<CardStore>(path, MissingFile::Refuse, password);
+            db->setDesk(desk);
+            db->setOperator(operatorName);
+            return db;
+        };
+}
+
 bool CardStore::watches(const QString& table) const {
     return isAudited(table);
 }

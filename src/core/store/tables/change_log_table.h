@@ -34,6 +34,8 @@ inline const QString kRemove = QStringLiteral("删除");
 inline const QString kImport = QStringLiteral("导入");
 inline const QString kRestore = QStringLiteral("恢复");
 inline const QString kSettings = QStringLiteral("设置");
+inline const QString kLock = QStringLiteral("锁定");
+inline const QString kUnlock = QStringLiteral("解锁");
 } // namespace change_operation
 
 // A table whose changes are logged: its name, the column whose value names a

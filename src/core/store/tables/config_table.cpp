@@ -9,15 +9,16 @@ using namespace config_columns;
 namespace {
 
 ConfigRecord configOf(const Row& row) {
-    return {row.value(QStringLiteral("id")), row.value(kCommunityNo), row.value(kPort),
-            row.value(kFirstSector),         row.value(kLastSector),  row.value(kKeyCode),
-            row.value(kVerifyAfterWrite)};
+    return {row.value(QStringLiteral("id")), row.value(kCommunityNo),  row.value(kPort),
+            row.value(kFirstSector),         row.value(kLastSector),   row.value(kKeyCode),
+            row.value(kVerifyAfterWrite),    row.value(kBackupFolder), row.value(kBackupsKept)};
 }
 
 Row configRow(const ConfigRecord& config) {
-    return {{kCommunityNo, config.communityNo}, {kPort, config.port},
-            {kFirstSector, config.firstSector}, {kLastSector, config.lastSector},
-            {kKeyCode, config.keyCode},         {kVerifyAfterWrite, config.verifyAfterWrite}};
+    return {{kCommunityNo, config.communityNo},   {kPort, config.port},
+            {kFirstSector, config.firstSector},   {kLastSector, config.lastSector},
+            {kKeyCode, config.keyCode},           {kVerifyAfterWrite, config.verifyAfterWrite},
+            {kBackupFolder, config.backupFolder}, {kBackupsKept, config.backupsKept}};
 }
 
 // What the row reads back as when nothing set its columns.

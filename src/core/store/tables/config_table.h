@@ -17,7 +17,13 @@ inline const QString kFirstSector = QStringLiteral("sSec");
 inline const QString kLastSector = QStringLiteral("eSec");
 inline const QString kKeyCode = QStringLiteral("sysp");
 inline const QString kVerifyAfterWrite = QStringLiteral("xkjy");
+// Where the daily backup goes (empty: the default place) and how many of
+// them are kept.
+inline const QString kBackupFolder = QStringLiteral("备份文件夹");
+inline const QString kBackupsKept = QStringLiteral("备份保留份数");
 } // namespace config_columns
+
+inline constexpr int kDefaultBackupsKept = 30;
 
 // The settings: the first row of the settings table, as stored; on a database
 // server, whose settings row every desk shares, the port is this desk's own
@@ -30,6 +36,8 @@ struct ConfigRecord {
     QString lastSector;       // last card sector, inclusive
     QString keyCode;          // card key code, hexadecimal digits
     QString verifyAfterWrite; // "0" when a written card is not read back
+    QString backupFolder;     // where the daily backup goes; empty for the default place
+    QString backupsKept;      // how many daily backups are kept
 };
 
 // The configuration a new database file starts with: community 1, card

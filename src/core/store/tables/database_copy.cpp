@@ -90,15 +90,6 @@ QString stampOf(const QDateTime& moment) {
     return moment.toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
-// The name a database goes by in the names of its copies: a file's own name
-// without its ending, a server's database by its name.
-QString databaseName(const CardStore& db) {
-    const DatabaseAddress address = readDatabaseAddress(db.filePath()).address;
-    if (address.engine == DatabaseEngine::File)
-        return QFileInfo(db.filePath()).completeBaseName();
-    return address.database.isEmpty() ? address.service : address.database;
-}
-
 // The path itself when nothing is there yet, else the first of -2, -3, ...
 // before its ending that is free: a second copy in the same second keeps the
 // first.
@@ -211,11 +202,21 @@ QString datedCopyPath(const QString& databasePath, const QDateTime& moment) {
     return file.absoluteDir().filePath(file.completeBaseName() + QLatin1Char('-') + stamp + suffix);
 }
 
+QString backupBaseName(const CardStore& db) {
+    const DatabaseAddress address = readDatabaseAddress(db.filePath()).address;
+    if (address.engine == DatabaseEngine::File)
+        return QFileInfo(db.filePath()).completeBaseName();
+    return address.database.isEmpty() ? address.service : address.database;
+}
+
+QString datedBackupName(const CardStore& db, const QDateTime& moment) {
+    return QStringLiteral("%1-%2.db").arg(backupBaseName(db), stampOf(moment));
+}
+
 QString suggestedBackupPath(const CardStore& db, const QDateTime& moment) {
     if (db.engine() == DatabaseEngine::File)
         return datedCopyPath(db.filePath(), moment);
-    return QDir::current().filePath(
-        QStringLiteral("%1-%2.db").arg(databaseName(db), stampOf(moment)));
+    return QDir::current().filePath(datedBackupName(db, moment));
 }
 
 void backupDatabase(CardStore& db, const QString& targetPath) {
@@ -268,7 +269,8 @@ QString beforeRestorePath(const CardStore& db, const QString& candidatePath,
                           const QDateTime& moment) {
     return QFileInfo(candidatePath)
         .absoluteDir()
-        .filePath(QStringLiteral("%1-before-restore-%2.db").arg(databaseName(db), stampOf(moment)));
+        .filePath(
+            QStringLiteral("%1-before-restore-%2.db").arg(backupBaseName(db), stampOf(moment)));
 }
 
 QString restoreDatabase(CardStore& db, const QString& candidatePath) {

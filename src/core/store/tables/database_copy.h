@@ -11,6 +11,13 @@ class CardStore;
 // CardDbase.db gives CardDbase-20261212-190501.db.
 QString datedCopyPath(const QString& databasePath, const QDateTime& moment);
 
+// The name a database goes by in the names of its copies: a file's own name
+// without its ending, a server's database by its name.
+QString backupBaseName(const CardStore& db);
+
+// The file name of a dated backup of the database: CardDbase-20261212-190501.db.
+QString datedBackupName(const CardStore& db, const QDateTime& moment);
+
 // The path a backup taken at that moment is offered under: the dated copy
 // beside a file; in the working folder for a server's database, named by it.
 QString suggestedBackupPath(const CardStore& db, const QDateTime& moment);
