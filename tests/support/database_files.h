@@ -87,9 +87,15 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
     return value;
 }
 
+// A card database of the fifth schema version: a card log that names no desk.
+inline bool makeFifthVersionDatabase(const QString& path) {
+    return CardStore(path).isOpen() &&
+           runOnFile(path, {"ALTER TABLE cardlog DROP COLUMN \"工作站\"", "PRAGMA user_version=5"});
+}
+
 // A card database of the fourth schema version: no change log.
 inline bool makeFourthVersionDatabase(const QString& path) {
-    return CardStore(path).isOpen() &&
+    return makeFifthVersionDatabase(path) &&
            runOnFile(path, {"DROP TABLE changelog", "PRAGMA user_version=4"});
 }
 

@@ -12,6 +12,7 @@ class QTabWidget;
 namespace corvanta {
 
 class BlacklistTab;
+class ClickableLabel;
 class CardRunner;
 class DeviceTab;
 class LocalConfigTab;
@@ -21,8 +22,8 @@ class ReportList;
 class CardStore;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
-// who is logged in, the reader port, the progress of a card transfer and what
-// the reader is doing.
+// who is logged in, the reader port, the progress of a card transfer, what
+// the reader is doing and how many owner cards are about to expire.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -73,6 +74,7 @@ private:
     BlacklistTab* m_blacklist;
     QLabel* m_loginUser;
     QLabel* m_comPort;
+    ClickableLabel* m_expiring;
     QDialog* m_factorySettings = nullptr;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;

@@ -10,7 +10,7 @@ namespace corvanta {
 // 3: the card log, and the write-verify switch of the configuration;
 // 4: the serial number of the card in the card log, and its index;
 // 5: the change log of the records, and its index by record.
-inline constexpr int kSchemaVersion = 5;
+inline constexpr int kSchemaVersion = 6;
 
 // Every table the system keeps, and how an older card database is brought up
 // to date; windows and rules name nothing else.
