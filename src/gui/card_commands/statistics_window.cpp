@@ -61,8 +61,11 @@ void showSeries(QChartView* view, QAbstractBarSeries* series, const QStringList&
                 int largest, bool horizontal) {
     QChart* chart = view->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is no longer the chart's to delete.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     chart->addSeries(series);
     auto* names = new QBarCategoryAxis;
     names->append(categories);
@@ -71,7 +74,8 @@ void showSeries(QChartView* view, QAbstractBarSeries* series, const QStringList&
     chart->addAxis(counts, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(names);
     series->attachAxis(counts);
-    chart->legend()->setVisible(series->count() > 1);
+    // Only the cards made come in kinds that want telling apart.
+    chart->legend()->setVisible(qobject_cast<QStackedBarSeries*>(series) != nullptr);
 }
 
 QBarSet* barSet(const QString& label, const QList<int>& counts) {

@@ -30,11 +30,10 @@ public:
     explicit ExpiringDesk(const Owners& owners) {
         Clock::setFixed(QDateTime(kToday, QTime(9, 0)));
         for (const auto& [cardNo, days, limit] : owners)
-            addOwner(db(), cardNo,
-                     {{"姓名", "业主" + cardNo},
-                      {"住址", cardNo + " 室"},
-                      {"限制类型", limit},
-                      {"有效日期", kToday.addDays(days).toString("yyyy/MM/dd")}});
+            addOwner(cardNo, {{"姓名", "业主" + cardNo},
+                              {"住址", cardNo + " 室"},
+                              {"限制类型", limit},
+                              {"有效日期", kToday.addDays(days).toString("yyyy/MM/dd")}});
         show();
     }
     QStringList listed() const {
