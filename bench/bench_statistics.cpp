@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
            QStringLiteral("count of owners and card log"),
            sideBySide(kRuns, countBoth, [&] { loadEstateStatistics(db); }));
     StatisticsWindow window(db);
-    window.resize(1100, 760);
+    window.resize(1280, 760);
     window.show();
     report(QStringLiteral("statistics window drawn"),
            QStringLiteral("count of owners and card log"), sideBySide(kRuns, countBoth, [&] {

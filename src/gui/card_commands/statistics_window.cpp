@@ -38,11 +38,18 @@ QChartView* makeChartView(QWidget* parent, const QString& objectName, const QStr
     return view;
 }
 
+// Twelve months in a row are twelve different months of the year: the axis
+// names them by month alone, which fits, and the title gives the years.
 QStringList monthCaptions(const QList<QDate>& months) {
     QStringList captions;
     for (const QDate& month : months)
-        captions << monthCaption(month);
+        captions << QStringLiteral("%1月").arg(month.month());
     return captions;
+}
+
+QString monthsTitle(const QString& what, const QList<QDate>& months) {
+    return QStringLiteral("%1（%2 至 %3）")
+        .arg(what, monthCaption(months.first()), monthCaption(months.last()));
 }
 
 // Whole numbers only: a count has no fractions, and an empty chart still
@@ -90,30 +97,34 @@ QBarSet* barSet(const QString& label, const QList<int>& counts) {
 StatisticsWindow::StatisticsWindow(CardStore& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("statisticsWindow"));
     setWindowTitle(QStringLiteral("统计"));
-    resize(1100, 760);
+    resize(1280, 760);
 
     m_cardsPerMonth = makeChartView(this, QStringLiteral("cardsPerMonthChart"),
-                                    QStringLiteral("近 12 个月每月制卡数（按卡片类型）"));
+                                    QStringLiteral("每月制卡数，按卡片类型"));
     m_ownersPerBuilding = makeChartView(this, QStringLiteral("ownersPerBuildingChart"),
                                         QStringLiteral("各楼宇业主数"));
     m_expiringPerMonth = makeChartView(this, QStringLiteral("expiringPerMonthChart"),
-                                       QStringLiteral("未来 12 个月每月到期的业主卡数"));
+                                       QStringLiteral("每月到期的业主卡数"));
 
     auto* close = makeButton(this, QStringLiteral("statisticsCloseButton"), QStringLiteral("关闭"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
+    // The two charts over twelve months one above the other, wide enough for
+    // their months; the buildings beside them, as tall as an estate may need.
     auto* charts = new QGridLayout;
     charts->addWidget(makeChartPanel(m_cardsPerMonth, QStringLiteral("saveCardsPerMonthButton"),
                                      QStringLiteral("每月制卡数.png")),
-                      0, 0, 1, 2);
-    charts->addWidget(makeChartPanel(m_ownersPerBuilding,
-                                     QStringLiteral("saveOwnersPerBuildingButton"),
-                                     QStringLiteral("各楼宇业主数.png")),
-                      1, 0);
+                      0, 0);
     charts->addWidget(makeChartPanel(m_expiringPerMonth,
                                      QStringLiteral("saveExpiringPerMonthButton"),
                                      QStringLiteral("每月到期业主卡数.png")),
-                      1, 1);
+                      1, 0);
+    charts->addWidget(makeChartPanel(m_ownersPerBuilding,
+                                     QStringLiteral("saveOwnersPerBuildingButton"),
+                                     QStringLiteral("各楼宇业主数.png")),
+                      0, 1, 2, 1);
+    charts->setColumnStretch(0, 2);
+    charts->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(charts, 1);
     layout->addLayout(makeButtonRow({close}));
@@ -151,12 +162,16 @@ void StatisticsWindow::showFigures() {
         made->append(
             barSet(type.first.isEmpty() ? QStringLiteral("未知卡") : type.first, type.second));
     showSeries(m_cardsPerMonth, made, monthCaptions(figures.pastMonths), largestMonth, false);
+    m_cardsPerMonth->chart()->setTitle(
+        monthsTitle(QStringLiteral("每月制卡数，按卡片类型"), figures.pastMonths));
 
+    // Bars go up from the axis's first category: the last building first, so
+    // that the chart reads from the top down.
     QStringList buildings;
     QList<int> owners;
     for (const auto& building : figures.ownersPerBuilding) {
-        buildings << building.first;
-        owners << building.second;
+        buildings.prepend(building.first);
+        owners.prepend(building.second);
     }
     auto* perBuilding = new QHorizontalBarSeries;
     perBuilding->append(barSet(QStringLiteral("业主数"), owners));
@@ -166,6 +181,8 @@ void StatisticsWindow::showFigures() {
     auto* expiring = new QBarSeries;
     expiring->append(barSet(QStringLiteral("到期业主卡"), figures.expiringPerMonth));
     const QList<int>& perMonth = figures.expiringPerMonth;
+    m_expiringPerMonth->chart()->setTitle(
+        monthsTitle(QStringLiteral("每月到期的业主卡数"), figures.nextMonths));
     showSeries(m_expiringPerMonth, expiring, monthCaptions(figures.nextMonths),
                perMonth.isEmpty() ? 0 : *std::max_element(perMonth.begin(), perMonth.end()), false);
 }

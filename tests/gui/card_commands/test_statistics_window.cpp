@@ -104,19 +104,24 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("统计"));
 
         auto* made = namedChild<QChartView>(window, "cardsPerMonthChart");
-        QCOMPARE(categoriesOf(made).first(), QStringLiteral("2025-12"));
-        QCOMPARE(categoriesOf(made).last(), QStringLiteral("2026-11"));
+        QCOMPARE(made->chart()->title(),
+                 QStringLiteral("每月制卡数，按卡片类型（2025-12 至 2026-11）"));
+        QCOMPARE(categoriesOf(made).first(), QStringLiteral("12月"));
+        QCOMPARE(categoriesOf(made).last(), QStringLiteral("11月"));
         QVERIFY(qobject_cast<QStackedBarSeries*>(made->chart()->series().value(0)));
         QCOMPARE(barsOf(made),
                  (QList<std::pair<QString, QList<qreal>>>{{"业主卡", monthly({{9, 1}, {11, 2}})},
                                                           {"物业卡", monthly({{11, 1}})}}));
 
         auto* buildings = namedChild<QChartView>(window, "ownersPerBuildingChart");
-        QCOMPARE(categoriesOf(buildings), (QStringList{"1 号楼", "2 号楼", "3 号楼"}));
-        QCOMPARE(barsOf(buildings).value(0).second, (QList<qreal>{2, 1, 1}));
+        // From the axis up: the first building at the top.
+        QCOMPARE(categoriesOf(buildings), (QStringList{"3 号楼", "2 号楼", "1 号楼"}));
+        QCOMPARE(barsOf(buildings).value(0).second, (QList<qreal>{1, 1, 2}));
 
         auto* expiring = namedChild<QChartView>(window, "expiringPerMonthChart");
-        QCOMPARE(categoriesOf(expiring).first(), QStringLiteral("2026-11"));
+        QCOMPARE(expiring->chart()->title(),
+                 QStringLiteral("每月到期的业主卡数（2026-11 至 2027-10）"));
+        QCOMPARE(categoriesOf(expiring).first(), QStringLiteral("11月"));
         QCOMPARE(barsOf(expiring).value(0).second, monthly({{0, 1}, {2, 2}}));
         QVERIFY(takeShownBoxes().isEmpty());
     }
@@ -128,7 +133,7 @@ private slots:
         window->accept();
         addOwner(desk.db(), "5", {{"kzqname1", "4 号楼"}});
         QCOMPARE(desk.openStatistics(), window);
-        QCOMPARE(categoriesOf(namedChild<QChartView>(window, "ownersPerBuildingChart")).last(),
+        QCOMPARE(categoriesOf(namedChild<QChartView>(window, "ownersPerBuildingChart")).first(),
                  QStringLiteral("4 号楼"));
     }
 
