@@ -34,7 +34,7 @@ const QStringList& widestTexts() {
 CardLogWindow::CardLogWindow(CardStore& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("cardLogWindow"));
     setWindowTitle(QStringLiteral("制卡记录"));
-    resize(900, 520);
+    resize(1120, 520);
 
     m_cardNo = new QLineEdit(this);
     m_cardNo->setObjectName(QStringLiteral("logCardNoEdit"));

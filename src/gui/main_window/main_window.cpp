@@ -96,6 +96,7 @@ void MainWindow::buildStatusBar() {
     // Cards about to expire bring residents back to the desk: a click lists them.
     m_expiring = new ClickableLabel(this);
     m_expiring->setObjectName(QStringLiteral("expiringNotice"));
+    m_expiring->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
     connect(m_expiring, &ClickableLabel::clicked, this, [this] {
         m_tabs->setCurrentIndex(OwnerTabIndex);
         m_owners->showExpiring(kDefaultExpiryDays);

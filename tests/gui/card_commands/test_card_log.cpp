@@ -621,9 +621,9 @@ private slots:
         writeSampleLog(desk.db());
         // The longest texts the columns take.
         AppendCardLog(desk.db(), {"2014-08-02 10:11:12", "admin", "复制卡（读取源卡）",
-                                  "物业黑名单卡", "65445", "", "0", ""});
+                                  "物业黑名单卡", "65445", "", "0", "", "1A2B3C4D"});
         AppendCardLog(desk.db(), {"2014-08-02 10:11:30", "admin", "复制卡", "物业黑名单卡", "65445",
-                                  "", "0", "校验失败：读回内容不一致"});
+                                  "", "0", "校验失败：读回内容不一致", "0A0B0C0D"});
         CardLogWindow* window = openLog(desk);
         namedChild<QCheckBox>(window, "logByDateBox")->setChecked(true);
         saveWindowShot(window, QStringLiteral("card_log_window"));
