@@ -18,8 +18,7 @@ int RunChangesCommand(const CliContext& context, const QStringList& arguments) {
             SinceDate(QStringLiteral("changes"), parsed.values[QStringLiteral("--since")]);
     filter.key = parsed.values.value(QStringLiteral("--key"));
     const std::unique_ptr<CardStore> db = OpenCardDatabase(context);
-    context.out << LogTabText(ChangeLogCaptions(),
-                              logRows(LoadChangeLog(*db, filter), ChangeLogFields));
+    context.out << LogTabText(ChangeLogLineCaptions(), ChangeLogLines(LoadChangeLog(*db, filter)));
     context.out.flush();
     return 0;
 }

@@ -74,6 +74,7 @@ int RunBackupCommand(const CliContext& context, const QStringList& arguments);
 int RunRestoreCommand(const CliContext& context, const QStringList& arguments);
 int RunLogCommand(const CliContext& context, const QStringList& arguments);
 int RunChangesCommand(const CliContext& context, const QStringList& arguments);
+int RunExpiringCommand(const CliContext& context, const QStringList& arguments);
 
 // Logs how the command ended, with the serial number of the card that
 // answered: completes the row its write began (startedRow), else appends one.

@@ -63,9 +63,14 @@ const QList<CliCommand>& commands() {
          RunLogCommand},
         {QStringLiteral("changes"),
          QStringLiteral("changes [--since DATE] [--key KEY]  print the change log of the\n"
-                        "              records, newest first, as tab-separated lines (DATE as\n"
-                        "              YYYY-MM-DD; KEY a card number, building or user name)"),
+                        "              records, newest first, one changed field a line, tab-\n"
+                        "              separated (DATE as YYYY-MM-DD; KEY a card number,\n"
+                        "              building or user name)"),
          RunChangesCommand},
+        {QStringLiteral("expiring"),
+         QStringLiteral("expiring [--days N]  print the owners whose cards expire within N days\n"
+                        "              (default 30), soonest first, then those expired, as CSV"),
+         RunExpiringCommand},
     };
     return all;
 }
@@ -112,13 +117,14 @@ int main(int argc, char* argv[]) {
         QStringLiteral("DIR"));
     const QCommandLineOption deskOption(
         QStringLiteral("desk"),
-        QStringLiteral("The desk the change log names for this run's changes "
+        QStringLiteral("The desk the change and card logs name for this run's rows "
                        "(default: the host name)."),
         QStringLiteral("NAME"));
     parser.addOptions({databaseOption, portsOption, deskOption});
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("write, read, encode, describe, port, export, "
-                                                "import, backup, restore, log or changes"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("write, read, encode, describe, port, export, "
+                       "import, backup, restore, log, changes or expiring"));
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
 

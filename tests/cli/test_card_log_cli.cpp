@@ -4,6 +4,7 @@
 #include "core/records/card_log.h"
 #include "core/records/change_log.h"
 #include "core/store/tables/card_store.h"
+#include "core/transfer/csv.h"
 #include "support/card_tool_run.h"
 #include "support/reader_sim_process.h"
 #include "support/server_database.h"
@@ -108,6 +109,7 @@ private slots:
         QFETCH(QList<int>, rows);
         {
             CardStore db(m_database);
+            db.setDesk(QStringLiteral("前台"));
             for (const CardLogEntry& entry : sampleLog())
                 AppendCardLog(db, entry);
         }
@@ -115,7 +117,9 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QStringList expected{tabbed(CardLogCaptions())};
         for (const int row : rows) {
-            QStringList fields = CardLogFields(sampleLog()[row - 1]);
+            CardLogEntry entry = sampleLog()[row - 1];
+            entry.desk = QStringLiteral("前台");
+            QStringList fields = CardLogFields(entry);
             fields[1].replace(u'\t', u' ');
             expected << tabbed(fields);
         }
@@ -172,18 +176,79 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QStringList lines = run.lines();
         QVERIFY(!lines.isEmpty());
-        QCOMPARE(lines.takeFirst(), tabbed(ChangeLogCaptions()));
+        QCOMPARE(lines.takeFirst(), tabbed(ChangeLogLineCaptions()));
+        // One line per changed field: an entry's lines follow one another.
         QStringList found;
         for (const QString& line : std::as_const(lines)) {
             const QStringList fields = line.split(u'\t');
-            QCOMPARE(fields.size(), ChangeLogCaptions().size());
+            QCOMPARE(fields.size(), ChangeLogLineCaptions().size());
             QCOMPARE(fields[1], QStringLiteral("a b"));
-            found << fields[4] + u' ' + fields[5];
+            QCOMPARE(fields[3], QStringLiteral("业主"));
+            if (found.isEmpty() || found.last() != fields[4] + u' ' + fields[5])
+                found << fields[4] + u' ' + fields[5];
         }
         QCOMPARE(found, rows);
         if (!rows.isEmpty() && rows.first() == u"12 修改")
-            QCOMPARE(lines.first().split(u'\t').last(),
-                     QStringLiteral(R"([{"之前":"李四","之后":"赵六","字段":"姓名"}])"));
+            QCOMPARE(lines.first().split(u'\t').mid(6), QStringList({"业主姓名", "李四", "赵六"}));
+    }
+
+    // The owners whose cards expire within the days, soonest first, then the
+    // expired ones, as CSV in the export's form; without the limit, never.
+    void expiringPrintsTheOwners_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("cardNumbers");
+        QTest::newRow("30 days unless told") << QStringList() << QStringList{"13", "12", "15"};
+        QTest::newRow("50 days") << QStringList{"--days", "50"}
+                                 << QStringList{"13", "12", "14", "15"};
+        QTest::newRow("today only") << QStringList{"--days", "0"} << QStringList{"15"};
+    }
+    void expiringPrintsTheOwners() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, cardNumbers);
+        const QDate today = QDate::currentDate();
+        const auto owner = [&](const QString& cardNo, const QString& limit, int days) {
+            return Row{{"卡号", cardNo},
+                       {"姓名", "业主" + cardNo},
+                       {"限制类型", limit},
+                       {"有效日期", today.addDays(days).toString("yyyy/MM/dd")}};
+        };
+        {
+            CardStore db(m_database);
+            db.append("UserIcinfo", owner("12", "01", 3));
+            db.append("UserIcinfo", owner("13", "11", 1));
+            db.append("UserIcinfo", owner("14", "01", 40));
+            db.append("UserIcinfo", owner("15", "01", -2));
+            db.append("UserIcinfo", owner("16", "10", 1));
+            db.append("UserIcinfo", owner("17", "00", 1));
+        }
+        const CardToolRun run = runCard(QStringList{"expiring"} + arguments);
+        QCOMPARE(run.exitCode, 0);
+        const CsvParse parsed = parseCsv(decodeUtf8(run.out).text);
+        QCOMPARE(parsed.error, QString());
+        QVERIFY(!parsed.records.isEmpty());
+        QCOMPARE(parsed.records.first().fields,
+                 (QStringList{"卡号", "姓名", "电话", "住址", "有效日期", "剩余天数"}));
+        QStringList found;
+        for (const CsvRecord& record : parsed.records.mid(1))
+            found << record.fields.value(0);
+        QCOMPARE(found, cardNumbers);
+        const QStringList expired = parsed.records.last().fields;
+        QCOMPARE(expired.value(4), today.addDays(-2).toString("yyyy/MM/dd"));
+        QCOMPARE(expired.value(5), QStringLiteral("已过期"));
+    }
+
+    void badExpiringArgumentsAreUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("not a number") << QStringList{"--days", "month"};
+        QTest::newRow("negative") << QStringList{"--days", "-1"};
+        QTest::newRow("days missing") << QStringList{"--days"};
+        QTest::newRow("unknown word") << QStringList{"all"};
+    }
+    void badExpiringArgumentsAreUsageErrors() {
+        QFETCH(QStringList, arguments);
+        const CardToolRun run = runCard(QStringList{"expiring"} + arguments);
+        QCOMPARE(run.exitCode, 64);
+        QVERIFY(!run.err.isEmpty());
     }
 
     void badChangesArgumentsAreUsageErrors_data() {
@@ -304,10 +369,12 @@ private slots:
             QDateTime::fromString(entry.time, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QVERIFY2(time >= started && time <= ended, qPrintable(entry.time));
         QCOMPARE(entry.operatorName, kToolOperator);
-        QCOMPARE(CardLogFields(entry).mid(2), row);
-        // The card that answered is named by its serial number.
+        QCOMPARE(CardLogFields(entry).mid(2, row.size()), row);
+        // The card that answered is named by its serial number, the row by
+        // the tool's desk.
         const bool cardAnswered = row[4] != u"1" && row[4] != u"2";
         QCOMPARE(entry.serial, cardAnswered ? QStringLiteral("1A2B3C4D") : QString());
+        QCOMPARE(entry.desk, QSysInfo::machineHostName());
     }
 };
 

@@ -88,13 +88,15 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
 }
 
 // A card database of the fifth schema version: no login guard, no days of
-// the daily backup, and neither its folder nor its count in the settings.
+// the daily backup, neither its folder nor its count in the settings, and a
+// card log that names no desk.
 inline bool makeFifthVersionDatabase(const QString& path) {
     return CardStore(path).isOpen() &&
            runOnFile(path,
                      {"DROP TABLE loginguard", "DROP TABLE backupday",
                       "ALTER TABLE config DROP COLUMN \"备份文件夹\"",
-                      "ALTER TABLE config DROP COLUMN \"备份保留份数\"", "PRAGMA user_version=5"});
+                      "ALTER TABLE config DROP COLUMN \"备份保留份数\"",
+                      "ALTER TABLE cardlog DROP COLUMN \"工作站\"", "PRAGMA user_version=5"});
 }
 
 // A card database of the fourth schema version: no change log.

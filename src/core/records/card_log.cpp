@@ -134,15 +134,17 @@ QList<CardLogEntry> LoadCardLog(const CardStore& db, const CardLogFilter& filter
     return cardLogRecords(db, selection);
 }
 
-// The log is shown under the names its columns are stored by.
+// The log is shown under the names its columns are stored by; the card's
+// serial number and the desk that wrote the row come last.
 QStringList CardLogCaptions() {
     using namespace card_log_columns;
-    return {kTime, kOperator, kCommand, kCardType, kCardNo, kDevice, kResult, kCheck};
+    return {kTime,   kOperator, kCommand, kCardType, kCardNo,
+            kDevice, kResult,   kCheck,   kSerial,   kDesk};
 }
 
 QStringList CardLogFields(const CardLogEntry& entry) {
-    return {entry.time,   entry.operatorName, entry.command, entry.cardType,
-            entry.cardNo, entry.device,       entry.result,  entry.check};
+    return {entry.time,   entry.operatorName, entry.command, entry.cardType, entry.cardNo,
+            entry.device, entry.result,       entry.check,   entry.serial,   entry.desk};
 }
 
 } // namespace corvanta

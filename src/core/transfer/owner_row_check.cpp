@@ -1,9 +1,9 @@
+#include "core/base/floor_list.h"
 #include "core/base/record_limits.h"
 #include "core/records/owner_rules.h"
 #include "core/records/whole_numbers.h"
 #include "core/store/tables/owner_table.h"
 #include "core/transfer/field_checks.h"
-#include "core/transfer/floor_list.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {

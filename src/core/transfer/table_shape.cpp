@@ -1,5 +1,6 @@
 #include "core/transfer/table_shape.h"
 
+#include "core/base/floor_list.h"
 #include "core/records/device_rules.h"
 #include "core/records/owner_rules.h"
 #include "core/records/property_rules.h"
@@ -7,7 +8,6 @@
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 #include "core/store/tables/property_card_table.h"
-#include "core/transfer/floor_list.h"
 #include "core/transfer/row_checks.h"
 
 namespace corvanta {

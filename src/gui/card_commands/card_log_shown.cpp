@@ -29,11 +29,8 @@ QString resultWords(const CardLogEntry& entry) {
 } // namespace
 
 CardLogEntry CardLogEntryAsShown(CardLogEntry entry) {
+    // The time as stored, yyyy-MM-dd HH:mm:ss, the form the change log shows too.
     entry.result = resultWords(entry);
-    // The stored time begins yyyy-MM-dd.
-    for (const int at : {4, 7})
-        if (entry.time.size() > at && entry.time[at] == u'-')
-            entry.time[at] = u'/';
     return entry;
 }
 

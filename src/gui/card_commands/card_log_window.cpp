@@ -13,16 +13,19 @@ namespace corvanta {
 
 namespace {
 
-// The longest text of each column but the check, last: a time, the copy's
-// read step, the longest card type, a five-digit number, the longest result.
+// The longest text of each column but the desk, last: a time, an operator,
+// the copy's read step, the longest card type, a five-digit number, a device,
+// the longest result and check, a serial.
 const QStringList& widestTexts() {
-    static const QStringList widest{QStringLiteral("2014/07/30 08:05:00"),
+    static const QStringList widest{QStringLiteral("2014-07-30 08:05:00"),
                                     QStringLiteral("管理员管理员"),
                                     QStringLiteral("复制卡（读取源卡）"),
                                     QStringLiteral("物业黑名单卡"),
                                     QStringLiteral("65534"),
                                     QStringLiteral("255"),
-                                    QStringLiteral("串口打开失败")};
+                                    QStringLiteral("串口打开失败"),
+                                    QStringLiteral("校验失败：读回内容不一致"),
+                                    QStringLiteral("1A2B3C4D")};
     return widest;
 }
 
@@ -31,7 +34,7 @@ const QStringList& widestTexts() {
 CardLogWindow::CardLogWindow(CardStore& db, QWidget* parent) : QDialog(parent), m_db(db) {
     setObjectName(QStringLiteral("cardLogWindow"));
     setWindowTitle(QStringLiteral("制卡记录"));
-    resize(900, 520);
+    resize(1120, 520);
 
     m_cardNo = new QLineEdit(this);
     m_cardNo->setObjectName(QStringLiteral("logCardNoEdit"));

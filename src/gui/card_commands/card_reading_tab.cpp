@@ -6,6 +6,7 @@
 #include "core/store/tables/load_config.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/card_commands/change_log_window.h"
+#include "gui/card_commands/statistics_window.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/message_box.h"
 #include "gui/widgets/store_guard.h"
@@ -57,6 +58,8 @@ CardReadingTab::CardReadingTab(CardStore& db, CardRunner& runner, QWidget* paren
     connect(m_log, &QPushButton::clicked, this, &CardReadingTab::showLog);
     m_changeLog = makeButton(this, QStringLiteral("changeLogButton"), QStringLiteral("操作记录"));
     connect(m_changeLog, &QPushButton::clicked, this, [this] { showChanges(); });
+    m_statistics = makeButton(this, QStringLiteral("statisticsButton"), QStringLiteral("统计"));
+    connect(m_statistics, &QPushButton::clicked, this, &CardReadingTab::showStatistics);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_read);
@@ -65,6 +68,7 @@ CardReadingTab::CardReadingTab(CardStore& db, CardRunner& runner, QWidget* paren
     buttons->addStretch();
     buttons->addWidget(m_log);
     buttons->addWidget(m_changeLog);
+    buttons->addWidget(m_statistics);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel, 1);
@@ -119,6 +123,13 @@ void CardReadingTab::showChanges(const QString& table, const QString& key) {
     else
         m_changeLogWindow->showRecord(table, key);
     m_changeLogWindow->open();
+}
+
+void CardReadingTab::showStatistics() {
+    if (!m_statisticsWindow)
+        m_statisticsWindow = new StatisticsWindow(m_db, window());
+    m_statisticsWindow->showFigures();
+    m_statisticsWindow->open();
 }
 
 void CardReadingTab::copyCard() {

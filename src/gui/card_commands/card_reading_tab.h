@@ -12,11 +12,12 @@ namespace corvanta {
 class CardLogWindow;
 class CardRunner;
 class ChangeLogWindow;
+class StatisticsWindow;
 class CardStore;
 
 // Tab 0 "读卡信息": the card-content text `iccontent` and the card tools that
 // work on the card itself: read and describe, clear the text, copy a card;
-// and the card log and the change log.
+// and the card log, the change log and the statistics.
 // The tools only ever append to the text; clearing is the one way to empty it.
 class CardReadingTab : public QWidget {
     Q_OBJECT
@@ -30,9 +31,12 @@ public:
     ChangeLogWindow* changeLogWindow() const { return m_changeLogWindow; }
     // Opens "操作记录" under the filters left in place, or on one record's rows.
     void showChanges(const QString& table = QString(), const QString& key = QString());
+    // "统计", made when first asked for; null until then.
+    StatisticsWindow* statisticsWindow() const { return m_statisticsWindow; }
 
 private:
     void showLog();
+    void showStatistics();
     void appendLine(const QString& line);
     void readCard();
     void describe(const CardReading& info);
@@ -47,8 +51,10 @@ private:
     QPushButton* m_copy;
     QPushButton* m_log;
     QPushButton* m_changeLog;
+    QPushButton* m_statistics;
     CardLogWindow* m_logWindow = nullptr;
     ChangeLogWindow* m_changeLogWindow = nullptr;
+    StatisticsWindow* m_statisticsWindow = nullptr;
 };
 
 } // namespace corvanta

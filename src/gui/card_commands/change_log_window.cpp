@@ -1,6 +1,7 @@
 #include "gui/card_commands/change_log_window.h"
 
 #include "core/records/change_log.h"
+#include "core/records/change_log_words.h"
 #include "core/transfer/log_export.h"
 #include "gui/card_commands/log_view.h"
 #include "gui/widgets/store_guard.h"
@@ -20,25 +21,20 @@ namespace {
 const QStringList& widestTexts() {
     static const QStringList widest{
         QStringLiteral("2014-07-30 08:05:00"), QStringLiteral("管理员管理员"),
-        QStringLiteral("前台工作站一"),        QStringLiteral("操作员账号"),
-        QStringLiteral("1 号楼 A 座"),         QStringLiteral("新增")};
+        QStringLiteral("前台工作站一"),        QStringLiteral("物业卡"),
+        QStringLiteral("1 号楼 A 座"),         QStringLiteral("加入黑名单")};
     return widest;
 }
 
-// What the list shows of a row: the table in words, the changed fields'
-// names; a bulk row's counts with them.
+// What the list shows of a row: the changed fields' names alone, the values
+// being below it.
 QStringList shownFields(const ChangeLogEntry& entry) {
     QStringList fields = ChangeLogFields(entry);
-    fields[3] = auditedTableWords(entry.table);
     QStringList names;
-    for (const FieldChange& change : entry.changes)
+    for (const ShownChange& change : shownChanges(entry))
         names << change.field;
-    fields[6] = names.join(QStringLiteral("、"));
+    fields.last() = names.join(QStringLiteral("、"));
     return fields;
-}
-
-QTableWidgetItem* cell(const std::optional<QString>& value) {
-    return new QTableWidgetItem(value.value_or(QString()));
 }
 
 } // namespace
@@ -105,7 +101,7 @@ void ChangeLogWindow::showRows() {
     if (!guardStore(this, [&] { found = LoadChangeLog(m_db, filter); }))
         return;
     m_shown = std::move(found);
-    // The file holds the changes as the log does, not as the list names them.
+    // The file holds the values the list leaves to the details.
     m_view->showRows(logRows(m_shown, shownFields), logRows(m_shown, ChangeLogFields));
     m_changes->setRowCount(0);
 }
@@ -123,14 +119,12 @@ void ChangeLogWindow::showChangesOf(int row) {
     m_changes->setRowCount(0);
     if (row < 0 || row >= m_shown.size())
         return;
-    const QList<FieldChange>& changes = m_shown[row].changes;
+    const QList<ShownChange> changes = shownChanges(m_shown[row]);
     m_changes->setRowCount(int(changes.size()));
     for (int i = 0; i < changes.size(); ++i) {
-        const FieldChange& change = changes[i];
-        m_changes->setItem(i, 0, new QTableWidgetItem(change.field));
-        m_changes->setItem(i, 1, cell(change.before));
-        // A value never logged shows what became of it instead.
-        m_changes->setItem(i, 2, cell(change.note.isEmpty() ? change.after : change.note));
+        m_changes->setItem(i, 0, new QTableWidgetItem(changes[i].field));
+        m_changes->setItem(i, 1, new QTableWidgetItem(changes[i].before));
+        m_changes->setItem(i, 2, new QTableWidgetItem(changes[i].after));
     }
 }
 

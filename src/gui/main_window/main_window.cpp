@@ -1,6 +1,7 @@
 #include "gui/main_window/main_window.h"
 
 #include "core/desk/login_session.h"
+#include "core/records/expiring_owners.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/owner_table.h"
 #include "gui/blacklist/blacklist_tab.h"
@@ -16,6 +17,7 @@
 #include "gui/main_window/global_hot_key.h"
 #include "gui/owners/owner_tab.h"
 #include "gui/property_cards/property_tab.h"
+#include "gui/widgets/clickable_label.h"
 #include "gui/widgets/elided_label.h"
 #include "gui/widgets/list_sorting.h"
 #include "gui/widgets/report_list.h"
@@ -94,6 +96,15 @@ void MainWindow::buildStatusBar() {
     statusBar()->addWidget(lastBackup);
     statusBar()->addWidget(m_gauge, 1);
     statusBar()->addWidget(cardWork);
+    // Cards about to expire bring residents back to the desk: a click lists them.
+    m_expiring = new ClickableLabel(this);
+    m_expiring->setObjectName(QStringLiteral("expiringNotice"));
+    m_expiring->setStyleSheet(QStringLiteral("color: #1a5fb4; text-decoration: underline;"));
+    connect(m_expiring, &ClickableLabel::clicked, this, [this] {
+        m_tabs->setCurrentIndex(OwnerTabIndex);
+        m_owners->showExpiring(kDefaultExpiryDays);
+    });
+    statusBar()->addWidget(m_expiring);
     // Which estate's rows these are, where several desks may serve several.
     auto* database = new ElidedLabel(QStringLiteral("数据库：") + m_db.shownName(), this);
     database->setObjectName(QStringLiteral("databaseLabel"));
@@ -115,6 +126,8 @@ void MainWindow::onFirstShow() {
         m_comPort->setText(QStringLiteral("COM口：") + m_localConfig->settingsPage()->loadPort());
     });
     guardStore(this, [this] { m_owners->fillOwnerList(); });
+    guardStore(
+        this, [this] { m_expiring->setText(expiringNotice(expiringCount(expiringOwners(m_db)))); });
 }
 
 void MainWindow::refreshTab(int index) {

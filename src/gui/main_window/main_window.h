@@ -12,6 +12,7 @@ class QTabWidget;
 namespace corvanta {
 
 class BlacklistTab;
+class ClickableLabel;
 class DailyBackup;
 class CardRunner;
 class DeviceTab;
@@ -22,8 +23,9 @@ class ReportList;
 class CardStore;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
-// who is logged in, the reader port, the last backup, the progress of a card transfer and what
-// the reader is doing.
+// who is logged in, the reader port, the last backup, the progress of a card
+// transfer, what the reader is doing and how many owner cards are about to
+// expire.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -77,6 +79,7 @@ private:
     QLabel* m_loginUser;
     QLabel* m_comPort;
     DailyBackup* m_dailyBackup;
+    ClickableLabel* m_expiring;
     QDialog* m_factorySettings = nullptr;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;

@@ -1,6 +1,6 @@
 #include "gui/owners/owner_building_list.h"
 
-#include "core/transfer/floor_list.h"
+#include "core/base/floor_list.h"
 #include "gui/widgets/subtitle_delegate.h"
 
 #include <QListWidget>

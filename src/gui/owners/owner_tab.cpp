@@ -2,6 +2,7 @@
 
 #include "core/cards/owner_card.h"
 #include "core/records/card_lookups.h"
+#include "core/records/expiring_owners.h"
 #include "core/records/list_entries.h"
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
@@ -23,11 +24,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace corvanta {
+
+namespace {
+
+const QString kExpiringCondition = QStringLiteral("即将到期");
+
+} // namespace
 
 OwnerTab::OwnerTab(CardStore& db, CardRunner& runner, QWidget* parent)
     : QWidget(parent), m_db(db), m_runner(runner) {
@@ -63,11 +71,30 @@ QGroupBox* OwnerTab::buildListPanel() {
 SearchPanel OwnerTab::buildSearchPanel() {
     const SearchPanel search = makeSearchPanel(this, {QStringLiteral("owner"),
                                                       QStringLiteral("searchtj"),
-                                                      {"卡号", "姓名", "住址", "设备"},
+                                                      {"卡号", "姓名", "住址", "设备", "即将到期"},
                                                       QStringLiteral("姓名"),
                                                       QStringLiteral("searchcon")});
     m_condition = search.condition;
     m_searchText = search.text;
+    // The days ahead are the search's content when it looks for cards about
+    // to expire; the text is then not asked for.
+    m_expiryDays = new QSpinBox(search.panel);
+    m_expiryDays->setObjectName(QStringLiteral("expiryDaysBox"));
+    m_expiryDays->setRange(0, 3650);
+    m_expiryDays->setValue(kDefaultExpiryDays);
+    m_expiryDays->setSuffix(QStringLiteral(" 天内"));
+    auto* layout = static_cast<QGridLayout*>(search.panel->layout());
+    auto* daysLabel = new QLabel(QStringLiteral("到期天数"), search.panel);
+    layout->addWidget(daysLabel, 3, 0);
+    layout->addWidget(m_expiryDays, 3, 1, 1, 2);
+    const auto showDays = [this, daysLabel] {
+        const bool expiring = m_condition->currentText() == kExpiringCondition;
+        daysLabel->setEnabled(expiring);
+        m_expiryDays->setEnabled(expiring);
+        m_searchText->setEnabled(!expiring);
+    };
+    connect(m_condition, &QComboBox::currentTextChanged, this, showDays);
+    showDays();
     return search;
 }
 
@@ -261,8 +288,21 @@ void OwnerTab::deleteSelected() {
     m_owners->rows()->removeRow(row);
 }
 
+void OwnerTab::showExpiring(int days) {
+    m_condition->setCurrentText(kExpiringCondition);
+    m_expiryDays->setValue(days);
+    search();
+}
+
 void OwnerTab::search() {
     const QString condition = m_condition->currentText();
+    if (condition == kExpiringCondition) {
+        guardStore(this, [&] {
+            m_owners->setRows(expiringListRows(expiringOwners(m_db, m_expiryDays->value())));
+        });
+        clearDetails();
+        return;
+    }
     if (m_searchText->text().isEmpty()) {
         MessageBox::notice(this, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
         return;

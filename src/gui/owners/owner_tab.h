@@ -9,6 +9,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTextEdit;
 
 namespace corvanta {
@@ -34,6 +35,9 @@ public:
     ReportList* ownerList() const { return m_owners; }
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
+    // Searches "即将到期" with these days: the owners whose cards expire
+    // within them, soonest first, then those expired.
+    void showExpiring(int days);
 
 signals:
     // "历史": the change log of the owner whose details are shown.
@@ -69,6 +73,7 @@ private:
     QListWidget* m_floors;
     QComboBox* m_condition;
     QLineEdit* m_searchText;
+    QSpinBox* m_expiryDays;
     QPushButton* m_add;
     QPushButton* m_modify;
     QPushButton* m_delete;

@@ -43,13 +43,17 @@ class TestCardLog : public QObject {
 
     CardStore& db() { return m_store->db(); }
 
-    // The numbers (1 the oldest) of the sample rows the filter passes.
+    // The numbers (1 the oldest) of the sample rows the filter passes; the
+    // store names its desk in each.
     QList<int> passing(const CardLogFilter& filter) {
         QList<int> numbers;
         for (const CardLogEntry& entry : LoadCardLog(db(), filter)) {
-            for (int i = 0; i < sampleLog().size(); ++i)
-                if (CardLogFields(sampleLog()[i]) == CardLogFields(entry))
+            for (int i = 0; i < sampleLog().size(); ++i) {
+                CardLogEntry sample = sampleLog()[i];
+                sample.desk = db().desk();
+                if (CardLogFields(sample) == CardLogFields(entry))
                     numbers << i + 1;
+            }
         }
         return numbers;
     }
@@ -159,19 +163,20 @@ private slots:
         const CardLogEntry entry =
             CardLogEntryFor(CardCommandLogName(CardCommand::ReadCard), "O'Brien", image, 4, "");
         QCOMPARE(CardLogFields(entry), (QStringList{"2014-07-30 08:05:09", "O'Brien", "读卡"} +
-                                        card + QStringList{"4", ""}));
+                                        card + QStringList{"4", "", "", ""}));
     }
 
     // What a row keeps comes back as it was written, whatever it holds.
     void rowsComeBackAsWritten() {
-        const CardLogEntry odd{"2014-08-01 00:00:00",
-                               "Robert'); DROP TABLE cardlog;--",
-                               "复制卡（读取源卡）",
-                               "未知卡",
-                               "0",
-                               "",
-                               "4",
-                               "校验失败：无法读回"};
+        CardLogEntry odd{"2014-08-01 00:00:00",
+                         "Robert'); DROP TABLE cardlog;--",
+                         "复制卡（读取源卡）",
+                         "未知卡",
+                         "0",
+                         "",
+                         "4",
+                         "校验失败：无法读回"};
+        odd.desk = db().desk();
         AppendCardLog(db(), odd);
         const QList<CardLogEntry> log = LoadCardLog(db(), {{}, odd.operatorName, {}, {}});
         QCOMPARE(log.size(), 1);
@@ -245,7 +250,8 @@ private slots:
                 AppendCardLog(db(), WriteStartedEntry("制作清零卡", "admin", image, "0A0B0C0D"));
             const CardLogEntry started = LoadCardLog(db()).first();
             QCOMPARE(CardLogFields(started).mid(2),
-                     (QStringList{"制作清零卡", "清零卡", "65500", "", "", "写卡未完成"}));
+                     (QStringList{"制作清零卡", "清零卡", "65500", "", "", "写卡未完成", "0A0B0C0D",
+                                  db().desk()}));
             QCOMPARE(started.serial, QStringLiteral("0A0B0C0D"));
         }
         Clock::setFixed(QDateTime(QDate(2014, 8, 2), QTime(9, 0, 3)));
@@ -255,8 +261,37 @@ private slots:
         QCOMPARE(log.size(), before + 1);
         QCOMPARE(CardLogFields(log.first()),
                  (QStringList{begun ? "2014-08-02 09:00:00" : "2014-08-02 09:00:03", "admin",
-                              "制作清零卡", "清零卡", "65500", "", "4", "未校验"}));
-        QCOMPARE(log.first().serial, QStringLiteral("0A0B0C0D"));
+                              "制作清零卡", "清零卡", "65500", "", "4", "未校验", "0A0B0C0D",
+                              db().desk()}));
+    }
+
+    // A new row names the desk that wrote it, whatever the entry says, and
+    // the card that answered by its serial number.
+    void newRowsNameDeskAndCard_data() {
+        QTest::addColumn<QString>("desk");
+        QTest::addColumn<QString>("serial");
+        QTest::newRow("front desk") << "前台"
+                                    << "1A2B3C4D";
+        QTest::newRow("desk with blanks") << " 后台 2 "
+                                          << "0000FFFF";
+        QTest::newRow("no card answered") << "前台"
+                                          << "";
+    }
+    void newRowsNameDeskAndCard() {
+        QFETCH(QString, desk);
+        QFETCH(QString, serial);
+        db().setDesk(desk);
+        const CardImage image = BuildClearImage(community258(), {true, true, true, true, true});
+        CardLogEntry entry = CardLogEntryFor("制作清零卡", "admin", image, 0, "未校验", serial);
+        entry.desk = QStringLiteral("别处");
+        AppendCardLog(db(), entry);
+        const CardLogEntry stored = LoadCardLog(db()).first();
+        QCOMPARE(stored.desk, desk);
+        QCOMPARE(stored.serial, serial);
+        QCOMPARE(CardLogFields(stored).mid(CardLogCaptions().indexOf("工作站"), 1),
+                 QStringList{desk});
+        QCOMPARE(CardLogFields(stored).mid(CardLogCaptions().indexOf("卡片序列号"), 1),
+                 QStringList{serial});
     }
 };
 

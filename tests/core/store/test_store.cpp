@@ -1,4 +1,5 @@
 #include "core/store/tables/card_database_schema.h"
+#include "core/store/tables/card_log_table.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/database_copy.h"
 #include "core/store/tables/load_config.h"
@@ -288,6 +289,26 @@ private slots:
                   {{"姓名", "王五"}});
         QCOMPARE(
             db.count(QStringLiteral("changelog"), QStringLiteral("记录"), QStringLiteral("12")), 1);
+    }
+
+    // A file of the fifth version keeps its card log, whose rows name no
+    // desk; a row written after the upgrade names its desk.
+    void fifthVersionFileGetsTheCardLogDesks() {
+        SKIP_ON_SERVER();
+        QVERIFY(makeFifthVersionDatabase(m_path));
+        QVERIFY(runOnFile(m_path, {"INSERT INTO cardlog (id, 时间, 命令, 卡号, 卡片序列号) VALUES "
+                                   "(1, '2026-11-01 10:00:00', '制作业主卡', '12', '1A2B3C4D')"}));
+        CardStore db(m_path);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        QCOMPARE(pragmaOf(m_path, QStringLiteral("PRAGMA user_version")), kSchemaVersion);
+        db.setDesk(QStringLiteral("前台"));
+        appendCardLogRecord(
+            db, {"2026-11-02 10:00:00", "admin", "读卡", "业主卡", "12", "", "0", "", "1A2B3C4D"});
+        const QList<Row> log = db.rows(QStringLiteral("cardlog"));
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(log[0].value("卡片序列号"), QStringLiteral("1A2B3C4D"));
+        QCOMPARE(log[0].value("工作站"), QString(""));
+        QCOMPARE(log[1].value("工作站"), QStringLiteral("前台"));
     }
 
     void unreachableFileReportsInsteadOfThrowing() {

@@ -1,5 +1,5 @@
+#include "core/base/floor_list.h"
 #include "core/transfer/csv.h"
-#include "core/transfer/floor_list.h"
 
 #include <QTest>
 

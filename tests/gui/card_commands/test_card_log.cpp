@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace corvanta;
@@ -29,6 +30,7 @@ const QDateTime kClock(QDate(2014, 7, 30), QTime(8, 5, 0));
 const QString kClockText = QStringLiteral("2014-07-30 08:05:00");
 // The operator's name goes into the log as typed at the login, quote included.
 const QString kOperator = QStringLiteral("O'Brien 王");
+const QString kDesk = QStringLiteral("前台一");
 
 CardSettings community258() {
     CardSettings info;
@@ -117,10 +119,11 @@ QStringList logged(const QStringList& row) {
     return QStringList{kClockText, kOperator} + row;
 }
 
+// The rows as stored but for the card's serial number and the desk, last.
 QList<QStringList> logRows(const CardStore& db) {
     QList<QStringList> rows;
     for (const CardLogEntry& entry : LoadCardLog(db))
-        rows << CardLogFields(entry);
+        rows << CardLogFields(entry).mid(0, CardLogCaptions().size() - 2);
     return rows;
 }
 
@@ -158,6 +161,7 @@ const QList<LogSample>& logSamples() {
 }
 
 void writeSampleLog(CardStore& db) {
+    db.setDesk(kDesk);
     for (const LogSample& sample : logSamples()) {
         const bool read = sample.command == u"读卡";
         AppendCardLog(db, {sample.time, sample.operatorName, sample.command, sample.cardType,
@@ -166,19 +170,21 @@ void writeSampleLog(CardStore& db) {
 }
 
 // The sample rows, by their numbers (1 the oldest), as the window shows them:
-// the date written 2014/07/28, the result in words.
+// the result in words, no serial, the desk that wrote them.
 QList<QStringList> sampleRows(const QList<int>& numbers) {
     QList<QStringList> rows;
     for (const int number : numbers) {
         const LogSample& sample = logSamples()[number - 1];
-        rows << QStringList{QString(sample.time).replace(u'-', u'/'),
+        rows << QStringList{sample.time,
                             sample.operatorName,
                             sample.command,
                             sample.cardType,
                             sample.cardNo,
                             sample.device,
                             "成功",
-                            sample.command == u"读卡" ? "" : "校验通过"};
+                            sample.command == u"读卡" ? "" : "校验通过",
+                            "",
+                            kDesk};
     }
     return rows;
 }
@@ -314,6 +320,13 @@ private slots:
         for (const QStringList& row : std::as_const(rows))
             expected << logged(row);
         QCOMPARE(logRows(desk.db()), expected);
+        // Each row names this desk, and the card that answered by its serial.
+        static const QRegularExpression serialForm(QStringLiteral("^[0-9A-F]{8}$"));
+        for (const CardLogEntry& entry : LoadCardLog(desk.db())) {
+            QCOMPARE(entry.desk, desk.db().desk());
+            if (entry.result == u"0")
+                QVERIFY2(serialForm.match(entry.serial).hasMatch(), qPrintable(entry.serial));
+        }
     }
 
     // A command stopped before the port, by a refusal or a number that cannot
@@ -458,9 +471,11 @@ private slots:
         QVERIFY(perform(desk, "clear", reader.get()));
         desk.takeBoxes();
         QCOMPARE(openLog(desk), window);
+        const QString serial = LoadCardLog(desk.db()).value(0).serial;
+        QCOMPARE(serial.size(), 8);
         const QList<QStringList> expected =
-            QList<QStringList>{{"2014/07/30 08:05:00", kOperator, "制作清零卡", "清零卡", "65500",
-                                "", "成功", "校验通过"}} +
+            QList<QStringList>{{kClockText, kOperator, "制作清零卡", "清零卡", "65500", "", "成功",
+                                "校验通过", serial, kDesk}} +
             sampleRows({3});
         QCOMPARE(shownRows(namedChild<ReportList>(window, "cardLogList")), expected);
     }
@@ -527,10 +542,11 @@ private slots:
             "2026-11-13 08:05:00", "admin", command, "业主卡", "1234", "", result, check};
         AppendCardLog(desk.db(), entry);
         CardLogWindow* window = openLog(desk);
-        const QList<QStringList> expected{
-            {"2026/11/13 08:05:00", "admin", command, "业主卡", "1234", "", shown, check}};
+        const QList<QStringList> expected{{"2026-11-13 08:05:00", "admin", command, "业主卡",
+                                           "1234", "", shown, check, "", desk.db().desk()}};
         QCOMPARE(shownRows(namedChild<ReportList>(window, "cardLogList")), expected);
-        QCOMPARE(logRows(desk.db()), QList<QStringList>{CardLogFields(entry)});
+        QCOMPARE(logRows(desk.db()),
+                 QList<QStringList>{CardLogFields(entry).mid(0, CardLogCaptions().size() - 2)});
     }
 
     // The rows shown, and only those, go to the file under the captions, as
@@ -605,9 +621,9 @@ private slots:
         writeSampleLog(desk.db());
         // The longest texts the columns take.
         AppendCardLog(desk.db(), {"2014-08-02 10:11:12", "admin", "复制卡（读取源卡）",
-                                  "物业黑名单卡", "65445", "", "0", ""});
+                                  "物业黑名单卡", "65445", "", "0", "", "1A2B3C4D"});
         AppendCardLog(desk.db(), {"2014-08-02 10:11:30", "admin", "复制卡", "物业黑名单卡", "65445",
-                                  "", "0", "校验失败：读回内容不一致"});
+                                  "", "0", "校验失败：读回内容不一致", "0A0B0C0D"});
         CardLogWindow* window = openLog(desk);
         namedChild<QCheckBox>(window, "logByDateBox")->setChecked(true);
         saveWindowShot(window, QStringLiteral("card_log_window"));

@@ -26,9 +26,9 @@ using namespace corvanta::test;
 namespace {
 
 // Six changes over four days, by two operators at two desks; sample k (1 the
-// oldest) is shown as "key operation".
+// oldest) is shown as "key action", the action in words.
 const QStringList kSamples{"1 号楼 新增", "12 新增",    "12 修改",
-                           "13 新增",     "guard 新增", "guard 修改"};
+                           "13 新增",     "guard 新增", "guard 密码已更改"};
 
 void writeSampleChanges(CardStore& db) {
     const auto at = [&](int day, const QString& operatorName, const QString& desk) {
@@ -165,11 +165,10 @@ private slots:
         QTest::addColumn<int>("sample");
         QTest::addColumn<QList<QStringList>>("fields");
         QTest::newRow("owner modified")
-            << 3 << QList<QStringList>{{"姓名", "李四", "王五"}, {"电话", "", "555"}};
+            << 3 << QList<QStringList>{{"业主姓名", "李四", "王五"}, {"业主电话", "", "555"}};
         QTest::newRow("device added")
-            << 1 << QList<QStringList>{{"ControlNo", "", "1"}, {"ControlName", "", "1 号楼"}};
-        QTest::newRow("password changed")
-            << 6 << QList<QStringList>{{"用户密码", "", "密码已更改"}};
+            << 1 << QList<QStringList>{{"设备编号", "", "1"}, {"楼宇名称", "", "1 号楼"}};
+        QTest::newRow("password changed") << 6 << QList<QStringList>{{"密码", "", "密码已更改"}};
     }
     void selectedRowShowsBeforeAndAfter() {
         QFETCH(int, sample);
@@ -186,7 +185,7 @@ private slots:
         QCOMPARE(shown, fields);
     }
 
-    // "导出" writes the rows shown, changes as the log holds them, as CSV that
+    // "导出" writes the rows shown, changes in words, as CSV that
     // reads back with the desk's own parser; the file is its owner's alone.
     void exportWritesTheRowsShown() {
         ChangeDesk desk;
@@ -215,8 +214,7 @@ private slots:
             expected << ChangeLogFields(entry);
         QCOMPARE(expected.size(), 3);
         QCOMPARE(records, expected);
-        QCOMPARE(ChangesFromJson(records[1][6]).value(0),
-                 (FieldChange{"姓名", QStringLiteral("李四"), QStringLiteral("王五")}));
+        QCOMPARE(records[1][6], QStringLiteral("业主姓名：李四→王五；业主电话：555"));
     }
 
     // "历史" of the owner details: that owner's rows alone, in the same window.

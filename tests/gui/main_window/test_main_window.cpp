@@ -93,6 +93,8 @@ private slots:
                                        << "清空内容";
         QTest::newRow("copy card") << 0 << "copyCardButton"
                                    << "IC卡复制";
+        QTest::newRow("statistics") << 0 << "statisticsButton"
+                                    << "统计";
 
         QTest::newRow("accounts button") << 1 << "accountManagementButton"
                                          << "登录帐户管理";
@@ -175,7 +177,7 @@ private slots:
         QTest::newRow("owner search") << 3 << "ownerSearchPanel"
                                       << "搜索";
         QTest::newRow("searchtj") << 3 << "searchtj"
-                                  << "卡号|姓名|住址|设备>姓名";
+                                  << "卡号|姓名|住址|设备|即将到期>姓名";
         QTest::newRow("searchcon") << 3 << "searchcon"
                                    << "";
         QTest::newRow("owner search button") << 3 << "ownerSearchButton"

@@ -16,7 +16,7 @@ namespace corvanta {
 namespace {
 
 // The schema versions that brought the unique keys, after the card log the
-// card serial numbers in it, and the change log.
+// card serial numbers in it, the change log, and the desks in the card log.
 constexpr int kFirstVersionWithUniqueKeys = 2;
 constexpr int kFirstVersionWithCardSerials = 4;
 constexpr int kFirstVersionWithChangeLog = 5;
@@ -57,7 +57,9 @@ void upgrade(Database& db, int version, bool created) {
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"changelog_key\" ON \"changelog\" "
                                "(\"记录\")"));
     }
-    // The login guard, the days of the daily backup and where it goes.
+    // The login guard, the days of the daily backup and where it goes, and
+    // the desk in the card log, whose rows of before name none: they stay
+    // empty.
     if (version < kFirstVersionWithGuards) {
         db.addMissingSchema();
         for (const TableSchema& schema : tables)
@@ -106,14 +108,16 @@ const DatabaseSchema& cardDatabaseSchema() {
             {"charge", {"卡号", "收费日期", "收费金额", "备注"}, {}},
             // One row per card command that reached the reader, only ever appended,
             // but that a write's row, added when it finds the card, is completed
-            // once when it ends. 卡片序列号: the serial number of the card that answered.
+            // once when it ends. 卡片序列号: the serial number of the card that answered;
+            // 工作站: the desk that wrote the row.
             {card_log_columns::kTable,
              {card_log_columns::kTime, card_log_columns::kOperator, card_log_columns::kCommand,
               card_log_columns::kCardType, card_log_columns::kCardNo, card_log_columns::kDevice,
-              card_log_columns::kResult, card_log_columns::kCheck, card_log_columns::kSerial},
+              card_log_columns::kResult, card_log_columns::kCheck, card_log_columns::kSerial,
+              card_log_columns::kDesk},
              {},
              3,
-             {{card_log_columns::kSerial, 4}},
+             {{card_log_columns::kSerial, 4}, {card_log_columns::kDesk, 6}},
              true},
             // One row per change of an audited record, written by the store in the
             // change's own transaction and only ever appended. 变更: the changed

@@ -11,7 +11,7 @@ namespace corvanta {
 // 4: the serial number of the card in the card log, and its index;
 // 5: the change log of the records, and its index by record;
 // 6: the login guard, the days of the daily backup, and its folder and count
-//    in the settings.
+//    in the settings; the desk that wrote each card, in the card log.
 inline constexpr int kSchemaVersion = 6;
 
 // Every table the system keeps, and how an older card database is brought up

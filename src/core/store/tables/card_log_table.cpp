@@ -14,11 +14,17 @@ namespace {
 // Rows are read through statements of this file, which select whole rows.
 CardLogRecord cardLogOf(const QSqlRecord& row) {
     const auto text = [&](const QString& column) { return row.value(column).toString(); };
-    return {text(kTime),    text(kOperator),
-            text(kCommand), text(kCardType),
-            text(kCardNo),  text(kDevice),
-            text(kResult),  text(kCheck),
-            text(kSerial),  text(QStringLiteral("id"))};
+    return {text(kTime),
+            text(kOperator),
+            text(kCommand),
+            text(kCardType),
+            text(kCardNo),
+            text(kDevice),
+            text(kResult),
+            text(kCheck),
+            text(kSerial),
+            text(kDesk),
+            text(QStringLiteral("id"))};
 }
 
 Row cardLogRow(const CardLogRecord& record) {
@@ -38,7 +44,9 @@ QList<CardLogRecord> cardLogsOf(QSqlQuery query) {
 } // namespace
 
 QString appendCardLogRecord(CardStore& db, const CardLogRecord& record) {
-    return db.append(kTable, cardLogRow(record));
+    Row row = cardLogRow(record);
+    row.insert(kDesk, db.desk());
+    return db.append(kTable, row);
 }
 
 int completeCardLogRecord(CardStore& db, const QString& id, const QString& result,
@@ -67,6 +75,25 @@ QList<CardLogRecord> cardLogRecords(const CardStore& db, const CardLogSelection&
     return cardLogsOf(db.exec(
         QStringLiteral("SELECT * FROM %1%2 ORDER BY \"id\" DESC").arg(quoted(kTable), where.text()),
         where.values()));
+}
+
+QList<CardLogMonthCount> cardLogCountsByMonth(const CardStore& db, const QString& fromTime,
+                                              const QString& result, const QStringList& checks) {
+    QVariantList values{fromTime, result};
+    for (const QString& check : checks)
+        values << check;
+    const QString marks = QStringList(checks.size(), QStringLiteral("?")).join(u',');
+    QList<CardLogMonthCount> counts;
+    for (QSqlQuery query = db.exec(
+             QStringLiteral("SELECT SUBSTR(%1, 1, 7), %2, COUNT(*) FROM %3 WHERE %1 >= ? AND "
+                            "%4 = ? AND %5 IN (%6) GROUP BY 1, 2 ORDER BY 1, 2")
+                 .arg(quoted(kTime), quoted(kCardType), quoted(kTable), quoted(kResult),
+                      quoted(kCheck), marks),
+             values);
+         query.isValid(); query.next())
+        counts << CardLogMonthCount{query.value(0).toString(), query.value(1).toString(),
+                                    query.value(2).toInt()};
+    return counts;
 }
 
 } // namespace corvanta

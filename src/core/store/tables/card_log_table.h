@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace corvanta {
@@ -20,6 +21,7 @@ inline const QString kDevice = QStringLiteral("设备");
 inline const QString kResult = QStringLiteral("结果");
 inline const QString kCheck = QStringLiteral("校验");
 inline const QString kSerial = QStringLiteral("卡片序列号");
+inline const QString kDesk = QStringLiteral("工作站");
 } // namespace card_log_columns
 
 // One row of the card log: a card command that reached the reader.
@@ -33,6 +35,7 @@ struct CardLogRecord {
     QString result;      // the transfer's result code; empty while a write runs
     QString check;       // what reading the card back showed; empty for a read
     QString serial = {}; // the serial number of the card that answered (SerialText)
+    QString desk = {};   // the desk that wrote the row; empty for rows of before
     QString id = {};     // the row's insertion-order key; empty for a row not stored yet
 };
 
@@ -44,7 +47,7 @@ struct CardLogSelection {
     QString beforeTime; // before
 };
 
-// Adds the row at the end of the log and returns its id.
+// Adds the row at the end of the log, naming the store's desk, and returns its id.
 QString appendCardLogRecord(CardStore& db, const CardLogRecord& record);
 // Sets the result and the check of the row of that id, nothing else of it; the
 // number of rows changed.
@@ -54,5 +57,16 @@ int completeCardLogRecord(CardStore& db, const QString& id, const QString& resul
 std::optional<CardLogRecord> newestCheckedCardLogRecord(const CardStore& db, const QString& serial);
 // The rows the selection passes, newest first.
 QList<CardLogRecord> cardLogRecords(const CardStore& db, const CardLogSelection& selection);
+
+// How many rows of a month (yyyy-MM) and card type there are.
+struct CardLogMonthCount {
+    QString month;
+    QString cardType;
+    int count;
+};
+// The counts of the rows at or after fromTime with this result and one of
+// these checks, by month and card type: the database counts.
+QList<CardLogMonthCount> cardLogCountsByMonth(const CardStore& db, const QString& fromTime,
+                                              const QString& result, const QStringList& checks);
 
 } // namespace corvanta

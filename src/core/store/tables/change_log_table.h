@@ -38,6 +38,18 @@ inline const QString kLock = QStringLiteral("锁定");
 inline const QString kUnlock = QStringLiteral("解锁");
 } // namespace change_operation
 
+// The audited tables that have no record type of their own, and their columns.
+namespace audited_column {
+inline const QString kBlacklistTable = QStringLiteral("hmd");
+inline const QString kBlacklistCardNo = QStringLiteral("卡号");
+inline const QString kBlacklistRemark = QStringLiteral("备注");
+inline const QString kAccountTable = QStringLiteral("login");
+inline const QString kUserName = QStringLiteral("用户名");
+inline const QString kPassword = QStringLiteral("用户密码");
+inline const QString kRight = QStringLiteral("用户权限");
+inline const QString kTokenHash = QStringLiteral("tokenHash");
+} // namespace audited_column
+
 // A table whose changes are logged: its name, the column whose value names a
 // record in the log (empty for the settings' one row), and what the operator
 // calls it.

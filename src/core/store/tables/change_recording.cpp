@@ -10,12 +10,13 @@ namespace corvanta {
 
 const QList<AuditedTable>& auditedTables() {
     static const QList<AuditedTable> tables{
-        {device_columns::kTable, device_columns::kName, QStringLiteral("设备")},
+        {device_columns::kTable, device_columns::kName, QStringLiteral("楼宇")},
         {owner_columns::kTable, owner_columns::kCardNo, QStringLiteral("业主")},
         {property_card_columns::kTable, property_card_columns::kCardNo, QStringLiteral("物业卡")},
-        {QStringLiteral("hmd"), QStringLiteral("卡号"), QStringLiteral("黑名单")},
-        {QStringLiteral("login"), QStringLiteral("用户名"), QStringLiteral("操作员账号")},
-        {config_columns::kTable, QString(), QStringLiteral("系统设置")},
+        {audited_column::kBlacklistTable, audited_column::kBlacklistCardNo,
+         QStringLiteral("黑名单")},
+        {audited_column::kAccountTable, audited_column::kUserName, QStringLiteral("帐户")},
+        {config_columns::kTable, QString(), QStringLiteral("设置")},
     };
     return tables;
 }
@@ -39,11 +40,11 @@ const AuditedTable* audited(const QString& table) {
 enum class Secrecy { Shown, Password, Never };
 
 Secrecy secrecyOf(const TableSchema& schema, const QString& column) {
-    if (schema.name != QLatin1String("login"))
+    if (schema.name != audited_column::kAccountTable)
         return Secrecy::Shown;
-    if (column == u"用户密码")
+    if (column == audited_column::kPassword)
         return Secrecy::Password;
-    if (column == QLatin1String("tokenHash"))
+    if (column == audited_column::kTokenHash)
         return Secrecy::Never;
     return Secrecy::Shown;
 }
@@ -79,7 +80,7 @@ QString auditKeyColumn(const QString& table) {
 }
 
 QString auditOperation(const QString& table, const QString& operation) {
-    return table == QLatin1String("config") ? change_operation::kSettings : operation;
+    return table == config_columns::kTable ? change_operation::kSettings : operation;
 }
 
 QList<FieldChange> addedFields(const TableSchema& schema, const Row& values) {

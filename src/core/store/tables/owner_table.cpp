@@ -176,6 +176,40 @@ QList<QStringList> ownerListRowsWhere(const CardStore& db, OwnerKey key, const Q
     return rows;
 }
 
+QList<OwnerExpiry> ownersWithExpiryLimit(const CardStore& db) {
+    // The limit type's second flag is the expiry date's.
+    QList<OwnerExpiry> owners;
+    for (QSqlQuery query = db.exec(
+             QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 IN ('01', '11') "
+                            "ORDER BY \"id\"")
+                 .arg(quoted(columns::kCardNo), quoted(columns::kName), quoted(columns::kTel),
+                      quoted(columns::kAddress), quoted(columns::kExpiry), quoted(columns::kTable),
+                      quoted(columns::kLimitType)));
+         query.isValid(); query.next())
+        owners << OwnerExpiry{query.value(0).toString(), query.value(1).toString(),
+                              query.value(2).toString(), query.value(3).toString(),
+                              query.value(4).toString()};
+    return owners;
+}
+
+QList<std::pair<QString, int>> ownerCountsByBuilding(const CardStore& db) {
+    // One row per owner and building named, so that an owner naming one
+    // building in two slots counts once; the database does the counting.
+    QStringList perSlot;
+    for (int slot = 0; slot < kBuildingSlots; ++slot)
+        perSlot << QStringLiteral("SELECT \"id\", %1 AS building FROM %2 WHERE %1 <> ''")
+                       .arg(quoted(columns::building(slot)), quoted(columns::kTable));
+    QList<std::pair<QString, int>> counts;
+    for (QSqlQuery query = db.exec(
+             QStringLiteral(
+                 "SELECT building, COUNT(*) FROM (SELECT DISTINCT \"id\", building FROM (%1) "
+                 "AS named) AS owners GROUP BY building ORDER BY building")
+                 .arg(perSlot.join(QStringLiteral(" UNION ALL "))));
+         query.isValid(); query.next())
+        counts.append({query.value(0).toString(), query.value(1).toInt()});
+    return counts;
+}
+
 QList<OwnerSummary> ownersNamingBuilding(const CardStore& db, const QString& buildingName) {
     return summaries(db.exec(summarySelect(slotCondition()), slotValues(buildingName)));
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace corvanta {
 
@@ -81,6 +82,20 @@ QList<QStringList> ownerListRowsWhere(const CardStore& db, OwnerKey key, const Q
 QList<OwnerSummary> ownersNamingBuilding(const CardStore& db, const QString& buildingName);
 QList<OwnerSummary> ownersNamingBuildingInService(const CardStore& db, const QString& buildingName,
                                                   OwnerKey key, const QString& text);
+
+// What the expiry warnings need of an owner whose expiry limit is on.
+struct OwnerExpiry {
+    QString cardNo;
+    QString name;
+    QString tel;
+    QString address;
+    QString expiry; // yyyy/MM/dd as stored
+};
+// The owners whose expiry limit is on, in table order; the others never expire.
+QList<OwnerExpiry> ownersWithExpiryLimit(const CardStore& db);
+// How many owners name each building in any of their slots, counted once per
+// owner and building; buildings no owner names are left out.
+QList<std::pair<QString, int>> ownerCountsByBuilding(const CardStore& db);
 
 // Appends the owner (its id is ignored) and returns the new row's id.
 QString appendOwner(CardStore& db, const OwnerRecord& owner);

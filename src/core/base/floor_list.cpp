@@ -1,4 +1,4 @@
-#include "core/transfer/floor_list.h"
+#include "core/base/floor_list.h"
 
 #include "core/base/building_slots.h"
 
