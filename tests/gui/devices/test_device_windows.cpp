@@ -255,7 +255,7 @@ private slots:
         field(form, "devNo")->setText(QStringLiteral("9"));
         click(form, "saveButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
-                 QStringLiteral("警告|未找到该设备信息，未能保存!"));
+                 QStringLiteral("警告|该记录已被其他工作站删除"));
         QVERIFY(form->isVisible());
         QCOMPARE(m_fixture->db().count("controlinfo", "ControlNo", "9"), 0);
         QCOMPARE(m_fixture->db().count("controlinfo"), 2);

@@ -204,7 +204,7 @@ private slots:
             addCard("65001", "新人", "0", "财务部");
         typeInto(line(form, "wyName"), QStringLiteral("改名"));
         clickNamed(form, QStringLiteral("saveButton"));
-        QCOMPARE(shownText(), QStringLiteral("警告|未找到该物业卡信息，未能保存!"));
+        QCOMPARE(shownText(), QStringLiteral("警告|该记录已被其他工作站删除"));
         QVERIFY(form->isVisible());
         QCOMPARE(line(form, "wyName")->text(), QStringLiteral("改名"));
         QCOMPARE(m_fixture->db().count("wuyecard", "持卡人姓名", "改名"), 0);
