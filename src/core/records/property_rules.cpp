@@ -170,6 +170,30 @@ PropertyCancellation propertyCancellationLists(const CardStore& db) {
     return lists;
 }
 
+QList<std::pair<QString, OtherDeskEdits>>
+propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown) {
+    QList<std::pair<QString, OtherDeskEdits>> changed;
+    const auto look = [&](const QList<PropertyListed>& cards, bool inService) {
+        for (const PropertyListed& card : cards) {
+            const std::optional<PropertyCardRecord> stored = findPropertyCard(db, card.cardNo);
+            const bool storedInService = stored && stored->cancelled == kPropertyCardInService;
+            // The cancelled list holds any value but "in service": only a
+            // move across the line is a change.
+            const QString shownState = inService                    ? kPropertyCardInService
+                                       : stored && !storedInService ? stored->cancelled
+                                                                    : kPropertyCardCancelled;
+            const OtherDeskEdits edits = changedSinceShown(
+                db, kTable, card.cardNo, {{property_card_columns::kCancelled, shownState}},
+                stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt);
+            if (edits.refused())
+                changed << std::pair{card.cardNo, edits};
+        }
+    };
+    look(shown.inService, true);
+    look(shown.cancelled, false);
+    return changed;
+}
+
 void storePropertyCancellation(CardStore& db, const QStringList& inService,
                                const QStringList& cancelled) {
     db.transaction([&] {

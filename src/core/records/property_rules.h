@@ -96,6 +96,10 @@ struct PropertyCancellation {
     QList<PropertyListed> cancelled; // any other value
 };
 PropertyCancellation propertyCancellationLists(const CardStore& db);
+// Each card of the lists as shown that another desk deleted, or cancelled or
+// put back in service, since, by card number in the lists' order.
+QList<std::pair<QString, OtherDeskEdits>>
+propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown);
 // Stores the states the two lists show, all or none: "0" for the cards in
 // service, "1" for the cancelled ones.
 void storePropertyCancellation(CardStore& db, const QStringList& inService,

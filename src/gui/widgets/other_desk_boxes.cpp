@@ -19,6 +19,15 @@ QString whoChanged(const ConflictingChange& change, const QString& caption) {
                      .arg(caption, shown(change.operatorName), shown(change.desk), change.time);
 }
 
+QStringList changeLines(const OtherDeskEdits& changes) {
+    QStringList lines;
+    for (const ConflictingChange& change : changes.conflicts)
+        lines << whoChanged(change, change.field.field) +
+                     QStringLiteral("：%1 → %2")
+                         .arg(shown(change.field.mine), shown(change.field.theirs));
+    return lines;
+}
+
 QString conflictLines(const ConflictingChange& change, const FieldCaption& captionOf) {
     return whoChanged(change, captionOf(change.field.field)) +
            QStringLiteral("\n    本窗口的值：%1\n    已保存的值：%2")
@@ -58,10 +67,22 @@ bool confirmDespiteOtherDesks(QWidget* window, const OtherDeskEdits& changes,
     if (changes.conflicts.isEmpty())
         return true;
     QStringList lines{QStringLiteral("该记录在显示之后已被其他工作站修改：")};
-    for (const ConflictingChange& change : changes.conflicts)
-        lines << whoChanged(change, change.field.field) +
-                     QStringLiteral("：%1 → %2")
-                         .arg(shown(change.field.mine), shown(change.field.theirs));
+    lines << changeLines(changes) << question;
+    return MessageBox::confirm(window, QStringLiteral("提示"), lines.join(u'\n'));
+}
+
+bool confirmDespiteOtherDesks(QWidget* window,
+                              const QList<std::pair<QString, OtherDeskEdits>>& changes,
+                              const QString& question) {
+    if (changes.isEmpty())
+        return true;
+    QStringList lines{QStringLiteral("以下记录在显示之后已被其他工作站修改：")};
+    for (const auto& [words, edits] : changes) {
+        if (edits.deleted)
+            lines << words + QStringLiteral("：该记录已被其他工作站删除");
+        for (const QString& line : changeLines(edits))
+            lines << words + QStringLiteral("：") + line;
+    }
     lines << question;
     return MessageBox::confirm(window, QStringLiteral("提示"), lines.join(u'\n'));
 }

@@ -30,5 +30,10 @@ bool refuseForOtherDesk(QWidget* window, const OtherDeskEdits& edits,
 // asked again naming each change. True: go on.
 bool confirmDespiteOtherDesks(QWidget* window, const OtherDeskEdits& changes,
                               const QString& question);
+// The same for many rows at once, each named by its words ("业主 7"); a row
+// deleted since is named too, and passed over by what follows.
+bool confirmDespiteOtherDesks(QWidget* window,
+                              const QList<std::pair<QString, OtherDeskEdits>>& changes,
+                              const QString& question);
 
 } // namespace corvanta
