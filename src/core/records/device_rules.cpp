@@ -157,6 +157,14 @@ std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& build
     return fieldsOf(*device);
 }
 
+OtherDeskEdits deviceChangedSinceShown(const CardStore& db, const QString& buildingName,
+                                       const QString& deviceNo) {
+    const std::optional<DeviceRecord> stored = findDevice(db, DeviceKey::Name, buildingName);
+    return changedSinceShown(db, device_columns::kTable, buildingName,
+                             {{device_columns::kNumber, deviceNo}},
+                             stored ? std::optional<Row>(deviceRow(*stored)) : std::nullopt);
+}
+
 bool deleteDevice(CardStore& db, const QString& buildingName) {
     return removeDevice(db, buildingName) > 0;
 }

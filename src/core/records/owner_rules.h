@@ -32,7 +32,7 @@ struct OwnerFields {
     // The row as loadOwner read it: a modify stores only what was changed
     // since, beside what other desks changed. Without it a modify writes over
     // the stored row.
-    std::optional<OwnerRecord> opened;
+    std::optional<OwnerRecord> opened = {};
 };
 
 enum class CardNoCheck { Ok, Empty, Taken, Placeholder, TooLarge };

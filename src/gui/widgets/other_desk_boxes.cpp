@@ -19,10 +19,11 @@ QString whoChanged(const ConflictingChange& change, const QString& caption) {
                      .arg(caption, shown(change.operatorName), shown(change.desk), change.time);
 }
 
-QStringList changeLines(const OtherDeskEdits& changes) {
+QStringList changeLines(const OtherDeskEdits& changes, const FieldCaption& captionOf = {}) {
     QStringList lines;
     for (const ConflictingChange& change : changes.conflicts)
-        lines << whoChanged(change, change.field.field) +
+        lines << whoChanged(change,
+                            captionOf ? captionOf(change.field.field) : change.field.field) +
                      QStringLiteral("：%1 → %2")
                          .arg(shown(change.field.mine), shown(change.field.theirs));
     return lines;
@@ -59,7 +60,7 @@ bool refuseForOtherDesk(QWidget* window, const OtherDeskEdits& edits,
 }
 
 bool confirmDespiteOtherDesks(QWidget* window, const OtherDeskEdits& changes,
-                              const QString& question) {
+                              const QString& question, const FieldCaption& captionOf) {
     if (changes.deleted) {
         MessageBox::warning(window, QStringLiteral("该记录已被其他工作站删除"));
         return false;
@@ -67,7 +68,7 @@ bool confirmDespiteOtherDesks(QWidget* window, const OtherDeskEdits& changes,
     if (changes.conflicts.isEmpty())
         return true;
     QStringList lines{QStringLiteral("该记录在显示之后已被其他工作站修改：")};
-    lines << changeLines(changes) << question;
+    lines << changeLines(changes, captionOf) << question;
     return MessageBox::confirm(window, QStringLiteral("提示"), lines.join(u'\n'));
 }
 

@@ -27,9 +27,10 @@ bool refuseForOtherDesk(QWidget* window, const OtherDeskEdits& edits,
 
 // Before a delete, a blacklist move or a cancellation of a row a list showed:
 // a row deleted since is told (false); for one changed since, the question is
-// asked again naming each change. True: go on.
+// asked again naming each change, under the caption the list gives its
+// column (the column's own name without one). True: go on.
 bool confirmDespiteOtherDesks(QWidget* window, const OtherDeskEdits& changes,
-                              const QString& question);
+                              const QString& question, const FieldCaption& captionOf = {});
 // The same for many rows at once, each named by its words ("业主 7"); a row
 // deleted since is named too, and passed over by what follows.
 bool confirmDespiteOtherDesks(QWidget* window,

@@ -316,8 +316,9 @@ private slots:
     void deleteThatFindsNoRowWarns_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("told");
+        // Deleted by another desk since the list showed it.
         QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'"
-                                      << "警告|未能删除设备,数据库数据出现异常!";
+                                      << "警告|该记录已被其他工作站删除";
         // The database's own failure is told in the error box, not as a missing row.
         QTest::newRow("database refuses") << "DROP TABLE controlinfo"
                                           << "错误|";

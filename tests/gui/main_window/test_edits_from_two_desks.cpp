@@ -208,21 +208,39 @@ private slots:
         QTest::addColumn<const Record*>("record");
         QTest::addColumn<QString>("deleteButton");
         QTest::addColumn<QString>("shownColumn");
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QString>("deleted"); // what the delete says when done
         QTest::newRow("owner") << &kOwner << "deleteOwnerButton"
                                << "姓名"
-                               << "张三";
+                               << "姓名"
+                               << "张三"
+                               << "赵七"
+                               << "";
+        QTest::newRow("building") << &kBuilding << "deleteDeviceButton"
+                                  << "ControlNo"
+                                  << "设备编号"
+                                  << "3"
+                                  << "9"
+                                  << "提示|删除设备成功!";
         QTest::newRow("property card") << &kPropertyCard << "deletePropertyButton"
                                        << "持卡人姓名"
-                                       << "王五";
+                                       << "持卡人姓名"
+                                       << "王五"
+                                       << "赵七"
+                                       << "";
     }
     void aDeleteOfARowChangedSinceShownAsksAgain() {
         QFETCH(const Record*, record);
         QFETCH(QString, deleteButton);
         QFETCH(QString, shownColumn);
+        QFETCH(QString, caption);
         QFETCH(QString, shown);
+        QFETCH(QString, changed);
+        QFETCH(QString, deleted);
         QAbstractItemView* list = showList(*record);
-        otherDeskSets(*record, shownColumn, QStringLiteral("赵七"));
+        otherDeskSets(*record, shownColumn, changed);
         MessageBox::setNextAnswer(true);
         MessageBox::setNextAnswer(false);
         clickNamed(m_main, deleteButton);
@@ -231,15 +249,18 @@ private slots:
         QVERIFY2(asked.last().text.startsWith(
                      QStringLiteral(
                          "该记录在显示之后已被其他工作站修改：\n「%1」已由 李工 在工作站 门岗 "
-                         "于 2026-03-04 05:06:07 修改：%2 → 赵七\n")
-                         .arg(shownColumn, shown)),
+                         "于 2026-03-04 05:06:07 修改：%2 → %3\n")
+                         .arg(caption, shown, changed)),
                  qPrintable(asked.last().text));
         QVERIFY(m_fixture->db().findFirst(text(record->table), text(record->keyColumn),
                                           text(record->key)));
 
         selectRow(list, int(columnTexts(list, 0).indexOf(text(record->key))));
         clickNamed(m_main, deleteButton); // yes, and yes again
-        QCOMPARE(MessageBox::takeShown().size(), 2);
+        const QList<MessageBox::Shown> done = MessageBox::takeShown();
+        QCOMPARE(done.size(), deleted.isEmpty() ? 2 : 3);
+        if (!deleted.isEmpty())
+            QCOMPARE(done.last().caption + u'|' + done.last().text, deleted);
         QVERIFY(!m_fixture->db().findFirst(text(record->table), text(record->keyColumn),
                                            text(record->key)));
     }
@@ -283,19 +304,35 @@ private slots:
                  QStringLiteral("7"));
     }
 
-    void conflictBoxShot() {
+    void otherDeskBoxShots() {
         if (!windowShotsWanted())
             QSKIP("CORVANTA_SHOTS not set");
-        MessageBox::setShooter([](QWidget* box) {
+        QString shot;
+        MessageBox::setShooter([&shot](QWidget* box) {
             box->show();
-            saveWindowShot(box, QStringLiteral("other_desk_conflict"));
+            saveWindowShot(box, shot);
             box->hide();
         });
+        shot = QStringLiteral("other_desk_conflict");
         QDialog* window = openModify(kOwner);
         otherDeskSets(kOwner, QStringLiteral("住址"), QStringLiteral("3-303"));
         typeInto(window, kOwner, QStringLiteral("2-202"));
         MessageBox::setNextAnswer(false);
         clickNamed(window, QStringLiteral("saveButton"));
+        clickNamed(window, QStringLiteral("cancelButton"));
+
+        shot = QStringLiteral("other_desk_merged");
+        window = openModify(kOwner);
+        otherDeskSets(kOwner, QStringLiteral("电话"), QStringLiteral("222"));
+        typeInto(window, kOwner, QStringLiteral("2-202"));
+        clickNamed(window, QStringLiteral("saveButton"));
+
+        shot = QStringLiteral("other_desk_delete_asks_again");
+        showList(kOwner);
+        otherDeskSets(kOwner, QStringLiteral("姓名"), QStringLiteral("赵七"));
+        MessageBox::setNextAnswer(true); // the later box, asking again, is the shot kept
+        MessageBox::setNextAnswer(false);
+        clickNamed(m_main, QStringLiteral("deleteOwnerButton"));
         MessageBox::setShooter({});
     }
 
