@@ -4,6 +4,7 @@
 #include "core/transfer/table_transfer.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace corvanta {
 
@@ -27,6 +28,7 @@ int RunImportCommand(const CliContext& context, const QStringList& arguments) {
     ImportOptions options;
     options.updateExisting = parsed.flags.contains(QStringLiteral("--update"));
     options.fileName = file.fileName();
+    options.fileSaved = QFileInfo(file).lastModified();
     const ImportOutcome outcome = importTable(*OpenCardDatabase(context), table, bytes, options);
     if (!outcome.stored()) {
         context.err << outcome.report() << Qt::endl;

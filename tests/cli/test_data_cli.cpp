@@ -5,6 +5,7 @@
 #include "support/server_database.h"
 #include "support/table_rows.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,6 +209,47 @@ private slots:
         QCOMPARE(db.findFirst("wuyecard", "卡号", "65001")->value("持卡人姓名"),
                  QStringLiteral("新名"));
         QCOMPARE(db.count("wuyecard"), 2);
+    }
+
+    // An update file is another desk's edit of the rows as they stood when it
+    // was saved: a desk's later change of another field stays, one of the same
+    // field refuses the row's line and the whole file.
+    void updateKeepsTheDesksLaterChangesAndRefusesTheSameField() {
+        const QString target = emptyDatabase("desks.db");
+        CardStore desk(target);
+        desk.setOperator(QStringLiteral("李工"));
+        desk.setDesk(QStringLiteral("门岗"));
+        addPropertyCard(desk, "65001", {{"持卡人姓名", "甲"}, {"持卡人电话", "111"}});
+        addPropertyCard(desk, "65002", {{"持卡人姓名", "乙"}, {"持卡人电话", "222"}});
+        const QByteArray header = "\xEF\xBB\xBF卡号,持卡人姓名,持卡人电话\r\n";
+        const auto savedAnHourAgo = [&](const QByteArray& lines) {
+            writeFile("desks.csv", header + lines);
+            QFile file(path("desks.csv"));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
+        };
+        savedAnHourAgo("65001,甲,119\r\n65002,丙,222\r\n");
+        desk.update("wuyecard", "卡号", "65001", {{"持卡人姓名", "甲二"}});
+        desk.update("wuyecard", "卡号", "65002", {{"持卡人姓名", "丁"}});
+
+        const CardToolRun refused =
+            runCardTool(target, {"import", "property", path("desks.csv"), "--update"});
+        QCOMPARE(refused.exitCode, 65);
+        QVERIFY2(refused.err.contains("第3行：持卡人姓名在文件保存之后已由 李工 在工作站 门岗 于 "),
+                 qPrintable(refused.err));
+        QVERIFY2(refused.err.contains("修改，为“丁”，文件中为“丙”"), qPrintable(refused.err));
+        QVERIFY(!refused.err.contains("第2行"));
+        QCOMPARE(desk.findFirst("wuyecard", "卡号", "65001")->value("持卡人电话"),
+                 QStringLiteral("111"));
+
+        savedAnHourAgo("65001,甲,119\r\n");
+        const CardToolRun updated =
+            runCardTool(target, {"import", "property", path("desks.csv"), "--update"});
+        QCOMPARE(updated.exitCode, 0);
+        const Row card = *desk.findFirst("wuyecard", "卡号", "65001");
+        QCOMPARE(card.value("持卡人姓名"), QStringLiteral("甲二"));
+        QCOMPARE(card.value("持卡人电话"), QStringLiteral("119"));
     }
 
     void backupWritesAUsableCopy() {

@@ -63,13 +63,36 @@ std::optional<FactorySettings> loadFactorySettings(const CardStore& db) {
                            config->keyCode};
 }
 
-void storeFactorySettings(CardStore& db, const FactorySettings& settings) {
+namespace {
+
+Row factoryColumns(const FactorySettings& settings) {
+    using namespace config_columns;
+    return {{kCommunityNo, settings.communityNumber},
+            {kFirstSector, settings.firstSector},
+            {kLastSector, settings.lastSector},
+            {kKeyCode, settings.keyCode}};
+}
+
+} // namespace
+
+OtherDeskEdits storeFactorySettings(CardStore& db, const FactorySettings& settings,
+                                    const std::optional<FactorySettings>& opened) {
+    OtherDeskEdits edits;
     changeConfigRecord(db, [&](ConfigRecord& config) {
-        config.communityNo = settings.communityNumber;
-        config.firstSector = settings.firstSector;
-        config.lastSector = settings.lastSector;
-        config.keyCode = settings.keyCode;
+        const Row stored = factoryColumns(
+            {config.communityNo, config.firstSector, config.lastSector, config.keyCode});
+        const Row seen = opened ? factoryColumns(*opened) : stored;
+        Row row = factoryColumns(settings);
+        edits = mergeWithStored(db, config_columns::kTable, QString(), seen, seen, stored, row);
+        if (edits.refused())
+            return;
+        using namespace config_columns;
+        config.communityNo = row.value(kCommunityNo);
+        config.firstSector = row.value(kFirstSector);
+        config.lastSector = row.value(kLastSector);
+        config.keyCode = row.value(kKeyCode);
     });
+    return edits;
 }
 
 QString loadPortName(const CardStore& db) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/other_desk_edits.h"
+
 #include <QString>
 #include <optional>
 
@@ -24,7 +26,11 @@ QString factorySettingsRefusal(const FactorySettings& settings);
 // The stored settings; none without a settings row.
 std::optional<FactorySettings> loadFactorySettings(const CardStore& db);
 // Stores the values into the settings row, adding the row when there is none.
-void storeFactorySettings(CardStore& db, const FactorySettings& settings);
+// Values another desk changed since opened (as loadFactorySettings read them)
+// keep that desk's; one changed on both refuses the save, and the outcome
+// tells which.
+OtherDeskEdits storeFactorySettings(CardStore& db, const FactorySettings& settings,
+                                    const std::optional<FactorySettings>& opened = {});
 
 // The reader's port of the settings row; empty without a row.
 QString loadPortName(const CardStore& db);

@@ -43,4 +43,20 @@ void storeBlacklistStates(CardStore& db, const QStringList& inService,
     });
 }
 
+QList<std::pair<QString, OtherDeskEdits>> blacklistChangesSinceShown(const CardStore& db,
+                                                                     const ShownStates& shown) {
+    QStringList cardNos = shown.keys();
+    cardNos.sort();
+    QList<std::pair<QString, OtherDeskEdits>> changed;
+    for (const QString& cardNo : cardNos) {
+        const std::optional<OwnerRecord> stored = findOwner(db, cardNo);
+        const OtherDeskEdits edits = changedSinceShown(
+            db, owner_columns::kTable, cardNo, {{owner_columns::kInService, shown.value(cardNo)}},
+            stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt);
+        if (edits.refused())
+            changed << std::pair{cardNo, edits};
+    }
+    return changed;
+}
+
 } // namespace corvanta

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/records/other_desk_edits.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,5 +46,13 @@ QString movedCaption(const BlacklistEntry& owner);
 // over. Throws StoreError on a database failure, having stored nothing.
 void storeBlacklistStates(CardStore& db, const QStringList& inService,
                           const QStringList& blacklisted);
+
+// The owners the two lists show, by card number, with the `注销` state each
+// was shown with.
+using ShownStates = QHash<QString, QString>;
+// Each shown owner another desk deleted, or moved in or out of service, since
+// the lists showed it, by card number in card-number order.
+QList<std::pair<QString, OtherDeskEdits>> blacklistChangesSinceShown(const CardStore& db,
+                                                                     const ShownStates& shown);
 
 } // namespace corvanta

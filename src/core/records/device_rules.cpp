@@ -26,6 +26,23 @@ DeviceSaveResult checkNumberFree(const CardStore& db, const DeviceFields& device
     return {};
 }
 
+DeviceFields fieldsOf(const DeviceRecord& device) {
+    return {device.number,
+            device.name,
+            device.manualResponse.toInt(),
+            device.automaticResponse.toInt(),
+            device.actionResponse.toInt(),
+            device.visitorWait.toInt(),
+            device};
+}
+
+// The columns a modify writes: all but the building's name, its key.
+Row editedColumns(const DeviceRecord& device) {
+    Row row = deviceRow(device);
+    row.remove(device_columns::kName);
+    return row;
+}
+
 } // namespace
 
 DeviceRecord deviceRecord(const DeviceFields& device) {
@@ -54,6 +71,7 @@ QString deviceSaveWarning(const DeviceSaveResult& result, const DeviceFields& de
         return deviceNumberTakenWarning(device.ControlNo, result.numberHolder);
     case DeviceSave::Saved:
     case DeviceSave::NotFound:
+    case DeviceSave::Conflict:
         break;
     }
     return QString();
@@ -106,13 +124,28 @@ DeviceSaveResult modifyDevice(CardStore& db, const DeviceFields& device) {
         return {check, {}};
     DeviceSaveResult result;
     db.transaction([&] {
-        if (!deviceNameStored(db, device.ControlName)) {
+        const std::optional<DeviceRecord> stored =
+            findDevice(db, DeviceKey::Name, device.ControlName);
+        if (!stored) {
             result.outcome = DeviceSave::NotFound;
             return;
         }
-        result = checkNumberFree(db, device);
+        const DeviceRecord& opened = device.opened ? *device.opened : *stored;
+        Row row = editedColumns(deviceRecord(device));
+        result.otherDesks = mergeWithStored(
+            db, device_columns::kTable, device.ControlName, editedColumns(opened),
+            editedColumns(deviceRecord(fieldsOf(opened))), editedColumns(*stored), row);
+        if (!result.otherDesks.conflicts.isEmpty()) {
+            result.outcome = DeviceSave::Conflict;
+            return;
+        }
+        DeviceRecord merged = deviceFromRow(row);
+        merged.name = device.ControlName;
+        const OtherDeskEdits otherDesks = result.otherDesks;
+        result = checkNumberFree(db, fieldsOf(merged));
+        result.otherDesks = otherDesks;
         if (result.outcome == DeviceSave::Saved)
-            updateDevice(db, deviceRecord(device));
+            updateDevice(db, merged);
     });
     return result;
 }
@@ -121,12 +154,15 @@ std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& build
     const std::optional<DeviceRecord> device = findDevice(db, DeviceKey::Name, buildingName);
     if (!device)
         return std::nullopt;
-    return DeviceFields{device->number,
-                        device->name,
-                        device->manualResponse.toInt(),
-                        device->automaticResponse.toInt(),
-                        device->actionResponse.toInt(),
-                        device->visitorWait.toInt()};
+    return fieldsOf(*device);
+}
+
+OtherDeskEdits deviceChangedSinceShown(const CardStore& db, const QString& buildingName,
+                                       const QString& deviceNo) {
+    const std::optional<DeviceRecord> stored = findDevice(db, DeviceKey::Name, buildingName);
+    return changedSinceShown(db, device_columns::kTable, buildingName,
+                             {{device_columns::kNumber, deviceNo}},
+                             stored ? std::optional<Row>(deviceRow(*stored)) : std::nullopt);
 }
 
 bool deleteDevice(CardStore& db, const QString& buildingName) {

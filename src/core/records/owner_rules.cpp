@@ -106,7 +106,46 @@ OwnerSave addOwner(CardStore& db, const OwnerFields& owner) {
     return outcome;
 }
 
-OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner) {
+namespace {
+
+OwnerFields fieldsOf(const OwnerRecord& record) {
+    OwnerFields owner;
+    owner.cardNo = record.cardNo;
+    owner.name = record.name;
+    owner.address = record.address;
+    owner.tel = record.tel;
+    owner.useCountOn = record.limitType.mid(0, 1) == u"1";
+    owner.useCount = record.uses;
+    owner.expiryOn = record.limitType.mid(1, 1) == u"1";
+    owner.expiryDate = record.expiry;
+    owner.windowOn = record.windowFlag == u"1";
+    owner.weekMask = record.weekMask;
+    owner.startTime = record.startTime;
+    owner.endTime = record.endTime;
+    owner.remark = record.remark;
+    for (int slot = 0; slot < kBuildingSlots; ++slot) {
+        // A free slot has no floors, whatever its floor column still holds.
+        if (record.buildings[slot].isEmpty())
+            continue;
+        owner.buildings.names[slot] = record.buildings[slot];
+        owner.buildings.floors[slot] = record.floors[slot];
+    }
+    return owner;
+}
+
+// The columns a modify writes that the operator edits: not the key, nor the
+// moment of the save, which every save sets anew.
+Row editedColumns(const OwnerRecord& record) {
+    Row row = ownerRow(record);
+    for (const QString& column :
+         {owner_columns::kCardNo, owner_columns::kCreatedDate, owner_columns::kCreatedTime})
+        row.remove(column);
+    return row;
+}
+
+} // namespace
+
+OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner, OtherDeskEdits* edits) {
     if (owner.buildings.usedCount() == 0)
         return OwnerSave::NoBuilding;
     OwnerRecord record = ownerRecord(owner);
@@ -115,10 +154,31 @@ OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner) {
     db.transaction([&] {
         // An owner that already shares its number with another (a file from
         // before the rule) is not saved again until one of them is gone.
-        if (!otherOwnersOfNumber(db, record.cardNo).isEmpty())
+        if (!otherOwnersOfNumber(db, record.cardNo).isEmpty()) {
             outcome = OwnerSave::CardTaken;
-        else if (updateOwner(db, record) == 0)
+            return;
+        }
+        const std::optional<OwnerRecord> stored = findOwner(db, record.cardNo);
+        if (!stored) {
             outcome = OwnerSave::NotFound;
+            return;
+        }
+        const OwnerRecord& opened = owner.opened ? *owner.opened : *stored;
+        Row row = editedColumns(record);
+        const OtherDeskEdits found = mergeWithStored(
+            db, owner_columns::kTable, record.cardNo, editedColumns(opened),
+            editedColumns(ownerRecord(fieldsOf(opened))), editedColumns(*stored), row);
+        if (edits)
+            *edits = found;
+        if (!found.conflicts.isEmpty()) {
+            outcome = OwnerSave::Conflict;
+            return;
+        }
+        OwnerRecord merged = ownerFromRow(row);
+        merged.cardNo = record.cardNo;
+        merged.createdDate = record.createdDate;
+        merged.createdTime = record.createdTime;
+        updateOwner(db, merged);
     });
     return outcome;
 }
@@ -127,28 +187,17 @@ std::optional<OwnerFields> loadOwner(const CardStore& db, const QString& cardNo)
     const std::optional<OwnerRecord> record = findOwner(db, cardNo.trimmed());
     if (!record)
         return std::nullopt;
-    OwnerFields owner;
-    owner.cardNo = record->cardNo;
-    owner.name = record->name;
-    owner.address = record->address;
-    owner.tel = record->tel;
-    owner.useCountOn = record->limitType.mid(0, 1) == u"1";
-    owner.useCount = record->uses;
-    owner.expiryOn = record->limitType.mid(1, 1) == u"1";
-    owner.expiryDate = record->expiry;
-    owner.windowOn = record->windowFlag == u"1";
-    owner.weekMask = record->weekMask;
-    owner.startTime = record->startTime;
-    owner.endTime = record->endTime;
-    owner.remark = record->remark;
-    for (int slot = 0; slot < kBuildingSlots; ++slot) {
-        // A free slot has no floors, whatever its floor column still holds.
-        if (record->buildings[slot].isEmpty())
-            continue;
-        owner.buildings.names[slot] = record->buildings[slot];
-        owner.buildings.floors[slot] = record->floors[slot];
-    }
+    OwnerFields owner = fieldsOf(*record);
+    owner.opened = record;
     return owner;
+}
+
+OtherDeskEdits ownerChangedSinceShown(const CardStore& db, const QString& cardNo,
+                                      const QString& name, const QString& address) {
+    const std::optional<OwnerRecord> stored = findOwner(db, cardNo.trimmed());
+    return changedSinceShown(db, owner_columns::kTable, cardNo.trimmed(),
+                             {{owner_columns::kName, name}, {owner_columns::kAddress, address}},
+                             stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt);
 }
 
 bool deleteOwner(CardStore& db, const QString& cardNo) {

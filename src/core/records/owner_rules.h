@@ -2,6 +2,7 @@
 
 #include "core/base/building_slots.h"
 #include "core/base/record_limits.h"
+#include "core/records/other_desk_edits.h"
 #include "core/store/tables/owner_table.h"
 
 #include <QString>
@@ -28,10 +29,16 @@ struct OwnerFields {
     QString endTime;
     QString remark;
     BuildingSlots buildings;
+    // The row as loadOwner read it: a modify stores only what was changed
+    // since, beside what other desks changed. Without it a modify writes over
+    // the stored row.
+    std::optional<OwnerRecord> opened = {};
 };
 
 enum class CardNoCheck { Ok, Empty, Taken, Placeholder, TooLarge };
-enum class OwnerSave { Saved, NoBuilding, CardTaken, NotFound };
+// NotFound: deleted since it was read; Conflict: a field changed here was
+// changed by another desk too.
+enum class OwnerSave { Saved, NoBuilding, CardTaken, NotFound, Conflict };
 
 // The hint the add window's card-number field shows while it is empty.
 inline QString cardNoPlaceholder() {
@@ -60,9 +67,15 @@ OwnerRecord ownerRecord(const OwnerFields& owner);
 OwnerSave addOwner(CardStore& db, const OwnerFields& owner);
 // Rewrites the owner's row, all eight slots included, and puts it back in
 // service; refuses (CardTaken) while another owner's number is the same.
-OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner);
+// Fields another desk changed since owner.opened keep that desk's values;
+// one changed on both refuses the save. What was found goes to edits.
+OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner, OtherDeskEdits* edits = nullptr);
 // The owner whose 卡号 equals the trimmed card number.
 std::optional<OwnerFields> loadOwner(const CardStore& db, const QString& cardNo);
 bool deleteOwner(CardStore& db, const QString& cardNo);
+// What the desks changed of the owner since a list showed it with this name
+// and address, or that it is gone.
+OtherDeskEdits ownerChangedSinceShown(const CardStore& db, const QString& cardNo,
+                                      const QString& name, const QString& address);
 
 } // namespace corvanta

@@ -21,6 +21,15 @@ void setHolder(PropertyCardRecord& stored, const PropertyFields& card) {
     stored.remark = card.remark;
 }
 
+// The columns the modify window edits: the holder's.
+Row holderColumns(const PropertyFields& card) {
+    using namespace property_card_columns;
+    return {{kHolderName, card.name},
+            {kHolderTel, card.tel},
+            {kDepartment, card.department},
+            {kRemark, card.remark}};
+}
+
 } // namespace
 
 bool isPropertyCardNo(QStringView cardNo) {
@@ -39,8 +48,9 @@ PropertySaveMessage propertySaveMessage(PropertySave outcome) {
     case PropertySave::CardTaken:
         return {true, QStringLiteral("输入的物业卡号已存在，请重新填写!")};
     case PropertySave::NotFound:
-        return {true, QStringLiteral("未找到该物业卡信息，未能保存!")};
+        return {true, QStringLiteral("该记录已被其他工作站删除")};
     case PropertySave::Saved:
+    case PropertySave::Conflict:
         break;
     }
     return {};
@@ -80,7 +90,7 @@ std::optional<PropertyRow> loadPropertyCard(const CardStore& db, const QString& 
 }
 
 PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
-                                const PropertyFields& card) {
+                                const PropertyFields& card, OtherDeskEdits* edits) {
     PropertySave outcome = PropertySave::NotFound;
     if (opened.id.isEmpty() || card.cardNo != opened.fields.cardNo)
         return outcome;
@@ -92,11 +102,37 @@ PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
             outcome = PropertySave::CardTaken;
             return;
         }
-        setHolder(*stored, card);
+        const Row asOpened = holderColumns(opened.fields);
+        Row row = holderColumns(card);
+        const OtherDeskEdits found =
+            mergeWithStored(db, kTable, opened.fields.cardNo, asOpened, asOpened,
+                            holderColumns(fieldsOf(*stored)), row);
+        if (edits)
+            *edits = found;
+        if (!found.conflicts.isEmpty()) {
+            outcome = PropertySave::Conflict;
+            return;
+        }
+        PropertyFields merged = card;
+        merged.name = row.value(property_card_columns::kHolderName);
+        merged.tel = row.value(property_card_columns::kHolderTel);
+        merged.department = row.value(property_card_columns::kDepartment);
+        merged.remark = row.value(property_card_columns::kRemark);
+        setHolder(*stored, merged);
         updatePropertyCard(db, *stored);
         outcome = PropertySave::Saved;
     });
     return outcome;
+}
+
+OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, const QStringList& entry) {
+    const QString cardNo = entry.value(0);
+    const std::optional<PropertyCardRecord> stored = findPropertyCard(db, cardNo);
+    const PropertyFields shown{cardNo, entry.value(1), entry.value(2), entry.value(3),
+                               entry.value(5)};
+    return changedSinceShown(db, kTable, cardNo, holderColumns(shown),
+                             stored ? std::optional<Row>(holderColumns(fieldsOf(*stored)))
+                                    : std::nullopt);
 }
 
 bool deletePropertyCard(CardStore& db, const QString& cardNo) {
@@ -132,6 +168,30 @@ PropertyCancellation propertyCancellationLists(const CardStore& db) {
         (card.cancelled == kPropertyCardInService ? lists.inService : lists.cancelled) << listed;
     }
     return lists;
+}
+
+QList<std::pair<QString, OtherDeskEdits>>
+propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown) {
+    QList<std::pair<QString, OtherDeskEdits>> changed;
+    const auto look = [&](const QList<PropertyListed>& cards, bool inService) {
+        for (const PropertyListed& card : cards) {
+            const std::optional<PropertyCardRecord> stored = findPropertyCard(db, card.cardNo);
+            const bool storedInService = stored && stored->cancelled == kPropertyCardInService;
+            // The cancelled list holds any value but "in service": only a
+            // move across the line is a change.
+            const QString shownState = inService                    ? kPropertyCardInService
+                                       : stored && !storedInService ? stored->cancelled
+                                                                    : kPropertyCardCancelled;
+            const OtherDeskEdits edits = changedSinceShown(
+                db, kTable, card.cardNo, {{property_card_columns::kCancelled, shownState}},
+                stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt);
+            if (edits.refused())
+                changed << std::pair{card.cardNo, edits};
+        }
+    };
+    look(shown.inService, true);
+    look(shown.cancelled, false);
+    return changed;
 }
 
 void storePropertyCancellation(CardStore& db, const QStringList& inService,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/record_limits.h"
+#include "core/records/other_desk_edits.h"
 #include "core/store/tables/property_card_table.h"
 
 #include <QList>
@@ -33,6 +34,7 @@ enum class PropertySave {
     OutOfRange,  // not a whole number kFirstPropertyCardNo..kLastPropertyCardNo
     CardTaken,
     NotFound, // modify: the row has gone or carries another card number
+    Conflict, // modify: a field changed here was changed by another desk too
 };
 
 // The hint the add window's card-number field shows while it is empty.
@@ -45,7 +47,7 @@ inline QString propertyCardNoPlaceholder() {
 bool isPropertyCardNo(QStringView cardNo);
 
 // The caption ("提示" or "警告") and text a window shows for a refused save;
-// empty for Saved.
+// empty for Saved, and for Conflict, which the window tells with what it offers.
 struct PropertySaveMessage {
     bool warning = false;
     QString text;
@@ -64,11 +66,16 @@ PropertySave addPropertyCard(CardStore& db, const PropertyFields& card);
 std::optional<PropertyRow> loadPropertyCard(const CardStore& db, const QString& cardNo);
 // Rewrites holder, telephone, department and remark of exactly the row opened,
 // and only while it still carries the card number it was opened with and no
-// other card's number is the same number (CardTaken).
+// other card's number is the same number (CardTaken). Fields another desk
+// changed since the opening keep that desk's values; one changed on both
+// refuses the save. What was found goes to edits.
 PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
-                                const PropertyFields& card);
+                                const PropertyFields& card, OtherDeskEdits* edits = nullptr);
 // Deletes the first row with that card number; false when there is none.
 bool deletePropertyCard(CardStore& db, const QString& cardNo);
+// What the desks changed of the card since a list showed it as this
+// propertyListEntry, or that it is gone.
+OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, const QStringList& entry);
 
 // A card as the property list shows it: number, holder, telephone, department,
 // cancelled in words, remark.
@@ -89,6 +96,10 @@ struct PropertyCancellation {
     QList<PropertyListed> cancelled; // any other value
 };
 PropertyCancellation propertyCancellationLists(const CardStore& db);
+// Each card of the lists as shown that another desk deleted, or cancelled or
+// put back in service, since, by card number in the lists' order.
+QList<std::pair<QString, OtherDeskEdits>>
+propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown);
 // Stores the states the two lists show, all or none: "0" for the cards in
 // service, "1" for the cancelled ones.
 void storePropertyCancellation(CardStore& db, const QStringList& inService,

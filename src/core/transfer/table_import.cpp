@@ -1,6 +1,8 @@
 #include "core/base/clock.h"
+#include "core/records/other_desk_edits.h"
 #include "core/records/shared_card_numbers.h"
 #include "core/store/tables/bulk_insert.h"
+#include "core/store/tables/change_log_table.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 #include "core/transfer/csv.h"
@@ -182,6 +184,7 @@ ExistingKeys existingKeys(const CardStore& db, TransferTable table, const FileLa
 struct CheckedRows {
     QList<FileRow> added;
     QList<FileRow> updated;
+    QList<int> updatedLines; // the file's line of each updated row
 };
 
 // Checks each record by the table's rules, against the rows the database
@@ -229,6 +232,8 @@ public:
             return;
         }
         (exists ? rows.updated : rows.added) << stored;
+        if (exists)
+            rows.updatedLines << record.line;
     }
 
 private:
@@ -268,14 +273,79 @@ private:
     QHash<QString, int> m_firstLineOfKey;
 };
 
+Row changesOf(const FileRow& row, const QStringList& changed) {
+    Row changes;
+    for (const QString& column : changed)
+        changes.insert(column, row.value(column));
+    return changes;
+}
+
+QString shownValue(const QString& value) {
+    return value.isEmpty() ? QStringLiteral("（空）") : value;
+}
+
+QString conflictReason(const ConflictingChange& change) {
+    const QString who = change.time.isEmpty()
+                            ? QStringLiteral("已被其他工作站修改")
+                            : QStringLiteral("已由 %1 在工作站 %2 于 %3 修改")
+                                  .arg(change.operatorName, change.desk, change.time);
+    return QStringLiteral("%1在文件保存之后%2，为“%3”，文件中为“%4”")
+        .arg(change.field.field, who, shownValue(change.field.theirs),
+             shownValue(change.field.mine));
+}
+
+// The file is another desk's edit of the rows as they stood when it was
+// saved. The change log tells which records the desks changed since, and each
+// change's value before: the row as the file's author saw it. Those rows are
+// merged field by field as a modify window's save is; a field both changed
+// refuses the row's line.
+void mergeDesksChanges(const CardStore& db, const TableShape& shape, const QStringList& changed,
+                       CheckedRows& rows, const QDateTime& fileSaved,
+                       QList<ImportProblem>& problems) {
+    ChangeLogSelection since;
+    since.table = shape.table;
+    since.fromTime = fileSaved.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QHash<QString, QList<ChangeLogEntry>> changedSince;
+    for (const ChangeLogEntry& entry : changeLogRecords(db, since))
+        if (entry.operation == change_operation::kModify)
+            changedSince[entry.key] << entry;
+    if (changedSince.isEmpty())
+        return;
+    for (qsizetype i = 0; i < rows.updated.size(); ++i) {
+        FileRow& row = rows.updated[i];
+        const QString key = row.value(shape.key);
+        const auto entries = changedSince.constFind(key);
+        if (entries == changedSince.cend())
+            continue;
+        const std::optional<Row> stored = db.findFirst(shape.table, shape.key, key);
+        if (!stored)
+            continue;
+        Row seen = *stored;
+        // Newest first: the oldest change's value before is the one seen.
+        for (const ChangeLogEntry& entry : *entries)
+            for (const FieldChange& change : entry.changes)
+                if (change.before)
+                    seen.insert(change.field, *change.before);
+        Row merged = changesOf(row, changed);
+        const OtherDeskEdits edits =
+            mergeWithStored(db, shape.table, key, seen, seen, stored, merged);
+        if (edits.conflicts.isEmpty()) {
+            for (auto field = merged.cbegin(); field != merged.cend(); ++field)
+                row.insert(field.key(), field.value());
+            continue;
+        }
+        QStringList reasons;
+        for (const ConflictingChange& conflict : edits.conflicts)
+            reasons << conflictReason(conflict);
+        problems << ImportProblem{rows.updatedLines[i], reasons, false};
+    }
+}
+
 void storeRows(CardStore& db, const TableShape& shape, const QStringList& changed,
                const CheckedRows& rows, ImportProgress& progress) {
     for (const FileRow& row : rows.updated) {
         progress.step();
-        Row changes;
-        for (const QString& column : changed)
-            changes.insert(column, row.value(column));
-        db.update(shape.table, shape.key, row.value(shape.key), changes);
+        db.update(shape.table, shape.key, row.value(shape.key), changesOf(row, changed));
     }
     // The ids continue the table order, so the rows keep the file's order.
     const qint64 firstId = lastId(db, shape.table) + 1;
@@ -309,6 +379,9 @@ ImportOutcome importTable(CardStore& db, TransferTable table, const QByteArray& 
                 progress.step();
                 checks.check(record, rows, outcome.problems);
             }
+            if (options.fileSaved.isValid() && !rows.updated.isEmpty())
+                mergeDesksChanges(db, shape, checks.layout().changed, rows, options.fileSaved,
+                                  outcome.problems);
             if (!outcome.problems.isEmpty())
                 return;
             storeRows(db, shape, checks.layout().changed, rows, progress);

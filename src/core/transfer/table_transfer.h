@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,11 @@ struct ImportOptions {
     std::function<bool(int done, int total)> progress;
     // The file the rows come from, as the change log names the import.
     QString fileName = {};
+    // When the file was last saved: the desks' changes since then are ones its
+    // author could not see. An updated row keeps those of them the file leaves
+    // as they were, and is refused where the file changes the same field too.
+    // Invalid: no such look.
+    QDateTime fileSaved = {};
 };
 
 // Reads a file in the export's own format, its columns in any order. Only the

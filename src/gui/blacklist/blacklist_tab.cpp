@@ -6,6 +6,7 @@
 #include "core/records/list_entries.h"
 #include "gui/blacklist/owner_check_list.h"
 #include "gui/card_runner/card_runner.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -145,12 +146,17 @@ void BlacklistTab::buildingClicked(QTreeWidgetItem* building) {
 void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
     m_inService->owners()->setEntries({});
     m_blacklisted->owners()->setEntries({});
+    m_shownStates.clear();
     if (!building)
         return;
     guardStore(this, [&] {
         const BuildingOwners owners = ownersOfBuilding(m_db, building->text(1));
         m_inService->owners()->setEntries(captioned(owners.inService, &splitCaption));
         m_blacklisted->owners()->setEntries(captioned(owners.blacklisted, &splitCaption));
+        for (const BlacklistEntry& owner : owners.inService)
+            m_shownStates.insert(owner.cardNo, QStringLiteral("1"));
+        for (const BlacklistEntry& owner : owners.blacklisted)
+            m_shownStates.insert(owner.cardNo, QStringLiteral("0"));
     });
 }
 
@@ -193,6 +199,8 @@ void BlacklistTab::search() {
         }))
         return;
     m_inService->owners()->setEntries(captioned(found, &movedCaption));
+    for (const BlacklistEntry& owner : found)
+        m_shownStates.insert(owner.cardNo, QStringLiteral("1"));
 }
 
 void BlacklistTab::showAll() {
@@ -210,6 +218,13 @@ void BlacklistTab::makeBlacklistCard() {
     const QString deviceNo = building->text(0);
     const QStringList inService = inServiceCardNos();
     const QStringList blacklisted = blacklistedCardNos();
+    QList<std::pair<QString, OtherDeskEdits>> changed;
+    if (!guardStore(this, [&] { changed = blacklistChangesSinceShown(m_db, m_shownStates); }))
+        return;
+    for (auto& change : changed)
+        change.first = QStringLiteral("业主 ") + change.first;
+    if (!confirmDespiteOtherDesks(this, changed, QStringLiteral("仍要按列表制作黑名单卡吗?")))
+        return;
     m_runner.makeCard(
         CardCommand::BlacklistCard,
         [deviceNo, blacklisted](const CardSettings& info) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/blacklist_rules.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -50,6 +52,9 @@ private:
     QComboBox* m_condition;
     QLineEdit* m_searchText;
     QPushButton* m_makeCard;
+    // The owners the lists show with the state they were read with: a card
+    // made from lists another desk changed since asks again.
+    ShownStates m_shownStates;
     QTreeWidgetItem* m_justSplit = nullptr;
 };
 

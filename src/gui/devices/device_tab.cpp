@@ -7,6 +7,7 @@
 #include "gui/devices/modify_device_dialog.h"
 #include "gui/devices/setting_card_dialog.h"
 #include "gui/transfer/data_commands.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/subtitle_delegate.h"
 #include "gui/widgets/tab_widgets.h"
@@ -24,8 +25,12 @@ namespace corvanta {
 
 namespace {
 
+// The number as the entry shows it, for a delete to hold against the stored one.
+constexpr int kDeviceNoRole = kSubtitleRole + 1;
+
 void showDeviceNo(QStandardItem* entry, const QString& deviceNo) {
     entry->setData(QStringLiteral("设备编号：") + deviceNo, kSubtitleRole);
+    entry->setData(deviceNo, kDeviceNoRole);
 }
 
 // An entry captioned with the building name, its device number below.
@@ -160,8 +165,18 @@ void DeviceTab::deleteSelected() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (!MessageBox::confirm(this, QStringLiteral("提示"),
-                             QStringLiteral("确认要删除选中的设备信息吗?")))
+    const QString question = QStringLiteral("确认要删除选中的设备信息吗?");
+    if (!MessageBox::confirm(this, QStringLiteral("提示"), question))
+        return;
+    const QModelIndex entry = m_entries->index(row, 0);
+    OtherDeskEdits changes;
+    if (!guardStore(this, [&] {
+            changes = deviceChangedSinceShown(m_db, entry.data().toString(),
+                                              entry.data(kDeviceNoRole).toString());
+        }))
+        return;
+    if (!confirmDespiteOtherDesks(this, changes, question,
+                                  [](const QString&) { return QStringLiteral("设备编号"); }))
         return;
     bool deleted = false;
     if (!guardStore(this, [&] { deleted = deleteDevice(m_db, selectedName()); }))

@@ -1,5 +1,6 @@
 #include "gui/devices/modify_device_dialog.h"
 
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -7,6 +8,22 @@
 #include <QShowEvent>
 
 namespace corvanta {
+
+namespace {
+
+// The device's stored columns as this window captions them.
+QString deviceFieldCaption(const QString& column) {
+    static const QMap<QString, QString> captions{
+        {device_columns::kNumber, QStringLiteral("设备编号")},
+        {device_columns::kManualResponse, QStringLiteral("手动选层响应时间")},
+        {device_columns::kAutomaticResponse, QStringLiteral("自动选层响应时间")},
+        {device_columns::kActionResponse, QStringLiteral("设备动作响应时间")},
+        {device_columns::kVisitorWait, QStringLiteral("访客联动等待时间")},
+    };
+    return captions.value(column, column);
+}
+
+} // namespace
 
 ModifyDeviceDialog::ModifyDeviceDialog(CardStore& db, QWidget* parent)
     : DeviceDialog(db,
@@ -22,7 +39,12 @@ void ModifyDeviceDialog::showEvent(QShowEvent* event) {
     // Only an opening resets the window; coming back from minimised keeps what is typed.
     if (event->spontaneous())
         return;
+    load();
+}
+
+void ModifyDeviceDialog::load() {
     m_openedName.clear();
+    m_opened.reset();
     showFields(DeviceFields{});
     std::optional<DeviceFields> device;
     if (!guardStore(this, [&] { device = loadDevice(m_db, m_buildingName); }))
@@ -34,23 +56,31 @@ void ModifyDeviceDialog::showEvent(QShowEvent* event) {
         return;
     }
     m_openedName = device->ControlName;
+    m_opened = device->opened;
     showFields(*device);
 }
 
 DeviceSaveResult ModifyDeviceDialog::store(const DeviceFields& device) {
     if (m_openedName.isEmpty())
         return {DeviceSave::NotFound, {}};
-    DeviceFields opened = device;
-    opened.ControlName = m_openedName;
-    const DeviceSaveResult result = modifyDevice(m_db, opened);
+    DeviceFields edited = device;
+    edited.ControlName = m_openedName;
+    edited.opened = m_opened;
+    const DeviceSaveResult result = modifyDevice(m_db, edited);
+    m_otherDesks = result.otherDesks;
     if (result.outcome == DeviceSave::NotFound)
-        MessageBox::warning(this, QStringLiteral("未找到该设备信息，未能保存!"));
+        MessageBox::warning(this, QStringLiteral("该记录已被其他工作站删除"));
+    if (result.outcome == DeviceSave::Conflict &&
+        refuseForOtherDesk(this, result.otherDesks, deviceFieldCaption))
+        load();
     return result;
 }
 
-void ModifyDeviceDialog::saved(const DeviceFields& device) {
-    emit deviceModified(device.ControlNo, m_openedName);
-    MessageBox::notice(this, QStringLiteral("修改设备信息成功!"));
+void ModifyDeviceDialog::saved(const DeviceFields&) {
+    // The number as stored: another desk's, when only that desk changed it.
+    const std::optional<DeviceFields> stored = loadDevice(m_db, m_openedName);
+    emit deviceModified(stored ? stored->ControlNo : QString(), m_openedName);
+    MessageBox::notice(this, savedText(QStringLiteral("修改设备信息成功!"), m_otherDesks));
 }
 
 } // namespace corvanta

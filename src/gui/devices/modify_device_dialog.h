@@ -25,9 +25,14 @@ protected:
     void saved(const DeviceFields& device) override;
 
 private:
+    void load();
+
     QString m_buildingName;
-    // The device this opening showed; a save writes that row and no other.
+    // The device this opening showed; a save writes that row and no other,
+    // and keeps what other desks changed of it since.
     QString m_openedName;
+    std::optional<DeviceRecord> m_opened;
+    OtherDeskEdits m_otherDesks;
 };
 
 } // namespace corvanta

@@ -232,6 +232,9 @@ void AccountsPage::deleteSelectedAccount() {
         MessageBox::notice(this, QStringLiteral("不能删除当前登录用户!"));
         return;
     case DeleteOutcome::Missing:
+        // Another desk deleted it since the list showed it.
+        MessageBox::warning(this, QStringLiteral("该记录已被其他工作站删除"));
+        delete selected;
         return;
     case DeleteOutcome::Deleted:
         delete selected;

@@ -2,6 +2,7 @@
 
 #include "core/desk/settings_rules.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -14,6 +15,16 @@
 namespace corvanta {
 
 namespace {
+
+// The settings' stored columns, which name the boxes too, as the window captions them.
+QString settingCaption(const QString& column) {
+    static const QMap<QString, QString> captions{
+        {QStringLiteral("xqno"), QStringLiteral("小区编号")},
+        {QStringLiteral("sSec"), QStringLiteral("开始扇区")},
+        {QStringLiteral("eSec"), QStringLiteral("截止扇区")},
+        {QStringLiteral("sysp"), QStringLiteral("密码标识")}};
+    return captions.value(column, column);
+}
 
 QLineEdit* makeBox(QWidget* parent, const QString& objectName) {
     auto* box = new QLineEdit(parent);
@@ -61,6 +72,7 @@ void FactorySettingsDialog::showEvent(QShowEvent* event) {
 // Without a `config` row the boxes keep what they showed before.
 void FactorySettingsDialog::loadSettings() {
     const std::optional<FactorySettings> settings = loadFactorySettings(m_db);
+    m_opened = settings;
     if (!settings)
         return;
     m_communityNumber->setText(settings->communityNumber);
@@ -77,7 +89,14 @@ void FactorySettingsDialog::storeSettings() {
         MessageBox::notice(this, refusal);
         return;
     }
-    storeFactorySettings(m_db, settings);
+    const OtherDeskEdits edits = storeFactorySettings(m_db, settings, m_opened);
+    if (!edits.conflicts.isEmpty()) {
+        if (refuseForOtherDesk(this, edits, settingCaption))
+            loadSettings();
+        return;
+    }
+    if (edits.merged)
+        MessageBox::notice(this, QStringLiteral("已合并其他工作站的修改"));
     accept();
 }
 

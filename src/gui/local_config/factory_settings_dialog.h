@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/desk/settings_rules.h"
+
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 
@@ -28,6 +31,9 @@ private:
     QLineEdit* m_firstSector;
     QLineEdit* m_lastSector;
     QLineEdit* m_keyCode;
+    // The values as this opening read them; a save keeps what other desks
+    // changed since.
+    std::optional<FactorySettings> m_opened;
 };
 
 } // namespace corvanta

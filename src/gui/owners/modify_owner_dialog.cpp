@@ -7,6 +7,7 @@
 #include "gui/owners/owner_info_page.h"
 #include "gui/owners/save_owner.h"
 #include "gui/widgets/hint_line_edit.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -21,6 +22,37 @@
 #include <utility>
 
 namespace corvanta {
+
+namespace {
+
+// The owner's stored columns as this window captions them.
+QString ownerFieldCaption(const QString& column) {
+    static const QMap<QString, QString> captions{
+        {owner_columns::kName, QStringLiteral("业主姓名")},
+        {owner_columns::kTel, QStringLiteral("业主电话")},
+        {owner_columns::kAddress, QStringLiteral("业主地址")},
+        {owner_columns::kInService, QStringLiteral("黑名单")},
+        {owner_columns::kLimitType, QStringLiteral("次数限制/有效期限制")},
+        {owner_columns::kUses, QStringLiteral("有效次数")},
+        {owner_columns::kExpiry, QStringLiteral("有效期至")},
+        {owner_columns::kWindowFlag, QStringLiteral("星期和时段设置")},
+        {owner_columns::kWeekMask, QStringLiteral("星期限制")},
+        {owner_columns::kStartTime, QStringLiteral("起始时间")},
+        {owner_columns::kEndTime, QStringLiteral("截止时间")},
+        {owner_columns::kRemark, QStringLiteral("备注信息")},
+    };
+    if (const auto caption = captions.constFind(column); caption != captions.cend())
+        return *caption;
+    for (int slot = 0; slot < kBuildingSlots; ++slot) {
+        if (column == owner_columns::building(slot))
+            return QStringLiteral("业主可用楼宇（第%1个）").arg(slot + 1);
+        if (column == owner_columns::floors(slot))
+            return QStringLiteral("楼层设置（第%1个楼宇）").arg(slot + 1);
+    }
+    return column;
+}
+
+} // namespace
 
 ModifyOwnerDialog::ModifyOwnerDialog(CardStore& db, AddBuildingFloorsDialog* picker,
                                      FloorEditorDialog* floorEditor, QWidget* parent)
@@ -87,11 +119,16 @@ void ModifyOwnerDialog::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     m_tabs->setCurrentIndex(0);
+    load();
+}
+
+void ModifyOwnerDialog::load() {
     m_editedSlot = -1;
     m_current.clear();
     m_loaded.clear();
     m_buildings->clear();
     m_openedCardNo.clear();
+    m_opened.reset();
     m_info->showOwner(OwnerFields{});
     std::optional<OwnerFields> owner;
     if (!guardStore(this, [&] { owner = loadOwner(m_db, m_cardNo); }))
@@ -103,6 +140,7 @@ void ModifyOwnerDialog::showEvent(QShowEvent* event) {
         return;
     }
     m_openedCardNo = owner->cardNo;
+    m_opened = owner->opened;
     const QStringList unreadable = m_info->showOwner(*owner);
     for (const QString& field : unreadable)
         MessageBox::warning(
@@ -172,13 +210,18 @@ void ModifyOwnerDialog::save() {
     m_info->readInto(owner);
     owner.cardNo = m_openedCardNo;
     owner.buildings = m_current;
+    owner.opened = m_opened;
+    OtherDeskEdits edits;
     // An opening that found no owner has no row to write.
     const auto store = [&] {
-        return m_openedCardNo.isEmpty() ? OwnerSave::NotFound : modifyOwner(m_db, owner);
+        return m_openedCardNo.isEmpty() ? OwnerSave::NotFound : modifyOwner(m_db, owner, &edits);
     };
-    if (!saveOwner(this, store))
+    if (!saveOwner(this, store)) {
+        if (!edits.conflicts.isEmpty() && refuseForOtherDesk(this, edits, ownerFieldCaption))
+            load();
         return;
-    MessageBox::notice(this, QStringLiteral("修改业主信息成功!"));
+    }
+    MessageBox::notice(this, savedText(QStringLiteral("修改业主信息成功!"), edits));
     emit ownerModified({owner.cardNo, owner.name, owner.address});
     accept();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/base/building_slots.h"
+#include "core/base/owner_record.h"
 
 #include <QDialog>
 #include <QStringList>
+#include <optional>
 
 class QListWidget;
 class QTabWidget;
@@ -35,6 +37,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void load();
     QWidget* makeFloorsTab();
     QString selectedBuilding() const;
     void addBuilding();
@@ -51,8 +54,10 @@ private:
     OwnerInfoPage* m_info;
     QListWidget* m_buildings;
     QString m_cardNo;
-    // The owner this opening showed; a save writes that row and no other.
+    // The owner this opening showed; a save writes that row and no other, and
+    // keeps what other desks changed of it since.
     QString m_openedCardNo;
+    std::optional<OwnerRecord> m_opened;
     BuildingSlots m_current;
     BuildingSlots m_loaded;
     int m_editedSlot = -1;

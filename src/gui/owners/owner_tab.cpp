@@ -12,6 +12,7 @@
 #include "gui/owners/modify_owner_dialog.h"
 #include "gui/owners/owner_building_list.h"
 #include "gui/transfer/data_commands.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/subtitle_delegate.h"
@@ -276,8 +277,16 @@ void OwnerTab::deleteSelected() {
         MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
         return;
     }
-    if (!MessageBox::confirm(this, QStringLiteral("提示"),
-                             QStringLiteral("确认要删除选中的用户信息吗?")))
+    const QString question = QStringLiteral("确认要删除选中的用户信息吗?");
+    if (!MessageBox::confirm(this, QStringLiteral("提示"), question))
+        return;
+    const QStringList shown = m_owners->rows()->row(row);
+    OtherDeskEdits changes;
+    if (!guardStore(this, [&] {
+            changes = ownerChangedSinceShown(m_db, shown.value(0), shown.value(1), shown.value(2));
+        }))
+        return;
+    if (!confirmDespiteOtherDesks(this, changes, question))
         return;
     if (!guardStore(this, [&] { deleteOwner(m_db, selectedCardNo()); }))
         return;

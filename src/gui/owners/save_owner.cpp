@@ -21,7 +21,10 @@ bool saveOwner(QWidget* window, const std::function<OwnerSave()>& store) {
     case OwnerSave::NotFound:
         // Only a modify meets this, the owner deleted meanwhile: say so
         // instead of closing as if it were saved.
-        MessageBox::warning(window, QStringLiteral("未找到该业主信息，未能保存!"));
+        MessageBox::warning(window, QStringLiteral("该记录已被其他工作站删除"));
+        return false;
+    case OwnerSave::Conflict:
+        // Only a modify meets this too; it tells which fields and offers to reload.
         return false;
     }
     return false;

@@ -34,7 +34,7 @@ void AddPropertyCardDialog::showEvent(QShowEvent* event) {
     clearHolder();
 }
 
-PropertySave AddPropertyCardDialog::store(const PropertyFields& card) {
+PropertySave AddPropertyCardDialog::store(PropertyFields& card) {
     return addPropertyCard(m_db, card);
 }
 

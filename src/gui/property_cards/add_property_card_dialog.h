@@ -15,7 +15,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    PropertySave store(const PropertyFields& card) override;
+    PropertySave store(PropertyFields& card) override;
     QString savedText() const override;
 };
 

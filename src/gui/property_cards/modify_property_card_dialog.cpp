@@ -1,11 +1,28 @@
 #include "gui/property_cards/modify_property_card_dialog.h"
 
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
 
 namespace corvanta {
+
+namespace {
+
+// The card's stored columns as this window captions them.
+QString propertyFieldCaption(const QString& column) {
+    using namespace property_card_columns;
+    static const QMap<QString, QString> captions{
+        {kHolderName, QStringLiteral("持卡人姓名")},
+        {kHolderTel, QStringLiteral("持卡人电话")},
+        {kDepartment, QStringLiteral("所属部门")},
+        {kRemark, QStringLiteral("备注信息")},
+    };
+    return captions.value(column, column);
+}
+
+} // namespace
 
 ModifyPropertyCardDialog::ModifyPropertyCardDialog(CardStore& db, QWidget* parent)
     : PropertyCardDialog(db, QStringLiteral("TModifywyForm"), QStringLiteral("修改物业卡信息"),
@@ -19,6 +36,10 @@ void ModifyPropertyCardDialog::showEvent(QShowEvent* event) {
     // Only an opening resets the window; coming back from minimised keeps what is typed.
     if (event->spontaneous())
         return;
+    load();
+}
+
+void ModifyPropertyCardDialog::load() {
     // Until the row is found, saving finds nothing to write; the window never
     // shows what it held for another card.
     m_opened = {};
@@ -36,12 +57,21 @@ void ModifyPropertyCardDialog::showEvent(QShowEvent* event) {
     showFields(row->fields);
 }
 
-PropertySave ModifyPropertyCardDialog::store(const PropertyFields& card) {
-    return modifyPropertyCard(m_db, m_opened, card);
+PropertySave ModifyPropertyCardDialog::store(PropertyFields& card) {
+    m_otherDesks = {};
+    const PropertySave outcome = modifyPropertyCard(m_db, m_opened, card, &m_otherDesks);
+    if (outcome == PropertySave::Conflict &&
+        refuseForOtherDesk(this, m_otherDesks, propertyFieldCaption))
+        load();
+    // The list shows the card as stored, the other desks' changes included.
+    if (outcome == PropertySave::Saved && m_otherDesks.merged)
+        if (const std::optional<PropertyRow> stored = loadPropertyCard(m_db, card.cardNo))
+            card = stored->fields;
+    return outcome;
 }
 
 QString ModifyPropertyCardDialog::savedText() const {
-    return QStringLiteral("修改物业卡信息成功!");
+    return corvanta::savedText(QStringLiteral("修改物业卡信息成功!"), m_otherDesks);
 }
 
 } // namespace corvanta

@@ -17,12 +17,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    PropertySave store(const PropertyFields& card) override;
+    PropertySave store(PropertyFields& card) override;
     QString savedText() const override;
 
 private:
+    void load();
+
     QString m_requested;
     PropertyRow m_opened;
+    OtherDeskEdits m_otherDesks;
 };
 
 } // namespace corvanta

@@ -3,6 +3,7 @@
 #include "core/cards/blacklist_cards.h"
 #include "core/records/property_rules.h"
 #include "gui/card_runner/card_runner.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -132,8 +133,10 @@ void PropertyCancellationDialog::showEvent(QShowEvent* event) {
 void PropertyCancellationDialog::load() {
     m_inService->clear();
     m_cancelled->clear();
+    m_shown = {};
     guardStore(this, [&] {
         const PropertyCancellation lists = propertyCancellationLists(m_db);
+        m_shown = lists;
         for (const PropertyListed& card : lists.inService)
             appendCard(m_inService, card.cardNo, card.name);
         for (const PropertyListed& card : lists.cancelled)
@@ -144,6 +147,16 @@ void PropertyCancellationDialog::load() {
 // Every way out of the window passes here: the lists are stored first, and a
 // failed store keeps the window open with the operator's moves.
 void PropertyCancellationDialog::done(int result) {
+    QList<std::pair<QString, OtherDeskEdits>> changed;
+    if (!guardStore(this, [&] { changed = propertyCancellationChangesSinceShown(m_db, m_shown); }))
+        return;
+    for (auto& change : changed)
+        change.first = QStringLiteral("物业卡 ") + change.first;
+    // Not asked again: the stored states show, for the operator to move anew.
+    if (!confirmDespiteOtherDesks(this, changed, QStringLiteral("仍要按列表保存注销状态吗?"))) {
+        load();
+        return;
+    }
     if (!guardStore(this, [&] {
             storePropertyCancellation(m_db, cardNosOf(m_inService), cardNosOf(m_cancelled));
         }))

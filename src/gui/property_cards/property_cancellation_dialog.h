@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/property_rules.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -36,6 +38,8 @@ private:
     QTreeWidget* m_inService;
     QTreeWidget* m_cancelled;
     QPushButton* m_makeCard;
+    // The lists as read: storing lists another desk changed since asks again.
+    PropertyCancellation m_shown;
 };
 
 } // namespace corvanta

@@ -82,7 +82,7 @@ void PropertyCardDialog::clearHolder() {
 }
 
 void PropertyCardDialog::save() {
-    const PropertyFields card = fields();
+    PropertyFields card = fields();
     PropertySave outcome = PropertySave::NotFound;
     if (!guardStore(this, [&] { outcome = store(card); }))
         return;
@@ -93,6 +93,8 @@ void PropertyCardDialog::save() {
         return;
     }
     const PropertySaveMessage message = propertySaveMessage(outcome);
+    if (message.text.isEmpty())
+        return;
     if (message.warning)
         MessageBox::warning(this, message.text);
     else

@@ -29,7 +29,7 @@ protected:
     void showFields(const PropertyFields& card);
     void clearHolder();
     // Stores the fields; the window closes only when this returns Saved.
-    virtual PropertySave store(const PropertyFields& card) = 0;
+    virtual PropertySave store(PropertyFields& card) = 0;
     virtual QString savedText() const = 0;
 
     CardStore& m_db;

@@ -9,6 +9,7 @@
 #include "gui/property_cards/modify_property_card_dialog.h"
 #include "gui/property_cards/property_cancellation_dialog.h"
 #include "gui/transfer/data_commands.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -151,8 +152,15 @@ void PropertyTab::deleteSelected() {
         MessageBox::notice(this, QStringLiteral("请选中一条记录!"));
         return;
     }
-    if (!MessageBox::confirm(this, QStringLiteral("提示"),
-                             QStringLiteral("确认要删除选中的物业卡信息吗?")))
+    const QString question = QStringLiteral("确认要删除选中的物业卡信息吗?");
+    if (!MessageBox::confirm(this, QStringLiteral("提示"), question))
+        return;
+    OtherDeskEdits changes;
+    if (!guardStore(this, [&] {
+            changes = propertyCardChangedSinceShown(m_db, m_cards->rows()->row(row));
+        }))
+        return;
+    if (!confirmDespiteOtherDesks(this, changes, question))
         return;
     bool deleted = false;
     if (!guardStore(this, [&] { deleted = deletePropertyCard(m_db, cardNoAt(row)); }))

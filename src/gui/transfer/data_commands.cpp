@@ -63,6 +63,7 @@ ImportOutcome runImport(QWidget* parent, CardStore& db, TransferTable table, con
     ImportOptions options;
     options.updateExisting = updateExisting;
     options.fileName = shownPath(path);
+    options.fileSaved = QFileInfo(path).lastModified();
     options.progress = [&progress](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done); // lets the window paint and take the cancel

@@ -1,6 +1,7 @@
 #include "gui/widgets/message_box.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 
 namespace corvanta {
@@ -11,6 +12,7 @@ struct AnsweringState {
     bool on = false;
     QQueue<bool> answers;
     std::function<bool(const QString&, const QString&)> answerer;
+    std::function<void(QWidget*)> shooter;
     QList<MessageBox::Shown> shown;
 };
 
@@ -19,17 +21,32 @@ AnsweringState& answering() {
     return state;
 }
 
+// Records the box instead when answering; true when it is to be shown.
+bool recorded(QMessageBox& box, const QString& details = {}) {
+    if (!answering().on)
+        return false;
+    answering().shown.append({box.windowTitle(), box.text(), details});
+    if (answering().shooter)
+        answering().shooter(&box);
+    return true;
+}
+
+bool answer() {
+    if (answering().answerer) {
+        const MessageBox::Shown& asked = answering().shown.last();
+        return answering().answerer(asked.caption, asked.text);
+    }
+    return answering().answers.isEmpty() ? true : answering().answers.dequeue();
+}
+
 } // namespace
 
 void MessageBox::show(QWidget* parent, int icon, const QString& caption, const QString& text,
                       const QString& details) {
-    if (answering().on) {
-        answering().shown.append({caption, text, details});
-        return;
-    }
     QMessageBox box(static_cast<QMessageBox::Icon>(icon), caption, text, QMessageBox::Ok, parent);
     box.setDetailedText(details);
-    box.exec();
+    if (!recorded(box, details))
+        box.exec();
 }
 
 void MessageBox::notice(QWidget* parent, const QString& text) {
@@ -61,16 +78,25 @@ void MessageBox::error(QWidget* parent, const QString& text) {
 }
 
 bool MessageBox::confirm(QWidget* parent, const QString& caption, const QString& text) {
-    if (answering().on) {
-        answering().shown.append({caption, text, {}});
-        if (answering().answerer)
-            return answering().answerer(caption, text);
-        return answering().answers.isEmpty() ? true : answering().answers.dequeue();
-    }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     box.setDefaultButton(QMessageBox::No);
+    if (recorded(box))
+        return answer();
     return box.exec() == QMessageBox::Yes;
+}
+
+bool MessageBox::choose(QWidget* parent, const QString& text, const QString& first,
+                        const QString& second) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(firstButton);
+    if (recorded(box))
+        return answer();
+    box.exec();
+    return box.clickedButton() == firstButton;
 }
 
 void MessageBox::setAnswering(bool on) {
@@ -84,6 +110,10 @@ void MessageBox::setNextAnswer(bool yes) {
 
 void MessageBox::setAnswerer(std::function<bool(const QString&, const QString&)> answer) {
     answering().answerer = std::move(answer);
+}
+
+void MessageBox::setShooter(std::function<void(QWidget*)> shoot) {
+    answering().shooter = std::move(shoot);
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown() {

@@ -32,6 +32,10 @@ public:
     static void error(QWidget* parent, const QString& text);
     // A Yes/No question; true for Yes.
     static bool confirm(QWidget* parent, const QString& caption, const QString& text);
+    // A warning that offers two ways on, the first its default; true for the
+    // first. Answered as a confirmation is, Yes for the first.
+    static bool choose(QWidget* parent, const QString& text, const QString& first,
+                       const QString& second);
 
     static void setAnswering(bool on);
     // The answer to the next confirmation; without one, confirmations answer Yes.
@@ -42,6 +46,9 @@ public:
     static void
     setAnswerer(std::function<bool(const QString& caption, const QString& text)> answer);
     static QList<Shown> takeShown();
+    // While answering, hands every box to shoot as it would be shown, for a
+    // test that renders it.
+    static void setShooter(std::function<void(QWidget* box)> shoot);
 
 private:
     static void show(QWidget* parent, int icon, const QString& caption, const QString& text,

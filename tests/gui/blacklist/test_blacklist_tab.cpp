@@ -280,6 +280,30 @@ private slots:
         QCOMPARE(shownText(), QStringLiteral("提示|请选择楼宇"));
     }
 
+    // Another desk lifts owner 64999 from the blacklist and deletes owner 300
+    // after the lists showed them: the card is made only when asked again.
+    void aCardFromListsAnotherDeskChangedAsksAgain() {
+        clickBuilding(0);
+        CardStore other(m_fixture->db().filePath(), MissingFile::Refuse);
+        other.setOperator(QStringLiteral("李工"));
+        other.setDesk(QStringLiteral("门岗"));
+        other.update(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), QStringLiteral("64999"),
+                     {{QStringLiteral("注销"), QStringLiteral("1")}});
+        other.remove(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), QStringLiteral("300"));
+        MessageBox::setNextAnswer(false);
+        clickNamed(m_tab, QStringLiteral("makeBlacklistCardButton"));
+        const QString asked = shownText();
+        QVERIFY2(
+            asked.startsWith(QStringLiteral("提示|以下记录在显示之后已被其他工作站修改：\n"
+                                            "业主 300：该记录已被其他工作站删除\n"
+                                            "业主 64999：「注销」已由 李工 在工作站 门岗 于 ")),
+            qPrintable(asked));
+        QVERIFY2(asked.endsWith(QStringLiteral("修改：0 → 1\n仍要按列表制作黑名单卡吗?")),
+                 qPrintable(asked));
+        QVERIFY(m_inService->isEnabled());
+        QCOMPARE(state("64999"), QStringLiteral("1"));
+    }
+
     // Owners 5, 300 and 64999 blacklisted for device 12, as moved in the tab;
     // owner 9, lifted from the blacklist, goes back into service.
     void aWrittenBlacklistCardStoresTheStatesShown() {

@@ -255,7 +255,7 @@ private slots:
         field(form, "devNo")->setText(QStringLiteral("9"));
         click(form, "saveButton");
         QCOMPARE(shownText(MessageBox::takeShown()),
-                 QStringLiteral("警告|未找到该设备信息，未能保存!"));
+                 QStringLiteral("警告|该记录已被其他工作站删除"));
         QVERIFY(form->isVisible());
         QCOMPARE(m_fixture->db().count("controlinfo", "ControlNo", "9"), 0);
         QCOMPARE(m_fixture->db().count("controlinfo"), 2);
@@ -316,8 +316,9 @@ private slots:
     void deleteThatFindsNoRowWarns_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("told");
+        // Deleted by another desk since the list showed it.
         QTest::newRow("row vanished") << "DELETE FROM controlinfo WHERE ControlName = 'A栋'"
-                                      << "警告|未能删除设备,数据库数据出现异常!";
+                                      << "警告|该记录已被其他工作站删除";
         // The database's own failure is told in the error box, not as a missing row.
         QTest::newRow("database refuses") << "DROP TABLE controlinfo"
                                           << "错误|";

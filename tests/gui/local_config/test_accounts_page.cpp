@@ -210,6 +210,15 @@ private slots:
         QCOMPARE(listed(), QStringList({"admin/管理员", "张三/操作员"}));
     }
 
+    void anAccountDeletedByAnotherDeskIsToldAndLeavesTheList() {
+        m_fixture->click("manageAccountsLink");
+        Accounts(m_fixture->db()).remove("boss"); // by another desk
+        select("boss");
+        m_fixture->click("deleteAccountButton");
+        QCOMPARE(MessageBox::takeShown().value(0).text, QStringLiteral("该记录已被其他工作站删除"));
+        QCOMPARE(listed(), QStringList({"admin/管理员", "张三/操作员"}));
+    }
+
     void changePassword_data() {
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("newPassword");

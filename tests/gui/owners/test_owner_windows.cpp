@@ -551,7 +551,7 @@ private slots:
         m_fixture->db().remove("UserIcinfo", "卡号", "8");
         MessageBox::takeShown();
         click(modify, "saveButton");
-        QCOMPARE(lastText(), QStringLiteral("警告|未找到该业主信息，未能保存!"));
+        QCOMPARE(lastText(), QStringLiteral("警告|该记录已被其他工作站删除"));
         QVERIFY(modify->isVisible());
         QCOMPARE(m_fixture->db().count("UserIcinfo"), 1);
         QCOMPARE(m_fixture->db().findFirst("UserIcinfo", "卡号", "7")->value("kzqname2"),

@@ -204,7 +204,7 @@ private slots:
             addCard("65001", "新人", "0", "财务部");
         typeInto(line(form, "wyName"), QStringLiteral("改名"));
         clickNamed(form, QStringLiteral("saveButton"));
-        QCOMPARE(shownText(), QStringLiteral("警告|未找到该物业卡信息，未能保存!"));
+        QCOMPARE(shownText(), QStringLiteral("警告|该记录已被其他工作站删除"));
         QVERIFY(form->isVisible());
         QCOMPARE(line(form, "wyName")->text(), QStringLiteral("改名"));
         QCOMPARE(m_fixture->db().count("wuyecard", "持卡人姓名", "改名"), 0);
@@ -369,6 +369,36 @@ private slots:
         QCOMPARE(state("65001"), QStringLiteral("1"));
         QCOMPARE(state("65003"), QStringLiteral("1"));
         QCOMPARE(columnTexts(m_list, 4), QStringList({"是", "是", "是"}));
+    }
+
+    // Another desk cancels card 65003 after the window showed it in service:
+    // closing asks again; no shows the stored states, yes stores the lists.
+    void listsAnotherDeskChangedAskAgainOnClose() {
+        QDialog* form = openCancellation();
+        CardStore other(m_fixture->db().filePath(), MissingFile::Refuse);
+        other.setOperator(QStringLiteral("李工"));
+        other.setDesk(QStringLiteral("门岗"));
+        other.update(QStringLiteral("wuyecard"), QStringLiteral("卡号"), QStringLiteral("65003"),
+                     {{QStringLiteral("注销状态"), QStringLiteral("1")}});
+        MessageBox::takeShown();
+        MessageBox::setNextAnswer(false);
+        clickNamed(form, QStringLiteral("closeButton"));
+        const QString asked = shownText();
+        QVERIFY2(asked.startsWith(
+                     QStringLiteral("提示|以下记录在显示之后已被其他工作站修改：\n"
+                                    "物业卡 65003：「注销状态」已由 李工 在工作站 门岗 于 ")),
+                 qPrintable(asked));
+        QVERIFY2(asked.endsWith(QStringLiteral("修改：0 → 1\n仍要按列表保存注销状态吗?")),
+                 qPrintable(asked));
+        QVERIFY(form->isVisible());
+        QCOMPARE(columnTexts(tree(form, "yzxwycardlv"), 0), QStringList({"65002", "65003"}));
+        QCOMPARE(state("65003"), QStringLiteral("1"));
+
+        other.update(QStringLiteral("wuyecard"), QStringLiteral("卡号"), QStringLiteral("65003"),
+                     {{QStringLiteral("注销状态"), QStringLiteral("0")}});
+        clickNamed(form, QStringLiteral("closeButton")); // yes
+        QVERIFY(!form->isVisible());
+        QCOMPARE(state("65003"), QStringLiteral("1"));
     }
 
     void aCardMovedAndBackStoresInService_data() {

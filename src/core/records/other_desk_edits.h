@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/records/row_merge.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace corvanta {
+
+class CardStore;
+
+// A field this window and another desk both changed, with the change log's
+// word on who changed it last, at which desk and when; those are empty when
+// the log holds no change of the field (a file's import writes one row for
+// all its records).
+struct ConflictingChange {
+    FieldConflict field;
+    QString operatorName;
+    QString desk;
+    QString time;
+};
+
+// What a modify found of the other desks' changes to its record since its
+// window opened it.
+struct OtherDeskEdits {
+    bool deleted = false;
+    // Fields only the other desks changed were kept beside this window's.
+    bool merged = false;
+    QList<ConflictingChange> conflicts;
+
+    bool refused() const { return deleted || !conflicts.isEmpty(); }
+};
+
+// Inside the caller's write transaction, so that nothing lands between the
+// look and the write: merges edited with the record as stored now (none when
+// it was deleted) and the record as the window opened it (mergeRows).
+// Unless refused, edited becomes the row to store. The table and key name the
+// record in the change log.
+OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
+                               const Row& opened, const Row& shown,
+                               const std::optional<Row>& stored, Row& edited);
+
+// The shown columns of a record a list shows that the stored record no
+// longer holds, each as a conflict is (mine: as shown, theirs: as stored):
+// what a delete, a blacklist move or a cancellation names before it acts on a
+// row another desk changed or deleted since the list showed it. Inside the
+// caller's write transaction, like mergeWithStored.
+OtherDeskEdits changedSinceShown(const CardStore& db, const QString& table, const QString& key,
+                                 const Row& shown, const std::optional<Row>& stored);
+
+} // namespace corvanta

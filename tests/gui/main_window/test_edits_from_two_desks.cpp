@@ -1,0 +1,386 @@
+#include "core/base/clock.h"
+#include "gui/local_config/factory_settings_dialog.h"
+#include "gui/main_window/main_window.h"
+#include "gui/main_window/record_windows.h"
+#include "gui/widgets/message_box.h"
+#include "support/floor_flags.h"
+#include "support/main_window_fixture.h"
+#include "support/record_window.h"
+#include "support/report_view.h"
+#include "support/shown_boxes.h"
+#include "support/window_shots.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+using namespace corvanta;
+
+namespace {
+
+// One of the records two desks edit at once: where the desk shows it, the
+// field its modify window changes and one only the other desk changes.
+struct Record {
+    int tab;
+    const char* tabName;
+    const char* listName;
+    const char* modifyButton;
+    const char* windowName;
+    const char* table;
+    const char* keyColumn;
+    const char* key;
+    const char* field;   // this desk's line edit
+    const char* column;  // its stored column
+    const char* caption; // as the window names it
+    const char* theirColumn;
+    const char* saved;
+};
+
+const Record kOwner{MainWindow::OwnerTabIndex,
+                    "ownerTab",
+                    "spSkinListViewYZ",
+                    "modifyOwnerButton",
+                    "TModifyzinfoForm",
+                    "UserIcinfo",
+                    "卡号",
+                    "7",
+                    "YzAddress",
+                    "住址",
+                    "业主地址",
+                    "电话",
+                    "修改业主信息成功!"};
+const Record kBuilding{MainWindow::DeviceTabIndex,
+                       "deviceTab",
+                       "devinfolist",
+                       "modifyDeviceButton",
+                       "TModifdevForm",
+                       "controlinfo",
+                       "ControlName",
+                       "A栋",
+                       "devNo",
+                       "ControlNo",
+                       "设备编号",
+                       "sxtime",
+                       "修改设备信息成功!"};
+const Record kPropertyCard{MainWindow::PropertyTabIndex,
+                           "propertyTab",
+                           "wuyelv",
+                           "modifyPropertyButton",
+                           "TModifywyForm",
+                           "wuyecard",
+                           "卡号",
+                           "65001",
+                           "wyName",
+                           "持卡人姓名",
+                           "持卡人姓名",
+                           "持卡人电话",
+                           "修改物业卡信息成功!"};
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(const Record*)
+
+// A desk's modify windows beside a second desk on the same records: a second
+// connection to the same database, which saves while the window is open.
+class TestEditsFromTwoDesks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+        m_fixture = std::make_unique<MainWindowFixture>();
+        CardStore& db = m_fixture->freshDatabase();
+        addDevice(db, addedDeviceRow(QStringLiteral("3"), QStringLiteral("A栋")));
+        m_fixture->addOwner(QStringLiteral("7"), {{"姓名", "张三"},
+                                                  {"住址", "1-101"},
+                                                  {"电话", "111"},
+                                                  {"kzqname1", "A栋"},
+                                                  {"lc1", floorFlags({1, 2})}});
+        addPropertyCard(db, QStringLiteral("65001"),
+                        {{"持卡人姓名", "王五"}, {"持卡人电话", "555"}, {"注销状态", "0"}});
+        m_main = &m_fixture->show();
+        createRecordWindows(db, m_main);
+        m_other = std::make_unique<CardStore>(db.filePath(), MissingFile::Refuse);
+        QVERIFY2(m_other->isOpen(), qPrintable(m_other->openError()));
+        m_other->setOperator(QStringLiteral("李工"));
+        m_other->setDesk(QStringLiteral("门岗"));
+        MessageBox::takeShown();
+    }
+    void cleanup() {
+        m_other.reset();
+        m_fixture.reset();
+        Clock::reset();
+    }
+
+    void fieldsOnlyTheOtherDeskChangedAreKept_data() { records(); }
+    void fieldsOnlyTheOtherDeskChangedAreKept() {
+        QFETCH(const Record*, record);
+        QDialog* window = openModify(*record);
+        otherDeskSets(*record, text(record->theirColumn), QStringLiteral("42"));
+        typeInto(window, *record, QStringLiteral("8"));
+        clickNamed(window, QStringLiteral("saveButton"));
+        QCOMPARE(test::shownText(), QStringLiteral("提示|") + text(record->saved) +
+                                        QStringLiteral("\n已合并其他工作站的修改"));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(stored(*record, text(record->column)), QStringLiteral("8"));
+        QCOMPARE(stored(*record, text(record->theirColumn)), QStringLiteral("42"));
+    }
+
+    void aSaveWithNoOtherChangeSaysNothingMore_data() { records(); }
+    void aSaveWithNoOtherChangeSaysNothingMore() {
+        QFETCH(const Record*, record);
+        QDialog* window = openModify(*record);
+        typeInto(window, *record, QStringLiteral("8"));
+        clickNamed(window, QStringLiteral("saveButton"));
+        QCOMPARE(test::shownText(), QStringLiteral("提示|") + text(record->saved));
+        QCOMPARE(stored(*record, text(record->column)), QStringLiteral("8"));
+    }
+
+    void aFieldChangedByBothIsRefusedAndNamesWhoChangedIt_data() { records(); }
+    void aFieldChangedByBothIsRefusedAndNamesWhoChangedIt() {
+        QFETCH(const Record*, record);
+        QDialog* window = openModify(*record);
+        otherDeskSets(*record, text(record->column), QStringLiteral("9"));
+        typeInto(window, *record, QStringLiteral("8"));
+        MessageBox::setNextAnswer(false); // 取消
+        clickNamed(window, QStringLiteral("saveButton"));
+        const QList<MessageBox::Shown> boxes = MessageBox::takeShown();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().caption, QStringLiteral("警告"));
+        const QString said = boxes.first().text;
+        QVERIFY2(said.contains(
+                     QStringLiteral("「%1」已由 李工 在工作站 门岗 于 2026-03-04 05:06:07 修改")
+                         .arg(text(record->caption))),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("本窗口的值：8")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("已保存的值：9")), qPrintable(said));
+        QVERIFY(window->isVisible());
+        QCOMPARE(field(window, *record)->text(), QStringLiteral("8"));
+        QCOMPARE(stored(*record, text(record->column)), QStringLiteral("9"));
+
+        // 重新载入, and yes to dropping the edits: the stored row shows, and
+        // a save from there is no conflict.
+        MessageBox::setNextAnswer(true);
+        MessageBox::setNextAnswer(true);
+        clickNamed(window, QStringLiteral("saveButton"));
+        QCOMPARE(MessageBox::takeShown().size(), 2);
+        QVERIFY(window->isVisible());
+        QCOMPARE(field(window, *record)->text(), QStringLiteral("9"));
+        typeInto(window, *record, QStringLiteral("10"));
+        clickNamed(window, QStringLiteral("saveButton"));
+        QCOMPARE(test::shownText(), QStringLiteral("提示|") + text(record->saved));
+        QCOMPARE(stored(*record, text(record->column)), QStringLiteral("10"));
+    }
+
+    void reloadAskedAgainKeepsTheEdits_data() { records(); }
+    void reloadAskedAgainKeepsTheEdits() {
+        QFETCH(const Record*, record);
+        QDialog* window = openModify(*record);
+        otherDeskSets(*record, text(record->column), QStringLiteral("9"));
+        typeInto(window, *record, QStringLiteral("8"));
+        MessageBox::setNextAnswer(true);  // 重新载入
+        MessageBox::setNextAnswer(false); // but keep the edits after all
+        clickNamed(window, QStringLiteral("saveButton"));
+        QCOMPARE(field(window, *record)->text(), QStringLiteral("8"));
+        QCOMPARE(stored(*record, text(record->column)), QStringLiteral("9"));
+    }
+
+    void aRecordDeletedMeanwhileIsTold_data() { records(); }
+    void aRecordDeletedMeanwhileIsTold() {
+        QFETCH(const Record*, record);
+        QDialog* window = openModify(*record);
+        m_other->remove(text(record->table), text(record->keyColumn), text(record->key));
+        typeInto(window, *record, QStringLiteral("8"));
+        clickNamed(window, QStringLiteral("saveButton"));
+        QCOMPARE(test::shownText(), QStringLiteral("警告|该记录已被其他工作站删除"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(
+            m_fixture->db().count(text(record->table), text(record->keyColumn), text(record->key)),
+            0);
+    }
+
+    void aDeleteOfARowChangedSinceShownAsksAgain_data() {
+        QTest::addColumn<const Record*>("record");
+        QTest::addColumn<QString>("deleteButton");
+        QTest::addColumn<QString>("shownColumn");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<QString>("deleted"); // what the delete says when done
+        QTest::newRow("owner") << &kOwner << "deleteOwnerButton"
+                               << "姓名"
+                               << "姓名"
+                               << "张三"
+                               << "赵七"
+                               << "";
+        QTest::newRow("building") << &kBuilding << "deleteDeviceButton"
+                                  << "ControlNo"
+                                  << "设备编号"
+                                  << "3"
+                                  << "9"
+                                  << "提示|删除设备成功!";
+        QTest::newRow("property card") << &kPropertyCard << "deletePropertyButton"
+                                       << "持卡人姓名"
+                                       << "持卡人姓名"
+                                       << "王五"
+                                       << "赵七"
+                                       << "";
+    }
+    void aDeleteOfARowChangedSinceShownAsksAgain() {
+        QFETCH(const Record*, record);
+        QFETCH(QString, deleteButton);
+        QFETCH(QString, shownColumn);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(QString, changed);
+        QFETCH(QString, deleted);
+        QAbstractItemView* list = showList(*record);
+        otherDeskSets(*record, shownColumn, changed);
+        MessageBox::setNextAnswer(true);
+        MessageBox::setNextAnswer(false);
+        clickNamed(m_main, deleteButton);
+        const QList<MessageBox::Shown> asked = MessageBox::takeShown();
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.last().text.startsWith(
+                     QStringLiteral(
+                         "该记录在显示之后已被其他工作站修改：\n「%1」已由 李工 在工作站 门岗 "
+                         "于 2026-03-04 05:06:07 修改：%2 → %3\n")
+                         .arg(caption, shown, changed)),
+                 qPrintable(asked.last().text));
+        QVERIFY(m_fixture->db().findFirst(text(record->table), text(record->keyColumn),
+                                          text(record->key)));
+
+        selectRow(list, int(columnTexts(list, 0).indexOf(text(record->key))));
+        clickNamed(m_main, deleteButton); // yes, and yes again
+        const QList<MessageBox::Shown> done = MessageBox::takeShown();
+        QCOMPARE(done.size(), deleted.isEmpty() ? 2 : 3);
+        if (!deleted.isEmpty())
+            QCOMPARE(done.last().caption + u'|' + done.last().text, deleted);
+        QVERIFY(!m_fixture->db().findFirst(text(record->table), text(record->keyColumn),
+                                           text(record->key)));
+    }
+
+    void aDeleteOfARowDeletedSinceShownSaysSo() {
+        showList(kOwner);
+        m_other->remove(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"), QStringLiteral("7"));
+        clickNamed(m_main, QStringLiteral("deleteOwnerButton"));
+        QCOMPARE(test::shownText(),
+                 QStringLiteral("提示|确认要删除选中的用户信息吗?\n警告|该记录已被其他工作站删除"));
+    }
+
+    void factorySettingsMergeAndRefuseAsTheRecordsDo() {
+        FactorySettingsDialog window(m_fixture->db(), m_main);
+        window.show();
+        const auto box = [&](const char* name) {
+            return namedChild<QLineEdit>(&window, text(name));
+        };
+        const QString row = m_fixture->db().rows(QStringLiteral("config")).first().value("id");
+        m_other->update(QStringLiteral("config"), QStringLiteral("id"), row,
+                        {{QStringLiteral("xqno"), QStringLiteral("5")}});
+        box("sysp")->setText(QStringLiteral("ABC"));
+        clickNamed(&window, QStringLiteral("modifyButton"));
+        QCOMPARE(test::shownText(), QStringLiteral("提示|已合并其他工作站的修改"));
+        QVERIFY(!window.isVisible());
+        const Row merged = m_fixture->db().rows(QStringLiteral("config")).first();
+        QCOMPARE(merged.value(QStringLiteral("xqno")), QStringLiteral("5"));
+        QCOMPARE(merged.value(QStringLiteral("sysp")), QStringLiteral("ABC"));
+
+        window.show();
+        m_other->update(QStringLiteral("config"), QStringLiteral("id"), row,
+                        {{QStringLiteral("xqno"), QStringLiteral("7")}});
+        box("xqno")->setText(QStringLiteral("8"));
+        MessageBox::setNextAnswer(false);
+        clickNamed(&window, QStringLiteral("modifyButton"));
+        const QString said = test::shownText();
+        QVERIFY2(said.contains(QStringLiteral("「小区编号」已由 李工 在工作站 门岗")),
+                 qPrintable(said));
+        QVERIFY(window.isVisible());
+        QCOMPARE(m_fixture->db().rows(QStringLiteral("config")).first().value("xqno"),
+                 QStringLiteral("7"));
+    }
+
+    void otherDeskBoxShots() {
+        if (!windowShotsWanted())
+            QSKIP("CORVANTA_SHOTS not set");
+        QString shot;
+        MessageBox::setShooter([&shot](QWidget* box) {
+            box->show();
+            saveWindowShot(box, shot);
+            box->hide();
+        });
+        shot = QStringLiteral("other_desk_conflict");
+        QDialog* window = openModify(kOwner);
+        otherDeskSets(kOwner, QStringLiteral("住址"), QStringLiteral("3-303"));
+        typeInto(window, kOwner, QStringLiteral("2-202"));
+        MessageBox::setNextAnswer(false);
+        clickNamed(window, QStringLiteral("saveButton"));
+        clickNamed(window, QStringLiteral("cancelButton"));
+
+        shot = QStringLiteral("other_desk_merged");
+        window = openModify(kOwner);
+        otherDeskSets(kOwner, QStringLiteral("电话"), QStringLiteral("222"));
+        typeInto(window, kOwner, QStringLiteral("2-202"));
+        clickNamed(window, QStringLiteral("saveButton"));
+
+        shot = QStringLiteral("other_desk_delete_asks_again");
+        showList(kOwner);
+        otherDeskSets(kOwner, QStringLiteral("姓名"), QStringLiteral("赵七"));
+        MessageBox::setNextAnswer(true); // the later box, asking again, is the shot kept
+        MessageBox::setNextAnswer(false);
+        clickNamed(m_main, QStringLiteral("deleteOwnerButton"));
+        MessageBox::setShooter({});
+    }
+
+private:
+    static void records() {
+        QTest::addColumn<const Record*>("record");
+        QTest::newRow("owner") << &kOwner;
+        QTest::newRow("building") << &kBuilding;
+        QTest::newRow("property card") << &kPropertyCard;
+    }
+    // The record's tab with the record selected in its list.
+    QAbstractItemView* showList(const Record& record) {
+        m_main->tabs()->setCurrentIndex(record.tab);
+        auto* tab = namedChild<QWidget>(m_main, text(record.tabName));
+        auto* list = namedChild<QAbstractItemView>(tab, text(record.listName));
+        selectRow(list, int(columnTexts(list, 0).indexOf(text(record.key))));
+        return list;
+    }
+    QDialog* openModify(const Record& record) {
+        showList(record);
+        clickNamed(m_main, text(record.modifyButton));
+        QDialog* window = recordWindow(m_main, text(record.windowName));
+        if (!window->isVisible())
+            qFatal("%s did not open: %s", record.windowName, qPrintable(test::shownText()));
+        MessageBox::takeShown();
+        return window;
+    }
+    void otherDeskSets(const Record& record, const QString& column, const QString& value) {
+        QCOMPARE(m_other->update(text(record.table), text(record.keyColumn), text(record.key),
+                                 {{column, value}}),
+                 1);
+    }
+    static QLineEdit* field(QDialog* window, const Record& record) {
+        return namedChild<QLineEdit>(window, text(record.field));
+    }
+    static void typeInto(QDialog* window, const Record& record, const QString& value) {
+        field(window, record)->setText(value);
+    }
+    QString stored(const Record& record, const QString& column) const {
+        return m_fixture->db()
+            .findFirst(text(record.table), text(record.keyColumn), text(record.key))
+            ->value(column);
+    }
+
+    std::unique_ptr<MainWindowFixture> m_fixture;
+    std::unique_ptr<CardStore> m_other;
+    MainWindow* m_main = nullptr;
+};
+
+QTEST_MAIN(TestEditsFromTwoDesks)
+#include "test_edits_from_two_desks.moc"
