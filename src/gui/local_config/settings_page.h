@@ -36,6 +36,10 @@ public:
         m_machineDevices = std::move(devices);
     }
 
+signals:
+    // The port saved, for what shows the desk's port.
+    void portSaved(const QString& port);
+
 protected:
     // The tick is read afresh each time: another desk may have changed it.
     void showEvent(QShowEvent* event) override;

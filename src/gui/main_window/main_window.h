@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/desk/list_sort.h"
+#include "core/store/tables/store_changes.h"
 
 #include <QMainWindow>
 
@@ -19,6 +20,7 @@ class OwnerTab;
 class PropertyTab;
 class ReportList;
 class CardStore;
+class ChangeWatch;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
 // who is logged in, the reader port, the progress of a card transfer and what
@@ -50,6 +52,8 @@ public:
     void useFactorySettings(QDialog* window) { m_factorySettings = window; }
     // Every card command of the desk runs through it.
     CardRunner& cardRunner() const { return *m_cardRunner; }
+    // What other desks commit to the database, as this desk learns it.
+    ChangeWatch* changeWatch() const { return m_changeWatch; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +62,10 @@ private:
     void buildStatusBar();
     void onFirstShow();
     void refreshTab(int index);
+    void followOtherDesks(const StoreChanges& changes);
+    void showOperator();
+    // "切换操作员": the login window again, for the next operator of the desk.
+    void switchOperator();
     void sortByHeaderClicks(ReportList* list);
     void registerFactorySettingsKey();
     void openFactorySettings();
@@ -74,6 +82,7 @@ private:
     QLabel* m_loginUser;
     QLabel* m_comPort;
     QDialog* m_factorySettings = nullptr;
+    ChangeWatch* m_changeWatch;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;
 };

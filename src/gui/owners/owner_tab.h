@@ -3,6 +3,8 @@
 #include "core/records/owner_details.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QGroupBox;
@@ -34,6 +36,10 @@ public:
     ReportList* ownerList() const { return m_owners; }
     // Lists every `UserIcinfo` row and empties the details.
     void fillOwnerList();
+    // Lists the rows again as they are stored now, under the search shown,
+    // keeping the selected entry and its details; StoreError when the
+    // database fails.
+    void refreshList();
 
 signals:
     // "历史": the change log of the owner whose details are shown.
@@ -81,6 +87,8 @@ private:
     OwnerDetails m_details;
     // The card number of the owner whose details are shown; empty for none.
     QString m_detailsCardNo;
+    // The condition and text of the search the list shows; none for all rows.
+    std::optional<std::pair<QString, QString>> m_shownSearch;
 };
 
 } // namespace corvanta

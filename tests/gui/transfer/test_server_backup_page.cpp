@@ -28,6 +28,7 @@ private slots:
     void init() {
         m_fixture = std::make_unique<MainWindowFixture>();
         m_fixture->freshDatabase();
+        m_fixture->addAdministrator();
         FileDialog::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         m_fixture->addDevice("1", "A栋");

@@ -123,8 +123,10 @@ void Database::reopenConnection() const {
     if (!db.open())
         throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
     m_connectionLost = false;
+    ++m_connectionSerial;
     for (const QString& statement : sessionStatements(m_engine, m_readOnly))
         run(statement, {});
+    nameSession();
 }
 
 void Database::openFile(MissingFile missing) {

@@ -23,6 +23,14 @@ CardStore::CardStore(const QString& filePath, MissingFile missing, const QString
     : Database(cardDatabaseSchema(), filePath, missing, serverPassword),
       m_desk(QSysInfo::machineHostName()) {
     setWriteObserver(this);
+    // A refused database answers nothing, not even its name.
+    if (isOpen())
+        setSessionName(m_desk);
+}
+
+void CardStore::setDesk(const QString& desk) {
+    m_desk = desk;
+    setSessionName(desk);
 }
 
 bool CardStore::watches(const QString& table) const {
