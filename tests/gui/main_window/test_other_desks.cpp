@@ -138,7 +138,7 @@ private slots:
         m_other->update(owner_columns::kTable, owner_columns::kCardNo, QStringLiteral("2"),
                         {{owner_columns::kAddress, QStringLiteral("再改")}});
         restoreDatabase(*m_other, backup);
-        QTRY_COMPARE(told.size(), 2);
+        QTRY_VERIFY(!closer.isActive());
         MessageBox::setAnswering(true);
     }
 

@@ -72,7 +72,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
         throw StoreError(m_openError);
     if (m_engine == DatabaseEngine::Server && (m_connectionLost || !db.isOpen())) {
         m_connectionLost = true;
-        throw ServerUnreachableError(lostConnectionText());
+        throw ServerUnreachableError(lostConnectionText(m_filePath));
     }
     if (!db.isOpen())
         throw StoreError(QStringLiteral("数据库未连接"));
@@ -244,7 +244,8 @@ QString Database::changeChannel() {
 
 void Database::setSessionName(const QString& name) {
     m_sessionName = name;
-    // Without a connection now, the name goes with the next one.
+    // Without a connection now, the name goes with the next one, whose
+    // options carry it.
     try {
         nameSession();
     } catch (const StoreError&) {

@@ -23,9 +23,6 @@ CardStore::CardStore(const QString& filePath, MissingFile missing, const QString
     : Database(cardDatabaseSchema(), filePath, missing, serverPassword),
       m_desk(QSysInfo::machineHostName()) {
     setWriteObserver(this);
-    // A refused database answers nothing, not even its name.
-    if (isOpen())
-        setSessionName(m_desk);
 }
 
 void CardStore::setDesk(const QString& desk) {
