@@ -57,6 +57,23 @@ private slots:
             QCOMPARE(copy.rows(table), db().rows(table));
     }
 
+    // Before the records of every desk are replaced, the confirmation names
+    // the desks connected now.
+    void restoreNamesTheDesksConnected() {
+        const QString backup = path("backup.db");
+        backupDatabase(db(), backup);
+        CardStore gatehouse(db().filePath());
+        gatehouse.setDesk(QStringLiteral("门岗"));
+        MessageBox::setNextAnswer(false);
+        FileDialog::setNextPath(backup);
+        m_fixture->click("restoreDatabaseButton");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown.first().text.contains(QStringLiteral("现在连接这个数据库的其他工作站：门岗。")),
+            qPrintable(shown.first().text));
+    }
+
     void restoreKeepsTheServersRowsBesideTheChosenFile() {
         const QString backup = path("backup.db");
         backupDatabase(db(), backup);

@@ -254,7 +254,8 @@ void Database::setSessionName(const QString& name) {
 
 void Database::nameSession() const {
     if (m_engine == DatabaseEngine::Server && !m_sessionName.isEmpty() && isOpen())
-        run(QStringLiteral("SELECT set_config('application_name', ?, false)"), {m_sessionName});
+        run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+            {sessionNameText(m_sessionName)});
 }
 
 QStringList Database::otherSessionNames() const {
@@ -266,7 +267,7 @@ QStringList Database::otherSessionNames() const {
              "current_database() AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
              "ORDER BY application_name"));
          query.isValid(); query.next())
-        names << query.value(0).toString();
+        names << QString::fromUtf8(QByteArray::fromPercentEncoding(query.value(0).toByteArray()));
     return names;
 }
 

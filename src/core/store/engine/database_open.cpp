@@ -27,17 +27,13 @@ StoreError refusedFile(const QString& path, const QString& refusal) {
 }
 
 // The connection's options with the name the server's other sessions see it
-// by; Qt's driver takes ';' for the end of an option, so the name loses any.
+// by.
 QString withSessionName(const QString& options, const QString& name) {
     QStringList kept;
     for (const QString& option : options.split(u';', Qt::SkipEmptyParts))
         if (!option.startsWith(QLatin1String("application_name=")))
             kept << option;
-    QString quoted = name;
-    quoted.remove(u';')
-        .replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u'\'', QStringLiteral("\\'"));
-    kept << QStringLiteral("application_name='%1'").arg(quoted);
+    kept << QStringLiteral("application_name='%1'").arg(sessionNameText(name));
     return kept.join(u';');
 }
 
