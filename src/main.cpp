@@ -14,13 +14,10 @@ constexpr int kExitUsage = 64;
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvanta"));
-    QApplication::setApplicationVersion(QStringLiteral("1.07"));
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Elevator access card issuing desk"));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption databaseOption(
         QStringLiteral("database"),
         QStringLiteral("The card database: a file, postgresql://[user@]host[:port]/dbname "
@@ -38,7 +35,17 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The name the change log gives this desk (default: the host name)."),
         QStringLiteral("NAME"));
     parser.addOptions({databaseOption, portsOption, deskOption});
-    parser.process(app);
+    // The command line is read before any window exists: --help, --version
+    // and a misused option are answered on a terminal without a display.
+    {
+        QCoreApplication commandLine(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("corvanta"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.07"));
+        parser.process(commandLine);
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("corvanta"));
+    QApplication::setApplicationVersion(QStringLiteral("1.07"));
 
     const QString database = parser.value(databaseOption);
     if (const QString refusal = corvanta::refusalOfDatabaseOption(database); !refusal.isEmpty()) {

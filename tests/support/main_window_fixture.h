@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/desk/login_session.h"
+#include "core/store/tables/accounts.h"
 #include "gui/main_window/main_window.h"
 #include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
@@ -35,6 +36,12 @@ public:
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("main window not exposed");
         return *form;
+    }
+
+    // The logged-in "admin" as an administrator account, for the commands
+    // only an administrator may use.
+    void addAdministrator() {
+        Accounts(db()).create(LoginUserName, QStringLiteral("secret"), QStringLiteral("1"));
     }
 
     template <typename T> T* child(const QString& name) const {

@@ -213,6 +213,7 @@ QString SettingsPage::portName() const {
 
 void SettingsPage::savePort() {
     savePortName(m_db, portName());
+    emit portSaved(portName());
     MessageBox::information(this, QStringLiteral("保存参数成功！"));
 }
 

@@ -39,6 +39,10 @@ public:
         m_machineDevices = std::move(devices);
     }
 
+signals:
+    // The port saved, for what shows the desk's port.
+    void portSaved(const QString& port);
+
 protected:
     // The tick and the backup settings are read afresh each time: another
     // desk may have changed them.

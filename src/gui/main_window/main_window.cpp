@@ -3,7 +3,10 @@
 #include "core/desk/login_session.h"
 #include "core/records/expiring_owners.h"
 #include "core/store/tables/card_store.h"
+#include "core/store/tables/change_watch.h"
+#include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
+#include "core/store/tables/property_card_table.h"
 #include "gui/blacklist/blacklist_tab.h"
 #include "gui/card_commands/card_reading_tab.h"
 #include "gui/card_commands/clear_card_tab.h"
@@ -14,6 +17,7 @@
 #include "gui/local_config/local_config_tab.h"
 #include "gui/local_config/settings_page.h"
 #include "gui/main_window/daily_backup.h"
+#include "gui/login/login_window.h"
 #include "gui/main_window/global_hot_key.h"
 #include "gui/owners/owner_tab.h"
 #include "gui/property_cards/property_tab.h"
@@ -23,6 +27,7 @@
 #include "gui/widgets/report_list.h"
 #include "gui/widgets/store_guard.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -72,6 +77,33 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent) : QMainWindow(parent), m_
 
     guardStore(this, [this] { m_devices->fillDeviceList(); });
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::refreshTab);
+    m_changeWatch = new ChangeWatch(db, this);
+    connect(m_changeWatch, &ChangeWatch::changed, this, &MainWindow::followOtherDesks);
+}
+
+// Each list shows what another desk committed as the operator left it. A
+// failure here is not the operator's doing: the next command tells it.
+void MainWindow::followOtherDesks(const StoreChanges& changes) {
+    const bool owners = changes.touches(owner_columns::kTable);
+    const bool devices = changes.touches(device_columns::kTable);
+    try {
+        if (devices)
+            m_devices->fillDeviceList();
+        if (owners || devices)
+            m_owners->refreshList();
+        if (changes.touches(property_card_columns::kTable))
+            m_properties->refreshList();
+        // Its lists are split by the operator's clicks; it reads them again
+        // when it is next shown.
+        if ((owners || devices) && m_tabs->currentIndex() != BlacklistTabIndex)
+            m_blacklist->fillBuildingList();
+    } catch (const StoreError&) {
+    }
+    if (changes.restore)
+        MessageBox::information(
+            this,
+            QStringLiteral("数据库已由 %1/%2 于 %3 恢复，数据已重新载入。")
+                .arg(changes.restore->desk, changes.restore->operatorName, changes.restore->time));
 }
 
 void MainWindow::buildStatusBar() {
@@ -81,6 +113,8 @@ void MainWindow::buildStatusBar() {
     m_comPort = new QLabel(QStringLiteral("COM口："), this);
     m_comPort->setObjectName(QStringLiteral("comstrp2"));
     m_comPort->setMinimumWidth(160);
+    connect(m_localConfig->settingsPage(), &SettingsPage::portSaved, m_comPort,
+            [this](const QString& port) { m_comPort->setText(QStringLiteral("COM口：") + port); });
     m_gauge->setObjectName(QStringLiteral("infoGauge1"));
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
@@ -91,7 +125,11 @@ void MainWindow::buildStatusBar() {
     m_cardRunner->setStatusLine(cardWork);
     auto* lastBackup = new QLabel(this);
     m_dailyBackup = new DailyBackup(m_db, lastBackup, this);
+    auto* switchOperator = new QPushButton(QStringLiteral("切换操作员"), this);
+    switchOperator->setObjectName(QStringLiteral("switchOperatorButton"));
+    connect(switchOperator, &QPushButton::clicked, this, &MainWindow::switchOperator);
     statusBar()->addWidget(m_loginUser);
+    statusBar()->addWidget(switchOperator);
     statusBar()->addWidget(m_comPort);
     statusBar()->addWidget(lastBackup);
     statusBar()->addWidget(m_gauge, 1);
@@ -120,14 +158,51 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::onFirstShow() {
-    m_loginUser->setText(QStringLiteral("登录用户: ") + LoginUserName);
-    m_localConfig->accountsPage()->showLoginName(LoginUserName);
+    showOperator();
     guardStore(this, [this] {
         m_comPort->setText(QStringLiteral("COM口：") + m_localConfig->settingsPage()->loadPort());
     });
     guardStore(this, [this] { m_owners->fillOwnerList(); });
     guardStore(
         this, [this] { m_expiring->setText(expiringNotice(expiringCount(expiringOwners(m_db)))); });
+}
+
+void MainWindow::showOperator() {
+    m_loginUser->setText(QStringLiteral("登录用户: ") + LoginUserName);
+    m_localConfig->accountsPage()->showLoginName(LoginUserName);
+}
+
+// The desk, its database and its reader stay as they are; only who works at
+// it changes. A window left open would act for the operator who opened it, so
+// each is closed first. A login cancelled leaves no one at the desk: it ends,
+// as at its start.
+void MainWindow::switchOperator() {
+    if (m_cardRunner->isBusy()) {
+        MessageBox::notice(this, QStringLiteral("正在写卡，写卡完成后才能切换操作员。"));
+        return;
+    }
+    QList<QWidget*> open;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            open << window;
+    if (!open.isEmpty() &&
+        !MessageBox::confirm(this, QStringLiteral("提示"),
+                             QStringLiteral("还有打开的窗口，其中未保存的修改将会丢失。"
+                                            "确定要切换操作员吗？")))
+        return;
+    for (QWidget* window : open)
+        window->close();
+    hide();
+    LoginWindow login;
+    login.show();
+    login.useDatabase(m_db);
+    if (login.exec() != QDialog::Accepted) {
+        close();
+        return;
+    }
+    m_db.setOperator(LoginUserName);
+    showOperator();
+    show();
 }
 
 void MainWindow::refreshTab(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/desk/list_sort.h"
+#include "core/store/tables/store_changes.h"
 
 #include <QMainWindow>
 
@@ -21,6 +22,7 @@ class OwnerTab;
 class PropertyTab;
 class ReportList;
 class CardStore;
+class ChangeWatch;
 
 // The hub of the desk: eight tabs carry every command; the status bar shows
 // who is logged in, the reader port, the last backup, the progress of a card
@@ -55,6 +57,8 @@ public:
     CardRunner& cardRunner() const { return *m_cardRunner; }
     // The day's backup, started by the login; its status line is this window's.
     DailyBackup& dailyBackup() const { return *m_dailyBackup; }
+    // What other desks commit to the database, as this desk learns it.
+    ChangeWatch* changeWatch() const { return m_changeWatch; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +67,10 @@ private:
     void buildStatusBar();
     void onFirstShow();
     void refreshTab(int index);
+    void followOtherDesks(const StoreChanges& changes);
+    void showOperator();
+    // "切换操作员": the login window again, for the next operator of the desk.
+    void switchOperator();
     void sortByHeaderClicks(ReportList* list);
     void registerFactorySettingsKey();
     void openFactorySettings();
@@ -81,6 +89,7 @@ private:
     DailyBackup* m_dailyBackup;
     ClickableLabel* m_expiring;
     QDialog* m_factorySettings = nullptr;
+    ChangeWatch* m_changeWatch;
     ListSortSwitch m_sortDirection;
     bool m_shown = false;
 };

@@ -192,7 +192,19 @@ void OwnerTab::useWindows(AddOwnerDialog* addDialog, ModifyOwnerDialog* modifyDi
 
 void OwnerTab::fillOwnerList() {
     m_owners->setRows(ownerListEntries(m_db));
+    m_shownSearch.reset();
     clearDetails();
+}
+
+void OwnerTab::refreshList() {
+    m_owners->refill(m_shownSearch ? searchOwners(m_db, m_shownSearch->first, m_shownSearch->second)
+                                   : ownerListEntries(m_db));
+    if (m_detailsCardNo.isEmpty())
+        return;
+    if (selectedCardNo() == m_detailsCardNo)
+        showSelectedDetails();
+    else
+        clearDetails();
 }
 
 QString OwnerTab::selectedCardNo() const {
@@ -316,8 +328,10 @@ void OwnerTab::search() {
         MessageBox::notice(this, QStringLiteral("请选输入") + condition + QStringLiteral("!"));
         return;
     }
-    guardStore(this,
-               [&] { m_owners->setRows(searchOwners(m_db, condition, m_searchText->text())); });
+    guardStore(this, [&] {
+        m_owners->setRows(searchOwners(m_db, condition, m_searchText->text()));
+        m_shownSearch = std::pair(condition, m_searchText->text());
+    });
 }
 
 } // namespace corvanta

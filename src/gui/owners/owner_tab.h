@@ -3,6 +3,8 @@
 #include "core/records/owner_details.h"
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QGroupBox;
@@ -38,6 +40,10 @@ public:
     // Searches "即将到期" with these days: the owners whose cards expire
     // within them, soonest first, then those expired.
     void showExpiring(int days);
+    // Lists the rows again as they are stored now, under the search shown,
+    // keeping the selected entry and its details; StoreError when the
+    // database fails.
+    void refreshList();
 
 signals:
     // "历史": the change log of the owner whose details are shown.
@@ -86,6 +92,8 @@ private:
     OwnerDetails m_details;
     // The card number of the owner whose details are shown; empty for none.
     QString m_detailsCardNo;
+    // The condition and text of the search the list shows; none for all rows.
+    std::optional<std::pair<QString, QString>> m_shownSearch;
 };
 
 } // namespace corvanta

@@ -100,6 +100,13 @@ void PropertyTab::useWindows(AddPropertyCardDialog* addDialog,
 
 void PropertyTab::fillPropertyList() {
     m_cards->setRows(propertyListEntries(m_db));
+    m_shownSearch.reset();
+}
+
+void PropertyTab::refreshList() {
+    m_cards->refill(m_shownSearch
+                        ? searchPropertyCards(m_db, m_shownSearch->first, m_shownSearch->second)
+                        : propertyListEntries(m_db));
 }
 
 QString PropertyTab::cardNoAt(int row) const {
@@ -181,6 +188,7 @@ void PropertyTab::search() {
     }
     guardStore(this, [&] {
         m_cards->setRows(searchPropertyCards(m_db, condition, m_searchText->text()));
+        m_shownSearch = std::pair(condition, m_searchText->text());
     });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +29,9 @@ public:
     ReportList* propertyList() const { return m_cards; }
     // Lists every `wuyecard` row.
     void fillPropertyList();
+    // Lists the rows again as they are stored now, under the search shown,
+    // keeping the selected entry; StoreError when the database fails.
+    void refreshList();
 
     // Add, modify and cancel open these windows, which are made after the login.
     void useWindows(AddPropertyCardDialog* addDialog, ModifyPropertyCardDialog* modifyDialog,
@@ -57,6 +62,8 @@ private:
     AddPropertyCardDialog* m_addDialog = nullptr;
     ModifyPropertyCardDialog* m_modifyDialog = nullptr;
     PropertyCancellationDialog* m_cancelDialog = nullptr;
+    // The condition and text of the search the list shows; none for all rows.
+    std::optional<std::pair<QString, QString>> m_shownSearch;
 };
 
 } // namespace corvanta

@@ -3,6 +3,7 @@
 #include "core/desk/login_session.h"
 #include "core/desk/reader_port_folder.h"
 #include "core/reader/port_naming.h"
+#include "core/store/engine/database_address.h"
 #include "core/store/tables/card_store.h"
 #include "gui/login/login_window.h"
 #include "gui/main_window/daily_backup.h"
@@ -12,6 +13,7 @@
 #include "gui/startup/startup_notices.h"
 #include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/store_error_box.h"
 
 #include <QApplication>
 #include <optional>
@@ -22,35 +24,51 @@ int runDesk(const QString& databasePath, const QString& portFolder, const QStrin
     useChineseTexts();
     ReaderPortFolder = portFolder.isEmpty() ? DefaultPortFolder(databasePath) : portFolder;
     std::optional<CardStore> db;
+    // A server that wants a password libpq found nowhere asks the operator,
+    // again after a wrong one; "取消" ends the desk as a refused database
+    // does. False when the operator cancelled.
+    const auto openDatabase = [&](QWidget* boxParent) {
+        db.emplace(databasePath, MissingFile::Create);
+        while (db->passwordTrouble() != PasswordTrouble::None) {
+            ServerPasswordDialog ask(shownDatabaseName(databasePath), db->passwordTrouble(),
+                                     boxParent);
+            if (ask.exec() != QDialog::Accepted)
+                return false;
+            db.reset();
+            db.emplace(databasePath, MissingFile::Create, ask.password());
+        }
+        if (!desk.isEmpty())
+            db->setDesk(desk);
+        return true;
+    };
+    // A server's password is asked before anything else, in a window of its
+    // own in the middle of the screen: two password prompts at once would
+    // leave the operator guessing which is which.
+    if (readDatabaseAddress(databasePath).address.engine == DatabaseEngine::Server) {
+        if (!openDatabase(nullptr))
+            return kDeskDatabaseRefused;
+        if (!db->isOpen()) {
+            showStoreError(nullptr, StoreError(db->openError()));
+            return kDeskDatabaseRefused;
+        }
+    }
     {
-        // The login window needs nothing from the file to be drawn, so it
+        // The login window needs nothing from a file to be drawn, so it
         // comes first and the file is opened and checked the moment it is on
         // screen; "登录" waits for that. A file that cannot be opened, or is
         // refused, ends the program after its message: a login would write
         // the remembered login into it.
         LoginWindow login;
         QObject::connect(&login, &LoginWindow::firstPainted, &login, [&] {
-            db.emplace(databasePath, MissingFile::Create);
-            // A server that wants a password libpq found nowhere asks the
-            // operator, again after a wrong one; "取消" ends the desk as a
-            // refused database does.
-            while (db->passwordTrouble() != PasswordTrouble::None) {
-                ServerPasswordDialog ask(shownDatabaseName(databasePath), db->passwordTrouble(),
-                                         &login);
-                if (ask.exec() != QDialog::Accepted) {
-                    login.reject();
-                    return;
-                }
-                db.reset();
-                db.emplace(databasePath, MissingFile::Create, ask.password());
+            if (!db && !openDatabase(&login)) {
+                login.reject();
+                return;
             }
-            if (!desk.isEmpty())
-                db->setDesk(desk);
             if (db->isOpen()) {
                 login.useDatabase(*db);
                 return;
             }
-            MessageBox::error(&login, db->openError());
+            showStoreError(&login, StoreError(db->openError()));
             login.reject();
         });
         login.exec();

@@ -1,7 +1,11 @@
 #include "gui/transfer/data_commands.h"
 
 #include "core/base/clock.h"
+#include "core/desk/account_rules.h"
+#include "core/desk/login_session.h"
+#include "core/store/engine/database_address.h"
 #include "core/store/engine/engine_files.h"
+#include "core/store/tables/accounts.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/database_copy.h"
 #include "core/transfer/private_file.h"
@@ -189,7 +193,33 @@ void backupDatabaseToFile(QWidget* parent, CardStore& db) {
         MessageBox::notice(parent, QStringLiteral("数据库已备份到 %1。").arg(shownPath(path)));
 }
 
+namespace {
+
+// Who else the restore replaces the records under, as far as the database can
+// tell: a server names its sessions, a file no one.
+QString otherDesksText(const CardStore& db) {
+    if (db.engine() == DatabaseEngine::File)
+        return QStringLiteral(
+            "其他工作站若正在使用这个数据库文件，恢复后会收到通知并重新载入数据。");
+    QStringList desks;
+    for (const QString& name : db.otherSessionNames())
+        desks << (name.isEmpty() ? QStringLiteral("未命名的连接") : name);
+    if (desks.isEmpty())
+        return QStringLiteral("现在没有其他工作站连接这个数据库。");
+    return QStringLiteral("现在连接这个数据库的其他工作站：%1。它们将收到通知并重新载入数据。")
+        .arg(desks.join(QStringLiteral("、")));
+}
+
+} // namespace
+
 bool restoreDatabaseFromFile(QWidget* parent, CardStore& db) {
+    bool administrator = false;
+    if (!guardStore(parent, [&] { administrator = isAdministrator(Accounts(db), LoginUserName); }))
+        return false;
+    if (!administrator) {
+        MessageBox::notice(parent, QStringLiteral("没有权限!"));
+        return false;
+    }
     const QString path = FileDialog::openFileName(parent, QStringLiteral("恢复数据库"),
                                                   databaseFolder(db), kDatabaseFilter);
     if (path.isEmpty())
@@ -203,10 +233,13 @@ bool restoreDatabaseFromFile(QWidget* parent, CardStore& db) {
                                 .arg(shownPath(path), refusal));
         return false;
     }
+    QString others;
+    if (!guardStore(parent, [&] { others = otherDesksText(db); }))
+        return false;
     if (!MessageBox::confirm(parent, QStringLiteral("提示"),
                              QStringLiteral("确认要用文件 %1 恢复数据库吗?现在数据库中的全部记录"
-                                            "将被替换；替换前会在它旁边另存一份。")
-                                 .arg(shownPath(path))))
+                                            "将被替换；替换前会在它旁边另存一份。\n%2")
+                                 .arg(shownPath(path), others)))
         return false;
     QString kept;
     if (!guardStore(parent, [&] { kept = restoreDatabase(db, path); }))

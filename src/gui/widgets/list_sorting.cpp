@@ -7,6 +7,7 @@ namespace corvanta {
 
 void sortReportList(ReportList* list, int column, ListSortSwitch& direction) {
     list->rows()->reorder(sortedOrder(list->rows()->column(column), column, direction));
+    list->sortedBy(column, direction.descending());
     direction.flip();
 }
 

@@ -77,6 +77,10 @@ void MessageBox::error(QWidget* parent, const QString& text) {
     show(parent, QMessageBox::Critical, QStringLiteral("错误"), text);
 }
 
+void MessageBox::error(QWidget* parent, const QString& text, const QString& details) {
+    show(parent, QMessageBox::Critical, QStringLiteral("错误"), text, details);
+}
+
 bool MessageBox::confirm(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);

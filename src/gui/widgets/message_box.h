@@ -30,6 +30,8 @@ public:
     static void captioned(QWidget* parent, const QString& caption, const QString& text);
     // The standard error box for database and conversion failures.
     static void error(QWidget* parent, const QString& text);
+    // The same with the engine's own words under "显示详情".
+    static void error(QWidget* parent, const QString& text, const QString& details);
     // A Yes/No question; true for Yes.
     static bool confirm(QWidget* parent, const QString& caption, const QString& text);
     // A warning that offers two ways on, the first its default; true for the

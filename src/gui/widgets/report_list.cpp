@@ -1,6 +1,9 @@
 #include "gui/widgets/report_list.h"
 
+#include "core/desk/list_sort.h"
+
 #include <QHeaderView>
+#include <QScrollBar>
 #include <utility>
 
 namespace corvanta {
@@ -160,6 +163,30 @@ ReportList::ReportList(const QString& objectName, const QStringList& columns, QW
 
 void ReportList::setRows(QList<QStringList> rows) {
     m_rows->setRows(std::move(rows));
+}
+
+void ReportList::refill(QList<QStringList> rows) {
+    const int selected = selectedRow();
+    const QString selectedKey = selected < 0 ? QString() : m_rows->row(selected).value(0);
+    const int scrolled = verticalScrollBar()->value();
+    setRows(std::move(rows));
+    if (m_sortColumn >= 0) {
+        ListSortSwitch direction;
+        if (!m_sortDescending)
+            direction.flip();
+        m_rows->reorder(sortedOrder(m_rows->column(m_sortColumn), m_sortColumn, direction));
+    }
+    if (selected >= 0) {
+        const int found = int(m_rows->column(0).indexOf(selectedKey));
+        if (found >= 0)
+            selectRow(found);
+    }
+    verticalScrollBar()->setValue(scrolled);
+}
+
+void ReportList::sortedBy(int column, bool descending) {
+    m_sortColumn = column;
+    m_sortDescending = descending;
 }
 
 int ReportList::selectedRow() const {

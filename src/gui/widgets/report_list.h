@@ -60,6 +60,12 @@ public:
     ReportModel* rows() const { return m_rows; }
     // Replaces the rows; nothing is selected afterwards.
     void setRows(QList<QStringList> rows);
+    // Replaces the rows as they are now stored, as the operator left the list:
+    // in the order last sorted, the entry with the same first column still
+    // selected, scrolled where it was.
+    void refill(QList<QStringList> rows);
+    // The order a header click put the rows in, which a refill keeps.
+    void sortedBy(int column, bool descending);
     // The selected row, -1 when there is none.
     int selectedRow() const;
     // Makes the row the current and only selected one.
@@ -73,6 +79,8 @@ signals:
 
 private:
     ReportModel* m_rows;
+    int m_sortColumn = -1;
+    bool m_sortDescending = false;
 };
 
 } // namespace corvanta

@@ -2,6 +2,7 @@
 
 #include "core/store/engine/store_error.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/store_error_box.h"
 
 namespace corvanta {
 
@@ -11,9 +12,10 @@ namespace corvanta {
 template <typename Command> bool guardStore(QWidget* parent, Command&& command) {
     try {
         command();
+        storeAnswered();
         return true;
     } catch (const StoreError& error) {
-        MessageBox::error(parent, error.message());
+        showStoreError(parent, error);
         return false;
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 const QString kOwners = QStringLiteral("UserIcinfo");
 const QString kChangeLog = QStringLiteral("changelog");
-const QString kUnreachable = QStringLiteral("无法连接数据库服务器：");
+const QString kUnreachable = QStringLiteral("无法连接数据库服务器 ");
 const QString kLostCommit = QStringLiteral("连接在提交修改时断开");
 
 // How a session loses its server.

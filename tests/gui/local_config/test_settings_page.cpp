@@ -38,8 +38,8 @@ private slots:
         QCOMPARE(shown.first().caption, QStringLiteral("信息提示"));
         QCOMPARE(shown.first().text, QStringLiteral("保存参数成功！"));
         QCOMPARE(loadPortName(m_fixture->db()), QStringLiteral("COM9"));
-        // The status bar keeps the port it was shown with.
-        QCOMPARE(m_fixture->child<QLabel>("comstrp2")->text(), QStringLiteral("COM口：COM7"));
+        // The status bar follows the saved port at once.
+        QCOMPARE(m_fixture->child<QLabel>("comstrp2")->text(), QStringLiteral("COM口：COM9"));
 
         showSettingsPage();
         QCOMPARE(m_fixture->child<QComboBox>("COMEdit2")->currentText(), QStringLiteral("COM9"));

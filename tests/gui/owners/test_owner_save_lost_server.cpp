@@ -56,7 +56,7 @@ private slots:
         clickNamed(modify, QStringLiteral("saveButton"));
         QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().text.startsWith(QStringLiteral("无法连接数据库服务器：")),
+        QVERIFY2(shown.first().text.startsWith(QStringLiteral("无法连接数据库服务器 ")),
                  qPrintable(shown.first().text));
         QVERIFY(modify->isVisible());
 

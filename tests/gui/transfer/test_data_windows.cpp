@@ -65,6 +65,7 @@ class TestDataWindows : public QObject {
 private slots:
     void init() {
         m_fixture = std::make_unique<MainWindowFixture>();
+        m_fixture->addAdministrator();
         FileDialog::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         m_fixture->addDevice("1", "A栋");
@@ -335,6 +336,20 @@ private slots:
         QCOMPARE(MessageBox::takeShown().first().text,
                  QStringLiteral("数据库已备份到 %1。").arg(QDir::toNativeSeparators(backup)));
         QCOMPARE(CardStore(backup).count("UserIcinfo"), 1);
+    }
+
+    // An operator's restore would replace every desk's records, accounts
+    // included: it stops before the chooser.
+    void restoreIsTheAdministratorsOnly() {
+        Accounts(db()).create("值班员", "pw", "0");
+        LoginUserName = QStringLiteral("值班员");
+        showTab(MainWindow::LocalConfigTabIndex);
+        m_fixture->click("restoreDatabaseButton");
+        QVERIFY(FileDialog::takeAsked().isEmpty());
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("没有权限!"));
+        QCOMPARE(db().count("UserIcinfo"), 1);
     }
 
     void restoreRefusesAFileNamingWhy() {

@@ -95,6 +95,7 @@ private slots:
     }
     void init() {
         m_fixture = std::make_unique<MainWindowFixture>();
+        m_fixture->addAdministrator();
         addDevice(m_fixture->db(), "1", "A栋");
     }
     void cleanup() {

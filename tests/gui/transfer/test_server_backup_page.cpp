@@ -28,6 +28,7 @@ private slots:
     void init() {
         m_fixture = std::make_unique<MainWindowFixture>();
         m_fixture->freshDatabase();
+        m_fixture->addAdministrator();
         FileDialog::setAnswering(true);
         Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
         m_fixture->addDevice("1", "A栋");
@@ -54,6 +55,23 @@ private slots:
         QCOMPARE(copy.engine(), DatabaseEngine::File);
         for (const QString table : {"controlinfo", "UserIcinfo", "config", "changelog"})
             QCOMPARE(copy.rows(table), db().rows(table));
+    }
+
+    // Before the records of every desk are replaced, the confirmation names
+    // the desks connected now.
+    void restoreNamesTheDesksConnected() {
+        const QString backup = path("backup.db");
+        backupDatabase(db(), backup);
+        CardStore gatehouse(db().filePath());
+        gatehouse.setDesk(QStringLiteral("门岗"));
+        MessageBox::setNextAnswer(false);
+        FileDialog::setNextPath(backup);
+        m_fixture->click("restoreDatabaseButton");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(
+            shown.first().text.contains(QStringLiteral("现在连接这个数据库的其他工作站：门岗。")),
+            qPrintable(shown.first().text));
     }
 
     void restoreKeepsTheServersRowsBesideTheChosenFile() {

@@ -72,7 +72,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
         throw StoreError(m_openError);
     if (m_engine == DatabaseEngine::Server && (m_connectionLost || !db.isOpen())) {
         m_connectionLost = true;
-        throw ServerUnreachableError(lostConnectionText());
+        throw ServerUnreachableError(lostConnectionText(m_filePath));
     }
     if (!db.isOpen())
         throw StoreError(QStringLiteral("数据库未连接"));
@@ -234,7 +234,45 @@ const TableSchema& Database::writableTable(const QString& table) const {
     const TableSchema& schema = m_schema.require(table);
     if (!schema.writeRefusal.isEmpty())
         throw StoreError(schema.writeRefusal);
+    m_writtenTables.insert(table);
     return schema;
+}
+
+QString Database::changeChannel() {
+    return QStringLiteral("corvanta_changes");
+}
+
+void Database::setSessionName(const QString& name) {
+    m_sessionName = name;
+    // Without a connection now, the name goes with the next one, whose
+    // options carry it.
+    try {
+        nameSession();
+    } catch (const StoreError&) {
+    }
+}
+
+void Database::nameSession() const {
+    if (m_engine == DatabaseEngine::Server && !m_sessionName.isEmpty() && isOpen())
+        run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+            {sessionNameText(m_sessionName)});
+}
+
+QStringList Database::otherSessionNames() const {
+    if (m_engine != DatabaseEngine::Server)
+        return {};
+    QStringList names;
+    for (QSqlQuery query = exec(QStringLiteral(
+             "SELECT DISTINCT application_name FROM pg_stat_activity WHERE datname = "
+             "current_database() AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
+             "ORDER BY application_name"));
+         query.isValid(); query.next())
+        names << QString::fromUtf8(QByteArray::fromPercentEncoding(query.value(0).toByteArray()));
+    return names;
+}
+
+qint64 Database::dataVersion() const {
+    return exec(QStringLiteral("PRAGMA data_version")).value(0).toLongLong();
 }
 
 QString Database::append(const QString& table, const Row& values) {
@@ -250,9 +288,11 @@ QString Database::append(const QString& table, const Row& values) {
 
 int Database::update(const QString& table, const QString& column, const QString& value,
                      const Row& values) {
-    if (!watched(table))
-        return updateRows(table, column, value, values);
     int changed = 0;
+    if (!watched(table)) {
+        transaction([&] { changed = updateRows(table, column, value, values); });
+        return changed;
+    }
     transaction([&] {
         const QList<Row> before = find(table, column, value);
         changed = updateRows(table, column, value, values);
@@ -299,9 +339,11 @@ int Database::updateEach(const QString& table, const QString& column, const QStr
 }
 
 int Database::remove(const QString& table, const QString& column, const QString& value) {
-    if (!watched(table))
-        return deleteRows(table, std::pair(column, value));
     int removed = 0;
+    if (!watched(table)) {
+        transaction([&] { removed = deleteRows(table, std::pair(column, value)); });
+        return removed;
+    }
     transaction([&] {
         const QList<Row> before =
             m_observer->wantsRemovedRows() ? find(table, column, value) : QList<Row>();
@@ -312,9 +354,11 @@ int Database::remove(const QString& table, const QString& column, const QString&
 }
 
 int Database::removeAll(const QString& table) {
-    if (!watched(table))
-        return deleteRows(table, std::nullopt);
     int removed = 0;
+    if (!watched(table)) {
+        transaction([&] { removed = deleteRows(table, std::nullopt); });
+        return removed;
+    }
     transaction([&] {
         const QList<Row> before = m_observer->wantsRemovedRows() ? rows(table) : QList<Row>();
         removed = deleteRows(table, std::nullopt);
@@ -427,6 +471,7 @@ void Database::commit() {
         throw StoreError(QStringLiteral("事务中的一步失败，全部修改已撤销。"));
     }
     try {
+        announceWrittenTables();
         exec(QStringLiteral("COMMIT"));
     } catch (const ServerUnreachableError& lost) {
         // The server may have stored the work before the connection went, or
@@ -469,6 +514,17 @@ std::optional<bool> Database::lostCommitLanded() {
     }
 }
 
+// The server holds a notification back until its transaction commits, and
+// drops it with a rollback: the other desks hear of committed work only, once
+// for the whole of it however many rows it wrote.
+void Database::announceWrittenTables() {
+    const QStringList tables(m_writtenTables.begin(), m_writtenTables.end());
+    m_writtenTables.clear();
+    if (m_engine != DatabaseEngine::Server || tables.isEmpty())
+        return;
+    exec(QStringLiteral("SELECT pg_notify(?, ?)"), {changeChannel(), tables.join(u',')});
+}
+
 void Database::rollback() {
     if (m_transactionDepth > 1) {
         --m_transactionDepth;
@@ -488,6 +544,7 @@ void Database::endTransaction(const QString& statement) {
     }
     m_transactionDepth = 0;
     m_rollbackOnly = false;
+    m_writtenTables.clear();
 }
 
 } // namespace corvanta

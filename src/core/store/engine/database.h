@@ -9,7 +9,9 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -126,8 +128,31 @@ public:
     // Tables and columns the schema holds that the database lacks; what it
     // already holds is left as it is. For the schema's upgrades.
     void addMissingSchema();
-    // The table for a write, or StoreError with its write refusal.
+    // The table for a write, or StoreError with its write refusal. Every
+    // write asks for its table here, so the tables a transaction wrote are
+    // known at its commit.
     const TableSchema& writableTable(const QString& table) const;
+
+    // How other connections' commits are learnt. On a server every commit
+    // that wrote tables sends their names, joined by commas, on this channel
+    // (lower case: Qt's driver quotes the name it listens to); a file's own
+    // connection sees its data version change.
+    static QString changeChannel();
+    // The driver whose notifications carry the channel; its subscriptions go
+    // with each new connection, see connectionSerial.
+    QSqlDriver* driver() const { return connection().driver(); }
+    // Counts the connections opened to a server, so that a listener knows to
+    // listen again, and that what was sent meanwhile is lost.
+    int connectionSerial() const { return m_connectionSerial; }
+    // The file's data version: it changes whenever another connection commits.
+    qint64 dataVersion() const;
+
+    // The name this connection shows the server's other sessions, kept on
+    // every new connection; a file's has none.
+    void setSessionName(const QString& name);
+    // The names the other sessions on the server's database gave, each once;
+    // a file cannot tell who else has it open, and gives none.
+    QStringList otherSessionNames() const;
 
 protected:
     // For a second connection to the same database, opened by the floor above.
@@ -151,6 +176,7 @@ private:
     QSqlDatabase connection() const;
     QSqlQuery run(const QString& sql, const QVariantList& values) const;
     void reopenConnection() const;
+    void nameSession() const;
     void open(MissingFile missing);
     void openFile(MissingFile missing);
     void openServer(const DatabaseAddress& address, MissingFile missing);
@@ -162,6 +188,7 @@ private:
     void beginSnapshot();
     void start(const QStringList& statements);
     void commit();
+    void announceWrittenTables();
     void rollback();
     void endTransaction(const QString& statement);
     std::optional<bool> lostCommitLanded();
@@ -192,6 +219,10 @@ private:
     bool m_rollbackOnly = false;
     // The first row the open transaction appended, as sent.
     std::optional<std::pair<QString, Row>> m_firstAppend;
+    mutable int m_connectionSerial = 0;
+    QString m_sessionName;
+    // The tables the transaction under way wrote.
+    mutable QSet<QString> m_writtenTables;
 };
 
 } // namespace corvanta

@@ -28,7 +28,7 @@ QString notCardDatabase(const QString& reason) {
 // Runs a statement that only reads and stands on its first row.
 QSqlQuery read(const QSqlDatabase& connection, const QString& path, const QString& sql) {
     if (engineOf(connection) == DatabaseEngine::Server && !connection.isOpen())
-        throw ServerUnreachableError(lostConnectionText());
+        throw ServerUnreachableError(lostConnectionText(path));
     QSqlQuery query(connection);
     query.setForwardOnly(true);
     if (!query.exec(sql))

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSysInfo>
 #include <libpq-fe.h>
 
 namespace corvanta {
@@ -25,6 +26,17 @@ QString nextConnectionName() {
 StoreError refusedFile(const QString& path, const QString& refusal) {
     return StoreError(QStringLiteral("数据库文件 %1 无法打开：%2。")
                           .arg(QDir::toNativeSeparators(path), refusal));
+}
+
+// The connection's options with the name the server's other sessions see it
+// by.
+QString withSessionName(const QString& options, const QString& name) {
+    QStringList kept;
+    for (const QString& option : options.split(u';', Qt::SkipEmptyParts))
+        if (!option.startsWith(QLatin1String("application_name=")))
+            kept << option;
+    kept << QStringLiteral("application_name='%1'").arg(sessionNameText(name));
+    return kept.join(u';');
 }
 
 StoreError refusedServerDatabase(const QString& address, const QString& refusal) {
@@ -42,7 +54,7 @@ QString libpqPair(const QString& key, QString value) {
 Database::Database(const DatabaseSchema& schema, const QString& filePath, MissingFile missing,
                    const QString& serverPassword)
     : m_schema(schema), m_filePath(filePath), m_connectionName(nextConnectionName()),
-      m_serverPassword(serverPassword) {
+      m_serverPassword(serverPassword), m_sessionName(QSysInfo::machineHostName()) {
     try {
         open(missing);
         migrate();
@@ -104,14 +116,16 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
         options << libpqPair(QStringLiteral("service"), address.service);
     for (const auto& [key, value] : address.parameters)
         options << libpqPair(key, value);
-    db.setConnectOptions(options.join(u';'));
+    db.setConnectOptions(withSessionName(options.join(u';'), m_sessionName));
     if (!m_serverPassword.isEmpty())
         db.setPassword(m_serverPassword);
     if (!db.open()) {
         m_passwordTrouble = passwordTroubleOf(db.lastError().text());
         if (m_passwordTrouble != PasswordTrouble::None)
-            throw StoreError(passwordTroubleText(m_passwordTrouble));
-        throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
+            throw StoreError(passwordTroubleText(m_passwordTrouble) + u'\n' +
+                             engineWords(db.lastError()));
+        throw ServerUnreachableError(
+            unreachableServerText(m_filePath, engineWords(db.lastError())));
     }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
@@ -131,9 +145,12 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
 void Database::reopenConnection() const {
     QSqlDatabase db = connection();
     db.close();
+    db.setConnectOptions(withSessionName(db.connectOptions(), m_sessionName));
     if (!db.open())
-        throw ServerUnreachableError(unreachableServerText(engineWords(db.lastError())));
+        throw ServerUnreachableError(
+            unreachableServerText(m_filePath, engineWords(db.lastError())));
     m_connectionLost = false;
+    ++m_connectionSerial;
     for (const QString& statement : sessionStatements(m_engine, m_readOnly))
         run(statement, {});
 }

@@ -79,17 +79,53 @@ QString engineWords(const QSqlError& error) {
     return words.isEmpty() ? error.text() : words;
 }
 
-QString unreachableServerText(const QString& detail) {
-    return QStringLiteral("无法连接数据库服务器：%1").arg(detail);
+QString serverPlace(const QString& filePath) {
+    const DatabaseAddress address = readDatabaseAddress(filePath).address;
+    if (!address.service.isEmpty())
+        return QStringLiteral("service=") + address.service;
+    if (address.host.isEmpty())
+        return QStringLiteral("本机");
+    const QString host = address.host.contains(u':') && !address.host.startsWith(u'/')
+                             ? u'[' + address.host + u']'
+                             : address.host;
+    return address.port > 0 ? host + u':' + QString::number(address.port) : host;
 }
 
-QString lostConnectionText() {
-    return unreachableServerText(QStringLiteral("与服务器的连接已断开，正在进行的修改均未保存。"));
+QString unreachableServerText(const QString& filePath, const QString& detail) {
+    const auto says = [&](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* word) {
+            return detail.contains(QLatin1String(word), Qt::CaseInsensitive);
+        });
+    };
+    QString what;
+    if (says({"could not translate host name", "Name or service not known",
+              "Temporary failure in name resolution"}))
+        what = QStringLiteral("找不到服务器。请检查服务器地址后重试。");
+    else if (says({"timeout expired", "timed out"}))
+        what = QStringLiteral("连接超时。请检查网络和服务器后重试。");
+    else if (says({"does not exist"}) && says({"database"}))
+        what = QStringLiteral("数据库 %1 不存在。请检查数据库名称后重试。")
+                   .arg(readDatabaseAddress(filePath).address.database);
+    else if (says({"Connection refused", "No such file or directory", "the database system is"}))
+        what = QStringLiteral("服务器没有运行或拒绝连接。请检查服务器后重试。");
+    else if (std::any_of(kLostConnectionWords.begin(), kLostConnectionWords.end(),
+                         [&](const QString& words) { return detail.contains(words); }) ||
+             detail.isEmpty())
+        what = QStringLiteral("连接中断，正在进行的修改均未保存。请检查服务器和网络后重试。");
+    else
+        what = QStringLiteral("服务器拒绝连接。请检查服务器后重试。");
+    const QString told =
+        QStringLiteral("无法连接数据库服务器 %1：%2").arg(serverPlace(filePath), what);
+    return detail.isEmpty() ? told : told + u'\n' + detail.trimmed();
+}
+
+QString lostConnectionText(const QString& filePath) {
+    return unreachableServerText(filePath, QString());
 }
 
 QString engineFailureText(const QSqlError& error, const QString& filePath) {
     if (isLostConnection(error))
-        return unreachableServerText(engineWords(error));
+        return unreachableServerText(filePath, engineWords(error));
     const QString code = error.nativeErrorCode();
     const bool busy = code == kServerLockNotAvailable || enginePrimaryCode(error) == kEngineBusy ||
                       enginePrimaryCode(error) == kEngineLocked;

@@ -22,13 +22,19 @@ bool isLostConnection(const QSqlError& error);
 // ("QPSQL: Unable to create query"), which tells the operator nothing.
 QString engineWords(const QSqlError& error);
 
-// The operator's words for a server that cannot be reached, with the
-// engine's own detail.
-QString unreachableServerText(const QString& detail);
+// Where the server of the database at filePath is, as the operator named
+// it: host:port, the host alone, the socket's folder, or the service.
+QString serverPlace(const QString& filePath);
+
+// The operator's words for a server at filePath's address that cannot be
+// reached, or whose connection broke: what happened and where, then what to
+// do; the client library's own words, which only an administrator reads,
+// follow on a line of their own.
+QString unreachableServerText(const QString& filePath, const QString& detail);
 
 // What the operator is told of a server connection found closed before a
 // statement: Qt's driver closes one whose session died, and says nothing.
-QString lostConnectionText();
+QString lostConnectionText(const QString& filePath);
 
 // What the operator is told about a failure on the database at filePath (a
 // file, or a server's address): the ones an operator can act on in words of

@@ -16,6 +16,10 @@ constexpr qint64 kWriteLockKey = 0x436f7276616e7461; // "Corvanta"
 
 } // namespace
 
+QString sessionNameText(const QString& name) {
+    return QString::fromLatin1(name.toUtf8().toPercentEncoding());
+}
+
 DatabaseEngine engineOf(const QSqlDatabase& connection) {
     return connection.driverName() == u"QPSQL" ? DatabaseEngine::Server : DatabaseEngine::File;
 }

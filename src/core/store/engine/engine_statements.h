@@ -8,6 +8,12 @@
 
 namespace corvanta {
 
+// A desk's name as the server keeps it for its sessions: the server turns
+// every character outside printable ASCII into '?', so the name goes as its
+// UTF-8 bytes percent-encoded, which also holds no quote or ';' to escape in
+// the connection's options.
+QString sessionNameText(const QString& name);
+
 // The statements whose form differs between the file's engine and the
 // database server, all here; every other statement of the store is written
 // once for both. The engine is the connection's.

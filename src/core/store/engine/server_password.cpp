@@ -19,7 +19,7 @@ QString passwordTroubleText(PasswordTrouble trouble) {
     case PasswordTrouble::Missing:
         return QStringLiteral("无法连接数据库服务器：服务器要求密码。") + where;
     case PasswordTrouble::Refused:
-        return QStringLiteral("无法连接数据库服务器：服务器不接受所给的密码。") + where;
+        return QStringLiteral("无法连接数据库服务器：服务器不接受所给的密码（密码错误）。") + where;
     case PasswordTrouble::None:
         break;
     }

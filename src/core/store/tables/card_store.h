@@ -29,7 +29,8 @@ public:
     // Who changes the records from here on and at which desk, as the change
     // log names them. The desk starts as the machine's host name.
     void setOperator(const QString& name) { m_operator = name; }
-    void setDesk(const QString& desk) { m_desk = desk; }
+    // The desk's name is also what the server's other sessions see of it.
+    void setDesk(const QString& desk);
     QString operatorName() const { return m_operator; }
     QString desk() const { return m_desk; }
 

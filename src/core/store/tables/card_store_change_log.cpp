@@ -35,6 +35,11 @@ std::function<std::unique_ptr<CardStore>()> CardStore::connector() const {
         };
 }
 
+void CardStore::setDesk(const QString& desk) {
+    m_desk = desk;
+    setSessionName(desk);
+}
+
 bool CardStore::watches(const QString& table) const {
     return isAudited(table);
 }
