@@ -301,17 +301,22 @@ QString shownDatabaseName(const QString& text) {
     return serverName(address.host, address.port, address.database);
 }
 
-QString serverName(const QString& hosts, const QString& ports, const QString& database) {
+QString serverHosts(const QString& hosts, const QString& ports) {
     const QStringList portList = ports.split(u',');
     QStringList named;
     for (const QString& host : hosts.split(u',', Qt::SkipEmptyParts)) {
         const QString port = portList.value(named.size(), portList.size() == 1 ? ports : QString());
-        QString shown = host.contains(u':') ? u'[' + host + u']' : host;
+        QString shown = host.contains(u':') && !host.startsWith(u'/') ? u'[' + host + u']' : host;
         if (!port.isEmpty())
             shown += u':' + port;
         named << shown;
     }
-    return named.isEmpty() ? database : named.join(u',') + u'/' + database;
+    return named.join(u',');
+}
+
+QString serverName(const QString& hosts, const QString& ports, const QString& database) {
+    const QString named = serverHosts(hosts, ports);
+    return named.isEmpty() ? database : named + u'/' + database;
 }
 
 QString refusalOfDatabaseOption(const QString& text) {

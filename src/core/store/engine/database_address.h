@@ -50,8 +50,9 @@ DatabaseAddressReading readDatabaseAddress(const QString& text);
 QString shownDatabaseName(const QString& text);
 
 // A server's database named as above, from libpq's comma-separated hosts and
-// ports.
+// ports; and its hosts alone, host[:port][,host[:port]…].
 QString serverName(const QString& hosts, const QString& ports, const QString& database);
+QString serverHosts(const QString& hosts, const QString& ports);
 
 // Why the programs refuse the --database option's text (both exit 64 with it),
 // or empty text when they can open what it names.

@@ -85,10 +85,7 @@ QString serverPlace(const QString& filePath) {
         return QStringLiteral("service=") + address.service;
     if (address.host.isEmpty())
         return QStringLiteral("本机");
-    const QString host = address.host.contains(u':') && !address.host.startsWith(u'/')
-                             ? u'[' + address.host + u']'
-                             : address.host;
-    return address.port > 0 ? host + u':' + QString::number(address.port) : host;
+    return serverHosts(address.host, address.port);
 }
 
 QString unreachableServerText(const QString& filePath, const QString& detail) {
