@@ -92,11 +92,10 @@ inline int pragmaOf(const QString& path, const QString& pragma) {
 // card log that names no desk.
 inline bool makeFifthVersionDatabase(const QString& path) {
     return CardStore(path).isOpen() &&
-           runOnFile(path,
-                     {"DROP TABLE loginguard", "DROP TABLE backupday",
-                      "ALTER TABLE config DROP COLUMN \"备份文件夹\"",
-                      "ALTER TABLE config DROP COLUMN \"备份保留份数\"",
-                      "ALTER TABLE cardlog DROP COLUMN \"工作站\"", "PRAGMA user_version=5"});
+           runOnFile(path, {"DROP TABLE loginguard", "DROP TABLE backupday",
+                            "ALTER TABLE config DROP COLUMN \"备份文件夹\"",
+                            "ALTER TABLE config DROP COLUMN \"备份保留份数\"",
+                            "ALTER TABLE cardlog DROP COLUMN \"工作站\"", "PRAGMA user_version=5"});
 }
 
 // A card database of the fourth schema version: no change log.
