@@ -18,6 +18,7 @@ namespace {
 
 const QString kOwners = QStringLiteral("UserIcinfo");
 const QString kChangeLog = QStringLiteral("changelog");
+const QString kCardLog = QStringLiteral("cardlog");
 const QString kUnreachable = QStringLiteral("无法连接数据库服务器 ");
 const QString kLostCommit = QStringLiteral("连接在提交修改时断开");
 
@@ -101,13 +102,19 @@ private slots:
     // back: stored work is reported stored, lost work as lost, never "maybe".
     void aCommitCutOnItsWayIsToldWhetherItLanded_data() {
         QTest::addColumn<StatementCuttingProxy::Side>("side");
+        QTest::addColumn<bool>("alone");
         QTest::addColumn<bool>("landed");
-        QTest::newRow("cut before the server")
-            << StatementCuttingProxy::Side::BeforeCommit << false;
-        QTest::newRow("cut after the server") << StatementCuttingProxy::Side::AfterCommit << true;
+        for (const bool alone : {false, true}) {
+            const char* work = alone ? "a card log row alone" : "a transaction";
+            QTest::addRow("%s cut before the server", work)
+                << StatementCuttingProxy::Side::BeforeCommit << alone << false;
+            QTest::addRow("%s cut after the server", work)
+                << StatementCuttingProxy::Side::AfterCommit << alone << true;
+        }
     }
     void aCommitCutOnItsWayIsToldWhetherItLanded() {
         QFETCH(StatementCuttingProxy::Side, side);
+        QFETCH(bool, alone);
         QFETCH(bool, landed);
         StatementCuttingProxy proxy(m_server.address(), m_server.folder(), 0, side);
         QVERIFY(proxy.listening());
@@ -117,11 +124,14 @@ private slots:
         proxy.armCommitCut();
         QString message;
         try {
-            db.transaction([&] {
-                db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
-                          {{"ComPort", "COM3"}});
-                db.append(kOwners, fullOwnerRow(cardNo));
-            });
+            if (alone)
+                db.append(kCardLog, {{"卡号", cardNo}, {"命令", "读卡"}});
+            else
+                db.transaction([&] {
+                    db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                              {{"ComPort", "COM3"}});
+                    db.append(kOwners, fullOwnerRow(cardNo));
+                });
         } catch (const ServerUnreachableError& error) {
             message = error.message();
         }
@@ -131,7 +141,8 @@ private slots:
             QVERIFY2(message.endsWith(
                          QStringLiteral("连接在提交修改时断开：这次修改没有保存，请重做。")),
                      qPrintable(message));
-        QCOMPARE(CardStore(m_server.address()).count(kOwners, QStringLiteral("卡号"), cardNo),
+        QCOMPARE(CardStore(m_server.address())
+                     .count(alone ? kCardLog : kOwners, QStringLiteral("卡号"), cardNo),
                  landed ? 1 : 0);
     }
 

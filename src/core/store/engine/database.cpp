@@ -388,19 +388,18 @@ QString Database::insertRow(const QString& table, const Row& values) {
                  .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
              bound);
-    };
-    // Inside a caller's transaction the lock is held already, and a refused
-    // key is the caller's to handle, not a failed inner step.
-    if (m_transactionDepth > 0) {
-        insert();
         if (!m_firstAppend) {
             Row appended = values;
             appended.insert(QStringLiteral("id"), bound[0].toString());
             m_firstAppend.emplace(table, appended);
         }
-    } else {
+    };
+    // Inside a caller's transaction the lock is held already, and a refused
+    // key is the caller's to handle, not a failed inner step.
+    if (m_transactionDepth > 0)
+        insert();
+    else
         transaction(insert);
-    }
     return bound[0].toString();
 }
 
