@@ -3,6 +3,7 @@
 #include "core/reader/codecs.h"
 #include "core/records/card_against_record.h"
 #include "core/records/card_lookups.h"
+#include "core/store/tables/card_log_table.h"
 #include "core/store/tables/load_config.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/card_commands/change_log_window.h"
@@ -112,6 +113,11 @@ void CardReadingTab::showLog() {
         m_logWindow = new CardLogWindow(m_db, window());
     m_logWindow->showRows();
     m_logWindow->open();
+}
+
+void CardReadingTab::followOtherDesks(const StoreChanges& changes) {
+    if (m_logWindow && m_logWindow->isVisible() && changes.touches(card_log_columns::kTable))
+        m_logWindow->followLog();
 }
 
 void CardReadingTab::showChanges(const QString& table, const QString& key) {

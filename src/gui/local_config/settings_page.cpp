@@ -95,7 +95,7 @@ QGroupBox* SettingsPage::buildDatabasePanel() {
     databaseFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* backupNote = new QLabel(
         QStringLiteral("备份时其他电脑可以继续使用数据库。恢复前，现在的数据库会在它旁边另存一份；"
-                       "恢复后请重新启动本程序。"),
+                       "恢复后各工作站自动重新载入数据。"),
         database);
     backupNote->setWordWrap(true);
     m_backup =
@@ -154,8 +154,11 @@ void SettingsPage::connectControls() {
     // saved would let unchecked cards out.
     connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
     connect(m_backup, &QPushButton::clicked, this, [this] { backupDatabaseToFile(this, m_db); });
-    connect(m_restore, &QPushButton::clicked, this,
-            [this] { restoreDatabaseFromFile(this, m_db); });
+    connect(m_restore, &QPushButton::clicked, this, [this] {
+        if (restoreDatabaseFromFile(this, m_db, [this] { emit databaseRestored(); }) ==
+            RestoreOutcome::OperatorGone)
+            emit operatorGone();
+    });
     connect(m_saveBackupSettings, &QPushButton::clicked, this,
             [this] { guardStore(this, [this] { saveDailyBackupSettings(); }); });
 }
@@ -171,6 +174,10 @@ QString SettingsPage::loadPort() {
 
 void SettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    showStored();
+}
+
+void SettingsPage::showStored() {
     loadVerifyAfterWrite();
     loadDailyBackupSettings();
 }

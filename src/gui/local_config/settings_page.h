@@ -30,6 +30,8 @@ public:
     QString loadPort();
     // Sets "写卡后校验" as stored.
     void loadVerifyAfterWrite();
+    // The tick and the backup settings as stored now.
+    void showStored();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
     // The scan talks to the reader, so it waits while a card is in the works.
@@ -42,6 +44,11 @@ public:
 signals:
     // The port saved, for what shows the desk's port.
     void portSaved(const QString& port);
+    // "恢复数据库" replaced every row: whatever shows them reads them again
+    // before the operator is told.
+    void databaseRestored();
+    // ...and the restored accounts hold none by the operator's name.
+    void operatorGone();
 
 protected:
     // The tick and the backup settings are read afresh each time: another
