@@ -4,7 +4,10 @@
 #include "core/records/card_against_record.h"
 #include "core/records/card_lookups.h"
 #include "core/store/tables/card_log_table.h"
+#include "core/store/tables/change_log_table.h"
+#include "core/store/tables/device_table.h"
 #include "core/store/tables/load_config.h"
+#include "core/store/tables/owner_table.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/card_commands/change_log_window.h"
 #include "gui/card_commands/statistics_window.h"
@@ -116,8 +119,15 @@ void CardReadingTab::showLog() {
 }
 
 void CardReadingTab::followOtherDesks(const StoreChanges& changes) {
-    if (m_logWindow && m_logWindow->isVisible() && changes.touches(card_log_columns::kTable))
+    const bool cardLog = changes.touches(card_log_columns::kTable);
+    if (m_logWindow && m_logWindow->isVisible() && cardLog)
         m_logWindow->followLog();
+    if (m_changeLogWindow && m_changeLogWindow->isVisible() && changes.touches(kChangeLogTable))
+        m_changeLogWindow->followLog();
+    if (m_statisticsWindow && m_statisticsWindow->isVisible() &&
+        (cardLog || changes.touches(owner_columns::kTable) ||
+         changes.touches(device_columns::kTable)))
+        m_statisticsWindow->showFigures();
 }
 
 void CardReadingTab::showChanges(const QString& table, const QString& key) {

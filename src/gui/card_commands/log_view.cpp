@@ -143,6 +143,10 @@ void LogView::refillRows(QList<QStringList> shown, QList<QStringList> exported) 
     showCount(std::move(exported));
 }
 
+int LogView::selectedRow() const {
+    return m_list->selectedRow();
+}
+
 void LogView::showCount(QList<QStringList> exported) {
     m_exported = std::move(exported);
     m_count->setText(QStringLiteral("共%1条记录").arg(m_exported.size()));

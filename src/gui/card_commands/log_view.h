@@ -57,6 +57,8 @@ public:
     // The same, as the operator left the list: the entry selected and the
     // scroll kept, for rows another desk added.
     void refillRows(QList<QStringList> shown, QList<QStringList> exported);
+    // The row selected in the list, -1 when there is none.
+    int selectedRow() const;
 
 signals:
     // "查询", or Enter in a filter's text field.

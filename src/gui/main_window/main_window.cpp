@@ -5,7 +5,6 @@
 #include "core/records/expiring_owners.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/change_watch.h"
-#include "core/store/tables/config_table.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 #include "core/store/tables/property_card_table.h"
@@ -87,6 +86,7 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent, TransportFactory transpor
         StoreChanges everything;
         everything.everything = true;
         followOtherDesks(everything);
+        showRestoredSettings();
     });
     connect(m_localConfig->settingsPage(), &SettingsPage::operatorGone, this,
             [this] { returnToLogin(openWindows()); });
@@ -108,18 +108,24 @@ void MainWindow::followOtherDesks(const StoreChanges& changes) {
             m_blacklist->refreshLists();
         if (owners)
             m_expiring->setText(expiringNotice(expiringCount(expiringOwners(m_db))));
-        if (changes.touches(config_columns::kTable)) {
-            m_comPort->setText(QStringLiteral("COM口：") + loadPortName(m_db));
-            m_localConfig->settingsPage()->showStored();
-        }
         m_cardReading->followOtherDesks(changes);
     } catch (const StoreError&) {
     }
-    if (changes.restore)
-        MessageBox::information(
-            this,
-            QStringLiteral("数据库已由 %1/%2 于 %3 恢复，数据已重新载入。")
-                .arg(changes.restore->desk, changes.restore->operatorName, changes.restore->time));
+    if (!changes.restore)
+        return;
+    showRestoredSettings();
+    MessageBox::information(this, QStringLiteral("数据库已由 %1/%2 于 %3 恢复，数据已重新载入。")
+                                      .arg(changes.restore->desk, changes.restore->operatorName,
+                                           changes.restore->time));
+}
+
+// Only a restore replaces the settings under the operator's eyes: a page he
+// may be typing into is read again for nothing less.
+void MainWindow::showRestoredSettings() {
+    guardStore(this, [this] {
+        m_comPort->setText(QStringLiteral("COM口：") + loadPortName(m_db));
+        m_localConfig->settingsPage()->showStored();
+    });
 }
 
 void MainWindow::buildStatusBar() {

@@ -72,6 +72,7 @@ private:
     void onFirstShow();
     void refreshTab(int index);
     void followOtherDesks(const StoreChanges& changes);
+    void showRestoredSettings();
     void showOperator();
     // "切换操作员": the login window again, for the next operator of the desk.
     void switchOperator();

@@ -1,3 +1,4 @@
+#include "core/base/clock.h"
 #include "core/desk/login_session.h"
 #include "core/store/tables/accounts.h"
 #include "core/store/tables/card_log_table.h"
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -271,6 +273,35 @@ private slots:
         QCOMPARE(selectedRows(log), QList<int>{0});
         QVERIFY(MessageBox::takeShown().isEmpty());
         saveWindowShot(log->window(), QStringLiteral("other-desks-card-log"));
+        log->window()->close();
+    }
+
+    // Another desk's change joins the open change log; the row the operator
+    // chose stays chosen, its changes shown below.
+    void changeLogFollowsAnotherDesk() {
+        m_window->tabs()->setCurrentIndex(MainWindow::CardReadingTabIndex);
+        clickNamed(m_window.get(), QStringLiteral("changeLogButton"));
+        auto* log = namedChild<QTreeView>(m_window.get(), QStringLiteral("changeLogList"));
+        QTRY_VERIFY(log->isVisible());
+        const int rows = rowCount(log);
+        QVERIFY(rows > 0);
+        clickRow(log, 0);
+        const QStringList chosen = rowTexts(log, 0);
+        auto* details = namedChild<QTableWidget>(m_window.get(), QStringLiteral("changeDetails"));
+        QVERIFY(details->rowCount() > 0);
+        const int detailRows = details->rowCount();
+
+        // A later time than the rows before it, so that none is mistaken for another.
+        Clock::setFixed(QDateTime::currentDateTime().addDays(1));
+        m_other->update(owner_columns::kTable, owner_columns::kCardNo, QStringLiteral("2"),
+                        {{owner_columns::kAddress, QStringLiteral("改后")}});
+        Clock::reset();
+
+        QTRY_COMPARE(rowCount(log), rows + 1);
+        QCOMPARE(selectedRows(log), QList<int>{1});
+        QCOMPARE(rowTexts(log, 1), chosen);
+        QCOMPARE(details->rowCount(), detailRows);
+        QVERIFY(MessageBox::takeShown().isEmpty());
         log->window()->close();
     }
 
