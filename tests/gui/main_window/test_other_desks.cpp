@@ -7,6 +7,7 @@
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 #include "core/store/tables/property_card_table.h"
+#include "core/transfer/daily_backup.h"
 #include "gui/login/login_window.h"
 #include "gui/main_window/main_window.h"
 #include "gui/widgets/chinese_texts.h"
@@ -362,6 +363,8 @@ private slots:
         backupDatabase(m_fixture.db(), backup);
         if (!operatorKept)
             accounts.create(LoginUserName, QStringLiteral("secret"), QStringLiteral("1"));
+        const QString keptBefore = QString::number(loadBackupSettings(m_fixture.db()).kept);
+        saveBackupSettings(*m_other, {QString(), 12});
 
         auto* owners = namedChild<QTreeView>(m_window.get(), QStringLiteral("spSkinListViewYZ"));
         auto* devices = namedChild<QListView>(m_window.get(), QStringLiteral("devinfolist"));
@@ -374,6 +377,8 @@ private slots:
         clickRow(owners, chosen);
 
         m_window->tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
+        auto* kept = namedChild<QLineEdit>(m_window.get(), QStringLiteral("backupsKeptEdit"));
+        QCOMPARE(kept->text(), QStringLiteral("12"));
         MessageBox::takeShown();
         FileDialog::setAnswering(true);
         FileDialog::setNextPath(backup);
@@ -388,6 +393,7 @@ private slots:
         QVERIFY(!columnTexts(owners, 2).contains(QStringLiteral("改后")));
         QCOMPARE(selectedRows(owners), QList<int>{rowNamed(owners, QStringLiteral("2"))});
         QCOMPARE(columnTexts(devices, 0), QStringList{QStringLiteral("A栋")});
+        QCOMPARE(kept->text(), keptBefore);
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), operatorKept ? 2 : 3);
         QVERIFY2(shown.at(1).text.startsWith(
