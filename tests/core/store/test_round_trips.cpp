@@ -1,9 +1,13 @@
+#include "core/cards/owner_card.h"
+#include "core/records/card_lookups.h"
 #include "core/records/device_rules.h"
 #include "core/records/list_entries.h"
 #include "core/records/owner_rules.h"
 #include "core/records/property_rules.h"
 #include "core/store/engine/database_address.h"
 #include "core/store/tables/card_store.h"
+#include "core/store/tables/load_config.h"
+#include "support/card_test_support.h"
 #include "support/card_tool_run.h"
 #include "support/floor_flags.h"
 #include "support/protocol_relay.h"
@@ -18,6 +22,8 @@ using namespace corvanta;
 using namespace corvanta::test;
 
 namespace {
+
+const QString kOwnerOfThree = QStringLiteral("500");
 
 enum class Save { AddOwner, ModifyOwner, AddBuilding, ModifyBuilding, AddCard, ModifyCard };
 enum class List { Owners, PropertyCards, Devices, BuildingNames };
@@ -72,6 +78,30 @@ private slots:
                  DeviceSave::Saved);
         QCOMPARE(addOwner(db, owner(QStringLiteral("1"), QStringLiteral("A栋"))), OwnerSave::Saved);
         QCOMPARE(addPropertyCard(db, propertyCard(QStringLiteral("65001"))), PropertySave::Saved);
+        OwnerFields ofThree = owner(kOwnerOfThree, QStringLiteral("A栋"));
+        for (const QString& name : {QStringLiteral("B栋"), QStringLiteral("C栋")}) {
+            QCOMPARE(
+                addDevice(db, device(QString::number(200 + ofThree.buildings.usedCount()), name))
+                    .outcome,
+                DeviceSave::Saved);
+            QVERIFY(ofThree.buildings.place(name, floorFlags({2})));
+        }
+        QCOMPARE(addOwner(db, ofThree), OwnerSave::Saved);
+    }
+
+    // The holder and the devices, however many buildings the card names.
+    void aReadOwnerCardDescribed() {
+        CardStore db(m_relay->address());
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        CardSettings info;
+        LoadConfig(db, info);
+        const CardImage card =
+            AsReadBack(BuildOwnerImage(info, LoadOwnerCardInputs(db, kOwnerOfThree)));
+        QStringList lines;
+        const int trips = m_relay->roundTripsOf([&] { lines = DescribeCard(db, card); });
+        QVERIFY(lines.join(u'\n').contains(QStringLiteral("C栋")));
+        qInfo("round trips: %d", trips);
+        QVERIFY2(trips <= 2, qPrintable(QString::number(trips)));
     }
 
     // Its connection included.
