@@ -2,7 +2,7 @@
 #include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
 #include "support/own_test_server.h"
-#include "support/statement_cutting_proxy.h"
+#include "support/protocol_relay.h"
 #include "support/table_rows.h"
 
 #include <QFile>
@@ -32,7 +32,7 @@ enum class Cut {
 } // namespace
 
 Q_DECLARE_METATYPE(Cut)
-Q_DECLARE_METATYPE(StatementCuttingProxy::Side)
+Q_DECLARE_METATYPE(ProtocolRelay::CommitCut)
 
 // A desk whose database server stops, or whose connection drops, in the
 // middle of its work: the operator is told the server cannot be reached,
@@ -101,27 +101,27 @@ private slots:
     // A commit whose answer never came is looked up once the connection is
     // back: stored work is reported stored, lost work as lost, never "maybe".
     void aCommitCutOnItsWayIsToldWhetherItLanded_data() {
-        QTest::addColumn<StatementCuttingProxy::Side>("side");
+        QTest::addColumn<ProtocolRelay::CommitCut>("side");
         QTest::addColumn<bool>("alone");
         QTest::addColumn<bool>("landed");
         for (const bool alone : {false, true}) {
             const char* work = alone ? "a card log row alone" : "a transaction";
             QTest::addRow("%s cut before the server", work)
-                << StatementCuttingProxy::Side::BeforeCommit << alone << false;
+                << ProtocolRelay::CommitCut::BeforeServer << alone << false;
             QTest::addRow("%s cut after the server", work)
-                << StatementCuttingProxy::Side::AfterCommit << alone << true;
+                << ProtocolRelay::CommitCut::AfterServer << alone << true;
         }
     }
     void aCommitCutOnItsWayIsToldWhetherItLanded() {
-        QFETCH(StatementCuttingProxy::Side, side);
+        QFETCH(ProtocolRelay::CommitCut, side);
         QFETCH(bool, alone);
         QFETCH(bool, landed);
-        StatementCuttingProxy proxy(m_server.address(), m_server.folder(), 0, side);
-        QVERIFY(proxy.listening());
-        CardStore db(proxy.address());
+        ProtocolRelay relay(m_server.address(), m_server.folder());
+        QVERIFY(relay.listening());
+        CardStore db(relay.address());
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         const QString cardNo = nextCardNo();
-        proxy.armCommitCut();
+        relay.armCommitCut(side);
         QString message;
         try {
             if (alone)
@@ -135,7 +135,7 @@ private slots:
         } catch (const ServerUnreachableError& error) {
             message = error.message();
         }
-        QVERIFY(proxy.cut());
+        QVERIFY(relay.cut());
         QVERIFY2(message.isEmpty() == landed, qPrintable(message));
         if (!landed)
             QVERIFY2(message.endsWith(
@@ -219,6 +219,8 @@ private slots:
         CardStore watch(m_server.address());
         try {
             db.transaction([&] {
+                // The write lock goes with the transaction's first statement.
+                db.count(kOwners);
                 tool.start(QStringLiteral(CORVANTA_CARD_PATH),
                            {"--database", m_server.address(), "import", "devices", file});
                 QTRY_VERIFY_WITH_TIMEOUT(
@@ -252,11 +254,12 @@ private slots:
         const QList<int> before = rowCounts();
         for (int cutAt = 1;; ++cutAt) {
             const QString at = QStringLiteral("statement %1 cut").arg(cutAt);
-            StatementCuttingProxy proxy(m_server.address(), m_server.folder(), cutAt);
-            QVERIFY(proxy.listening());
-            const CardStore db(proxy.address(),
+            ProtocolRelay relay(m_server.address(), m_server.folder());
+            QVERIFY(relay.listening());
+            relay.cutAtStatement(cutAt);
+            const CardStore db(relay.address(),
                                byTheCardTool ? MissingFile::Refuse : MissingFile::Create);
-            if (!proxy.cut()) {
+            if (!relay.cut()) {
                 QVERIFY2(db.isOpen(), qPrintable(db.openError()));
                 // The driver's own start and the reading of the tables.
                 QVERIFY(cutAt > 3);
@@ -266,9 +269,10 @@ private slots:
             QVERIFY2(db.serverUnreachable(), qPrintable(at + u' ' + db.openError()));
             QVERIFY2(db.openError().startsWith(kUnreachable), qPrintable(db.openError()));
             if (byTheCardTool) {
-                StatementCuttingProxy toolProxy(m_server.address(), m_server.folder(), cutAt);
-                const CardToolRun refused = runCardTool(toolProxy.address(), {"export", "owners"});
-                QVERIFY(toolProxy.cut());
+                ProtocolRelay toolRelay(m_server.address(), m_server.folder());
+                toolRelay.cutAtStatement(cutAt);
+                const CardToolRun refused = runCardTool(toolRelay.address(), {"export", "owners"});
+                QVERIFY(toolRelay.cut());
                 QVERIFY2(refused.exitCode == 69, qPrintable(at + u' ' + refused.err));
                 // Qt's driver adds nothing of its own, before or after.
                 QVERIFY2(refused.err.startsWith("corvanta-card: " + kUnreachable),
