@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/store/engine/row.h"
+#include "core/store/tables/store_changes.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -28,8 +31,6 @@ public:
     // Puts the stored `ComPort` into the port box and returns the box's text;
     // without a `config` row the box stays empty.
     QString loadPort();
-    // Sets "写卡后校验" as stored.
-    void loadVerifyAfterWrite();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
     // The scan talks to the reader, so it waits while a card is in the works.
@@ -39,13 +40,17 @@ public:
         m_machineDevices = std::move(devices);
     }
 
+    // For ChangeWatch::changed: what another desk saved shows in each
+    // control the operator has not changed since the page showed it.
+    void followOtherDesks(const StoreChanges& changes);
+
 signals:
     // The port saved, for what shows the desk's port.
     void portSaved(const QString& port);
 
 protected:
-    // The tick and the backup settings are read afresh each time: another
-    // desk may have changed them.
+    // The settings are read afresh each time, but for those the operator
+    // changed and has not saved: another desk may have changed them.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -61,8 +66,17 @@ private:
 
     void savePort();
     void saveVerifyAfterWrite(bool verify);
-    void loadDailyBackupSettings();
     void saveDailyBackupSettings();
+    // The controls' values by stored column, in the form a save writes them.
+    Row shownValues() const;
+    // Shows the stored values again: in the controls of the columns named,
+    // and in every other the operator has not changed since it was shown.
+    // Throws StoreError.
+    void showStored(const QStringList& columns);
+    // Stores values, some of the columns, beside what other desks changed
+    // since the page showed them; refuses one both changed, in the
+    // conflict box. True when stored.
+    bool saveSettings(const Row& values);
     // `scanPorts`: lists and probes the candidate ports, selects the
     // reader's and labels it.
     void scanPorts();
@@ -79,6 +93,10 @@ private:
     QLineEdit* m_backupsKept;
     QPushButton* m_saveBackupSettings;
     std::function<QStringList()> m_machineDevices;
+    // The stored values as the page read them, and as its controls showed
+    // them; empty until it is first shown.
+    Row m_opened;
+    Row m_shown;
 };
 
 } // namespace corvanta

@@ -79,6 +79,10 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent) : QMainWindow(parent), m_
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::refreshTab);
     m_changeWatch = new ChangeWatch(db, this);
     connect(m_changeWatch, &ChangeWatch::changed, this, &MainWindow::followOtherDesks);
+    connect(m_changeWatch, &ChangeWatch::changed, m_localConfig->settingsPage(),
+            &SettingsPage::followOtherDesks);
+    connect(m_changeWatch, &ChangeWatch::changed, m_localConfig->accountsPage(),
+            &AccountsPage::followOtherDesks);
 }
 
 // Each list shows what another desk committed as the operator left it. A

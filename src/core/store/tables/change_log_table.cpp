@@ -80,4 +80,14 @@ QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelec
     return entries;
 }
 
+qint64 lastRestoreId(const CardStore& db) {
+    using namespace change_log_column;
+    return db
+        .exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) FROM %1 WHERE %2 = ?")
+                  .arg(quoted(kChangeLogTable), quoted(kOperation)),
+              {change_operation::kRestore})
+        .value(0)
+        .toLongLong();
+}
+
 } // namespace corvanta

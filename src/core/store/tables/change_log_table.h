@@ -105,4 +105,9 @@ struct ChangeLogSelection {
 // The rows the selection passes, newest first. Throws StoreError.
 QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelection& selection);
 
+// The log's row of the last restore, 0 before any: a window that read its
+// record before a later one holds what the restore replaced. The log itself
+// stays across a restore, so the number only grows. Throws StoreError.
+qint64 lastRestoreId(const CardStore& db);
+
 } // namespace corvanta
