@@ -164,7 +164,7 @@ QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condi
 PropertyCancellation propertyCancellationLists(const CardStore& db) {
     PropertyCancellation lists;
     for (const PropertyCardRecord& card : allPropertyCards(db)) {
-        const PropertyListed listed{card.cardNo, card.holderName};
+        const PropertyListed listed{card.cardNo, card.holderName, propertyCardRow(card)};
         (card.cancelled == kPropertyCardInService ? lists.inService : lists.cancelled) << listed;
     }
     return lists;
@@ -182,8 +182,10 @@ propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancell
             const QString shownState = inService                    ? kPropertyCardInService
                                        : stored && !storedInService ? stored->cancelled
                                                                     : kPropertyCardCancelled;
+            Row shownRow = card.read;
+            shownRow.insert(property_card_columns::kCancelled, shownState);
             const OtherDeskEdits edits = changedSinceShown(
-                db, kTable, card.cardNo, {{property_card_columns::kCancelled, shownState}},
+                db, kTable, card.cardNo, shownRow,
                 stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt);
             if (edits.refused())
                 changed << std::pair{card.cardNo, edits};

@@ -86,18 +86,21 @@ QStringList propertyListEntry(const PropertyCardRecord& card);
 QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condition,
                                        const QString& text);
 
-// A card as the cancellation window lists it.
+// A card as the cancellation window lists it, and its stored row as read
+// then: a change of any column since asks again, shown or not.
 struct PropertyListed {
     QString cardNo;
     QString name;
+    Row read = {};
 };
 struct PropertyCancellation {
     QList<PropertyListed> inService; // kPropertyCardInService
     QList<PropertyListed> cancelled; // any other value
 };
 PropertyCancellation propertyCancellationLists(const CardStore& db);
-// Each card of the lists as shown that another desk deleted, or cancelled or
-// put back in service, since, by card number in the lists' order.
+// Each card of the lists as shown that another desk deleted, cancelled or put
+// back in service, or changed otherwise, since, by card number in the lists'
+// order.
 QList<std::pair<QString, OtherDeskEdits>>
 propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown);
 // Stores the states the two lists show, all or none: "0" for the cards in

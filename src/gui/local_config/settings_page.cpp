@@ -257,19 +257,18 @@ void SettingsPage::showStored(const QStringList& columns) {
     }
 }
 
-bool SettingsPage::saveSettings(const Row& values) {
+std::optional<OtherDeskEdits> SettingsPage::saveSettings(const Row& values) {
     OtherDeskEdits edits;
     if (!guardStore(this, [&] { edits = storeSettings(m_db, m_opened, m_shown, values); }))
-        return false;
+        return std::nullopt;
     if (edits.refused()) {
         if (refuseForOtherDesk(this, edits, settingCaption))
             guardStore(this, [&] { showStored(values.keys()); });
-        return false;
+        return std::nullopt;
     }
     // Another desk's values kept beside this page's show in their controls.
     guardStore(this, [&] { showStored(values.keys()); });
-    MessageBox::information(this, savedText(QStringLiteral("保存参数成功！"), edits));
-    return true;
+    return edits;
 }
 
 // What is typed is checked before anything is stored: a count that is no
@@ -280,8 +279,10 @@ void SettingsPage::saveDailyBackupSettings() {
         MessageBox::warning(this, refusal);
         return;
     }
-    saveSettings({{kBackupFolder, shownValues().value(kBackupFolder)},
-                  {kBackupsKept, QString::number(kept.toInt())}});
+    if (const std::optional<OtherDeskEdits> edits =
+            saveSettings({{kBackupFolder, shownValues().value(kBackupFolder)},
+                          {kBackupsKept, QString::number(kept.toInt())}}))
+        MessageBox::information(this, savedText(QStringLiteral("保存参数成功！"), *edits));
 }
 
 // A tick not stored goes back to the stored one: one that looked set but was
@@ -296,9 +297,11 @@ QString SettingsPage::portName() const {
 }
 
 void SettingsPage::savePort() {
-    const QString port = portName();
-    if (saveSettings({{kPort, port}}))
-        emit portSaved(portName());
+    const std::optional<OtherDeskEdits> edits = saveSettings({{kPort, portName()}});
+    if (!edits)
+        return;
+    emit portSaved(portName());
+    MessageBox::information(this, savedText(QStringLiteral("保存参数成功！"), *edits));
 }
 
 // Nothing is saved: the operator presses "保存" to keep the port selected.

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "core/store/engine/row.h"
+#include "core/records/other_desk_edits.h"
 #include "core/store/tables/store_changes.h"
 
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -75,8 +76,8 @@ private:
     void showStored(const QStringList& columns);
     // Stores values, some of the columns, beside what other desks changed
     // since the page showed them; refuses one both changed, in the
-    // conflict box. True when stored.
-    bool saveSettings(const Row& values);
+    // conflict box. What was found of the other desks when stored.
+    std::optional<OtherDeskEdits> saveSettings(const Row& values);
     // `scanPorts`: lists and probes the candidate ports, selects the
     // reader's and labels it.
     void scanPorts();

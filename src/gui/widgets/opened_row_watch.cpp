@@ -38,8 +38,7 @@ void OpenedRowWatch::follow(const StoreChanges& changes) {
         return;
     if (changes.restore) {
         m_restored = true;
-        tell(QStringLiteral("数据库已由 %1/%2 于 %3 恢复，本窗口显示的内容已失效，不能保存。"
-                            "请重新载入或关闭本窗口。")
+        tell(QStringLiteral("数据库已由 %1/%2 于 %3 恢复，本窗口显示的是恢复前的内容，不能保存。")
                  .arg(changes.restore->desk, changes.restore->operatorName, changes.restore->time));
         return;
     }

@@ -371,6 +371,29 @@ private slots:
                  QStringLiteral("提示|确认要删除选中的用户信息吗?\n警告|该记录已被其他工作站删除"));
     }
 
+    // The cancellation lists show a card's number and holder; a change of
+    // any other column since asks again too, named.
+    void aCancellationAsksAgainAfterAChangeOfAColumnNotShown() {
+        m_main->tabs()->setCurrentIndex(MainWindow::PropertyTabIndex);
+        clickNamed(m_main, QStringLiteral("cancelPropertyButton"));
+        QDialog* window = recordWindow(m_main, QStringLiteral("TzxwuyeForm"));
+        QVERIFY(window->isVisible());
+        otherDeskSets(kPropertyCard, QStringLiteral("持卡人电话"), QStringLiteral("999"));
+        MessageBox::takeShown();
+        MessageBox::setNextAnswer(false);
+        clickNamed(window, QStringLiteral("closeButton"));
+        QCOMPARE(test::shownText(),
+                 QStringLiteral(
+                     "提示|以下记录在显示之后已被其他工作站修改：\n物业卡 65001：「持卡人电话」"
+                     "已由 李工 在工作站 门岗 于 2026-03-04 05:06:07 修改：555 → 999\n"
+                     "仍要按列表保存注销状态吗?"));
+        QVERIFY(window->isVisible());
+        clickNamed(window, QStringLiteral("closeButton")); // shown again: nothing to ask
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(stored(kPropertyCard, QStringLiteral("持卡人电话")), QStringLiteral("999"));
+    }
+
     void factorySettingsMergeAndRefuseAsTheRecordsDo() {
         FactorySettingsDialog window(m_fixture->db(), m_main);
         window.show();
