@@ -2,10 +2,15 @@
 
 #include "core/store/tables/card_store.h"
 #include "gui/login/login_window.h"
+#include "support/widget_driver.h"
+#include "support/window_shots.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace corvanta::test {
@@ -29,6 +34,35 @@ inline bool cancelledOnceLoginPossible(QObject* watched, QEvent* event) {
     if (auto* login = qobject_cast<QDialog*>(button->window()))
         QMetaObject::invokeMethod(login, &QDialog::reject, Qt::QueuedConnection);
     return true;
+}
+
+// The login window on screen, once it may be used.
+inline LoginWindow* shownLogin() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* login = qobject_cast<LoginWindow*>(window);
+            login && login->isVisible() &&
+            namedChild<QPushButton>(login, QStringLiteral("LoginButton"))->isEnabled())
+            return login;
+    return nullptr;
+}
+
+// Logs the operator in at the login window the desk brings back, when it
+// comes; a shot of it under shotName when one is given.
+inline void logInWhenAsked(const QString& userName, const QString& password, bool* asked,
+                           const QString& shotName = QString()) {
+    QTimer::singleShot(50, [=] {
+        LoginWindow* login = shownLogin();
+        if (!login) {
+            logInWhenAsked(userName, password, asked, shotName);
+            return;
+        }
+        *asked = true;
+        if (!shotName.isEmpty())
+            saveWindowShot(login, shotName);
+        typeInto(namedChild<QLineEdit>(login, QStringLiteral("UserName")), userName);
+        typeInto(namedChild<QLineEdit>(login, QStringLiteral("Password")), password);
+        clickNamed(login, QStringLiteral("LoginButton"));
+    });
 }
 
 } // namespace corvanta::test

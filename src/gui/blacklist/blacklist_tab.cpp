@@ -6,6 +6,7 @@
 #include "core/records/list_entries.h"
 #include "gui/blacklist/owner_check_list.h"
 #include "gui/card_runner/card_runner.h"
+#include "gui/widgets/list_place.h"
 #include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -115,7 +117,33 @@ void BlacklistTab::fillBuildingList() {
     m_inService->owners()->setEntries({});
     m_blacklisted->owners()->setEntries({});
     m_justSplit = nullptr;
+    m_ownersAsRead = false;
     fillReportList(m_buildings, deviceEntries(m_db));
+}
+
+void BlacklistTab::refreshLists() {
+    const ListPlace place(m_buildings);
+    const bool reread = m_ownersAsRead;
+    m_justSplit = nullptr;
+    {
+        // The building is chosen again by no click: its lists are not split anew.
+        const QSignalBlocker quiet(m_buildings);
+        fillReportList(m_buildings, deviceEntries(m_db));
+        place.restore(m_buildings);
+    }
+    QTreeWidgetItem* building = selectedBuilding();
+    if (!building) {
+        if (place.hadSelection())
+            splitOwnersOf(nullptr);
+        return;
+    }
+    if (!reread)
+        return;
+    const QStringList inServiceTicked = m_inService->owners()->tickedCardNos();
+    const QStringList blacklistedTicked = m_blacklisted->owners()->tickedCardNos();
+    splitOwnersOf(building);
+    m_inService->owners()->tick(inServiceTicked);
+    m_blacklisted->owners()->tick(blacklistedTicked);
 }
 
 QStringList BlacklistTab::inServiceCardNos() const {
@@ -147,9 +175,10 @@ void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
     m_inService->owners()->setEntries({});
     m_blacklisted->owners()->setEntries({});
     m_shownStates.clear();
+    m_ownersAsRead = false;
     if (!building)
         return;
-    guardStore(this, [&] {
+    m_ownersAsRead = guardStore(this, [&] {
         const BuildingOwners owners = ownersOfBuilding(m_db, building->text(1));
         m_inService->owners()->setEntries(captioned(owners.inService, &splitCaption));
         m_blacklisted->owners()->setEntries(captioned(owners.blacklisted, &splitCaption));
@@ -171,6 +200,7 @@ void BlacklistTab::addToBlacklist() {
     for (OwnerCheckEntry& entry : moved)
         entry.caption = movedCaption(entry.owner);
     m_blacklisted->owners()->append(moved);
+    m_ownersAsRead = false;
 }
 
 // Lifted entries keep their caption.
@@ -180,6 +210,7 @@ void BlacklistTab::liftFromBlacklist() {
         return;
     }
     m_inService->owners()->append(m_blacklisted->owners()->takeTicked());
+    m_ownersAsRead = false;
 }
 
 void BlacklistTab::search() {
@@ -199,6 +230,7 @@ void BlacklistTab::search() {
         }))
         return;
     m_inService->owners()->setEntries(captioned(found, &movedCaption));
+    m_ownersAsRead = false;
     for (const BlacklistEntry& owner : found)
         m_shownStates.insert(owner.cardNo, QStringLiteral("1"));
 }

@@ -28,6 +28,10 @@ public:
 
     // Lists every `controlinfo` row and empties both owner lists.
     void fillBuildingList();
+    // Reads the buildings again with the same one chosen, and its owners too
+    // unless the operator has moved or searched them: those lists are his
+    // work, which a card made from them checks against the stored rows anyway.
+    void refreshLists();
 
     // Card numbers of a list as it stands, in list order.
     QStringList inServiceCardNos() const;
@@ -56,6 +60,8 @@ private:
     // made from lists another desk changed since asks again.
     ShownStates m_shownStates;
     QTreeWidgetItem* m_justSplit = nullptr;
+    // The owner lists show the chosen building's owners as read, untouched.
+    bool m_ownersAsRead = false;
 };
 
 } // namespace corvanta

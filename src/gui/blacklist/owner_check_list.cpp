@@ -49,6 +49,20 @@ void OwnerCheckModel::toggle(int row) {
     emit dataChanged(index(row), index(row), {Qt::CheckStateRole});
 }
 
+QStringList OwnerCheckModel::tickedCardNos() const {
+    QStringList cardNos;
+    for (qsizetype row = 0; row < m_entries.size(); ++row)
+        if (m_ticked[row])
+            cardNos << m_entries[row].owner.cardNo;
+    return cardNos;
+}
+
+void OwnerCheckModel::tick(const QStringList& cardNos) {
+    for (int row = 0; row < int(m_entries.size()); ++row)
+        if (!m_ticked[row] && cardNos.contains(m_entries[row].owner.cardNo))
+            toggle(row);
+}
+
 QList<OwnerCheckEntry> OwnerCheckModel::takeTicked() {
     QList<OwnerCheckEntry> taken;
     for (int row = int(m_entries.size()) - 1; row >= 0; --row) {

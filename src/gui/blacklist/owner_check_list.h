@@ -33,6 +33,9 @@ public:
     void append(const QList<OwnerCheckEntry>& entries);
     void toggle(int row);
     bool anyTicked() const { return m_ticked.contains(true); }
+    QStringList tickedCardNos() const;
+    // Ticks the entries of those card numbers that are listed.
+    void tick(const QStringList& cardNos);
     // Takes the ticked entries out, from the last to the first.
     QList<OwnerCheckEntry> takeTicked();
 

@@ -59,6 +59,16 @@ CardLogWindow::CardLogWindow(CardStore& db, QWidget* parent) : QDialog(parent), 
 }
 
 void CardLogWindow::showRows() {
+    if (const std::optional<QList<QStringList>> rows = readRows())
+        m_view->showRows(*rows, *rows);
+}
+
+void CardLogWindow::followLog() {
+    if (const std::optional<QList<QStringList>> rows = readRows())
+        m_view->refillRows(*rows, *rows);
+}
+
+std::optional<QList<QStringList>> CardLogWindow::readRows() {
     CardLogFilter filter;
     filter.cardNo = m_cardNo->text().trimmed();
     // Account names are kept as they were typed, blanks included.
@@ -67,11 +77,10 @@ void CardLogWindow::showRows() {
     filter.to = m_view->to();
     QList<CardLogEntry> found;
     if (!guardStore(this, [&] { found = LoadCardLog(m_db, filter); }))
-        return;
+        return std::nullopt;
     // The file holds the rows as the window shows them.
-    const QList<QStringList> rows = logRows(
+    return logRows(
         found, [](const CardLogEntry& entry) { return CardLogFields(CardLogEntryAsShown(entry)); });
-    m_view->showRows(rows, rows);
 }
 
 } // namespace corvanta

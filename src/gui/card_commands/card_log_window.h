@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <optional>
 
 class QLineEdit;
 
@@ -20,8 +23,13 @@ public:
 
     // Reads the log again under the filters as they stand.
     void showRows();
+    // The same for rows another desk wrote, the list as the operator left it.
+    void followLog();
 
 private:
+    // The rows under the filters as they stand; none when they cannot be read.
+    std::optional<QList<QStringList>> readRows();
+
     CardStore& m_db;
     QLineEdit* m_cardNo;
     QLineEdit* m_operator;

@@ -3,7 +3,11 @@
 #include "core/reader/codecs.h"
 #include "core/records/card_against_record.h"
 #include "core/records/card_lookups.h"
+#include "core/store/tables/card_log_table.h"
+#include "core/store/tables/change_log_table.h"
+#include "core/store/tables/device_table.h"
 #include "core/store/tables/load_config.h"
+#include "core/store/tables/owner_table.h"
 #include "gui/card_commands/card_log_window.h"
 #include "gui/card_commands/change_log_window.h"
 #include "gui/card_commands/statistics_window.h"
@@ -112,6 +116,18 @@ void CardReadingTab::showLog() {
         m_logWindow = new CardLogWindow(m_db, window());
     m_logWindow->showRows();
     m_logWindow->open();
+}
+
+void CardReadingTab::followOtherDesks(const StoreChanges& changes) {
+    const bool cardLog = changes.touches(card_log_columns::kTable);
+    if (m_logWindow && m_logWindow->isVisible() && cardLog)
+        m_logWindow->followLog();
+    if (m_changeLogWindow && m_changeLogWindow->isVisible() && changes.touches(kChangeLogTable))
+        m_changeLogWindow->followLog();
+    if (m_statisticsWindow && m_statisticsWindow->isVisible() &&
+        (cardLog || changes.touches(owner_columns::kTable) ||
+         changes.touches(device_columns::kTable)))
+        m_statisticsWindow->showFigures();
 }
 
 void CardReadingTab::showChanges(const QString& table, const QString& key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reader/card_transfer.h"
+#include "core/store/tables/store_changes.h"
 
 #include <QWidget>
 
@@ -31,6 +32,8 @@ public:
     ChangeLogWindow* changeLogWindow() const { return m_changeLogWindow; }
     // Opens "操作记录" under the filters left in place, or on one record's rows.
     void showChanges(const QString& table = QString(), const QString& key = QString());
+    // An open log or statistics window shows what other desks wrote.
+    void followOtherDesks(const StoreChanges& changes);
     // "统计", made when first asked for; null until then.
     StatisticsWindow* statisticsWindow() const { return m_statisticsWindow; }
 

@@ -89,6 +89,21 @@ QWidget* ChangeLogWindow::makeDetails(QWidget* parent) {
 }
 
 void ChangeLogWindow::showRows() {
+    if (!readRows())
+        return;
+    // The file holds the values the list leaves to the details.
+    m_view->showRows(logRows(m_shown, shownFields), logRows(m_shown, ChangeLogFields));
+    m_changes->setRowCount(0);
+}
+
+void ChangeLogWindow::followLog() {
+    if (!readRows())
+        return;
+    m_view->refillRows(logRows(m_shown, shownFields), logRows(m_shown, ChangeLogFields));
+    showChangesOf(m_view->selectedRow());
+}
+
+bool ChangeLogWindow::readRows() {
     ChangeLogFilter filter;
     filter.table = m_table->currentData().toString();
     filter.key = m_key->text().trimmed();
@@ -99,11 +114,9 @@ void ChangeLogWindow::showRows() {
     filter.to = m_view->to();
     QList<ChangeLogEntry> found;
     if (!guardStore(this, [&] { found = LoadChangeLog(m_db, filter); }))
-        return;
+        return false;
     m_shown = std::move(found);
-    // The file holds the values the list leaves to the details.
-    m_view->showRows(logRows(m_shown, shownFields), logRows(m_shown, ChangeLogFields));
-    m_changes->setRowCount(0);
+    return true;
 }
 
 void ChangeLogWindow::showRecord(const QString& table, const QString& key) {

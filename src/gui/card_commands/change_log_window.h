@@ -26,10 +26,15 @@ public:
 
     // Reads the log again under the filters as they stand.
     void showRows();
+    // The same for rows another desk wrote, the list as the operator left it
+    // and the selected row's changes shown.
+    void followLog();
     // The rows of one record alone: the other filters are cleared.
     void showRecord(const QString& table, const QString& key);
 
 private:
+    // Reads the rows under the filters as they stand; false when they cannot be read.
+    bool readRows();
     QWidget* makeDetails(QWidget* parent);
     void showChangesOf(int row);
 

@@ -135,6 +135,19 @@ void LogView::clearDates() {
 
 void LogView::showRows(QList<QStringList> shown, QList<QStringList> exported) {
     m_list->setRows(std::move(shown));
+    showCount(std::move(exported));
+}
+
+void LogView::refillRows(QList<QStringList> shown, QList<QStringList> exported) {
+    m_list->refill(std::move(shown));
+    showCount(std::move(exported));
+}
+
+int LogView::selectedRow() const {
+    return m_list->selectedRow();
+}
+
+void LogView::showCount(QList<QStringList> exported) {
     m_exported = std::move(exported);
     m_count->setText(QStringLiteral("共%1条记录").arg(m_exported.size()));
 }

@@ -54,6 +54,11 @@ public:
     // Lists shown and counts it; "导出" writes exported, the same rows as the
     // log holds them, from now on.
     void showRows(QList<QStringList> shown, QList<QStringList> exported);
+    // The same, as the operator left the list: the entry selected and the
+    // scroll kept, for rows another desk added.
+    void refillRows(QList<QStringList> shown, QList<QStringList> exported);
+    // The row selected in the list, -1 when there is none.
+    int selectedRow() const;
 
 signals:
     // "查询", or Enter in a filter's text field.
@@ -65,6 +70,8 @@ private:
     void makeDateFilter(QLayout* filters);
     void sizeColumns();
     void exportShown();
+    // Keeps the rows "导出" writes and shows how many there are.
+    void showCount(QList<QStringList> exported);
 
     const CardStore& m_db;
     Setup m_setup;

@@ -7,6 +7,7 @@
 #include "gui/devices/modify_device_dialog.h"
 #include "gui/devices/setting_card_dialog.h"
 #include "gui/transfer/data_commands.h"
+#include "gui/widgets/list_place.h"
 #include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/subtitle_delegate.h"
@@ -112,6 +113,14 @@ void DeviceTab::useWindows(AddDeviceDialog* addDialog, ModifyDeviceDialog* modif
 
 void DeviceTab::fillDeviceList() {
     showDevices(deviceEntries(m_db));
+    m_shownSearch.reset();
+}
+
+void DeviceTab::refreshList() {
+    const ListPlace place(m_devices);
+    showDevices(m_shownSearch ? searchedDevices(m_shownSearch->first, m_shownSearch->second)
+                              : deviceEntries(m_db));
+    place.restore(m_devices);
 }
 
 void DeviceTab::showDevices(QList<QStringList> devices) {
@@ -197,12 +206,22 @@ void DeviceTab::search() {
     const DeviceSearch condition = m_condition->currentText() == u"楼宇名称"
                                        ? DeviceSearch::ByBuildingName
                                        : DeviceSearch::ByDeviceNo;
+    const QString text = m_searchText->text();
     guardStore(this, [&] {
         // No match leaves the list as it was.
-        if (const std::optional<QString> name = searchDevice(m_db, condition, m_searchText->text()))
-            if (const std::optional<DeviceFields> device = loadDevice(m_db, *name))
-                showDevices({{device->ControlNo, device->ControlName}});
+        const QList<QStringList> found = searchedDevices(condition, text);
+        if (found.isEmpty())
+            return;
+        showDevices(found);
+        m_shownSearch = {condition, text};
     });
+}
+
+QList<QStringList> DeviceTab::searchedDevices(DeviceSearch condition, const QString& text) const {
+    if (const std::optional<QString> name = searchDevice(m_db, condition, text))
+        if (const std::optional<DeviceFields> device = loadDevice(m_db, *name))
+            return {{device->ControlNo, device->ControlName}};
+    return {};
 }
 
 } // namespace corvanta

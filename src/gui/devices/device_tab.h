@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/records/device_rules.h"
+
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -31,6 +35,9 @@ public:
     // Lists every device of `controlinfo` by name, sorted by name, each with
     // its number below.
     void fillDeviceList();
+    // Reads the devices again as the operator left the list: under the search
+    // shown, the same entry selected, scrolled where it was.
+    void refreshList();
 
 private:
     // The selected entry's row, -1 when none is selected.
@@ -44,6 +51,8 @@ private:
     void modifySelected();
     void deleteSelected();
     void search();
+    // The device the search finds now, as an entry list of none or one.
+    QList<QStringList> searchedDevices(DeviceSearch condition, const QString& text) const;
     void makeSettingCard();
 
     CardStore& m_db;
@@ -58,6 +67,8 @@ private:
     QPushButton* m_makeSettingCard;
     QPushButton* m_export;
     QPushButton* m_import;
+    // The search whose result the list shows; none when it shows every device.
+    std::optional<std::pair<DeviceSearch, QString>> m_shownSearch;
     AddDeviceDialog* m_addDialog = nullptr;
     ModifyDeviceDialog* m_modifyDialog = nullptr;
     SettingCardDialog* m_settingCardDialog = nullptr;

@@ -37,6 +37,13 @@ const QList<QStringList>& savedTogether() {
     return groups;
 }
 
+QStringList allColumns() {
+    QStringList all;
+    for (const QStringList& group : savedTogether())
+        all << group;
+    return all;
+}
+
 QString settingCaption(const QString& column) {
     static const QMap<QString, QString> captions{
         {kPort, QStringLiteral("串口编号")},
@@ -121,7 +128,7 @@ QGroupBox* SettingsPage::buildDatabasePanel() {
     databaseFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* backupNote = new QLabel(
         QStringLiteral("备份时其他电脑可以继续使用数据库。恢复前，现在的数据库会在它旁边另存一份；"
-                       "恢复后请重新启动本程序。"),
+                       "恢复后各工作站自动重新载入数据。"),
         database);
     backupNote->setWordWrap(true);
     m_backup =
@@ -180,8 +187,11 @@ void SettingsPage::connectControls() {
     // saved would let unchecked cards out.
     connect(m_verifyAfterWrite, &QCheckBox::clicked, this, &SettingsPage::saveVerifyAfterWrite);
     connect(m_backup, &QPushButton::clicked, this, [this] { backupDatabaseToFile(this, m_db); });
-    connect(m_restore, &QPushButton::clicked, this,
-            [this] { restoreDatabaseFromFile(this, m_db); });
+    connect(m_restore, &QPushButton::clicked, this, [this] {
+        if (restoreDatabaseFromFile(this, m_db, [this] { emit databaseRestored(); }) ==
+            RestoreOutcome::OperatorGone)
+            emit operatorGone();
+    });
     connect(m_saveBackupSettings, &QPushButton::clicked, this,
             [this] { guardStore(this, [this] { saveDailyBackupSettings(); }); });
 }
@@ -198,14 +208,12 @@ QString SettingsPage::loadPort() {
 
 void SettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    guardStore(this, [this] {
-        QStringList all;
-        // At first every control; from then on those the operator left as shown.
-        if (m_shown.isEmpty())
-            for (const QStringList& group : savedTogether())
-                all << group;
-        showStored(all);
-    });
+    // At first every control; from then on those the operator left as shown.
+    guardStore(this, [this] { showStored(m_shown.isEmpty() ? allColumns() : QStringList{}); });
+}
+
+void SettingsPage::showAllStored() {
+    showStored(allColumns());
 }
 
 void SettingsPage::followOtherDesks(const StoreChanges& changes) {

@@ -32,6 +32,9 @@ public:
     // Puts the stored `ComPort` into the port box and returns the box's text;
     // without a `config` row the box stays empty.
     QString loadPort();
+    // Every control as stored now, what the operator changed too: a restore
+    // replaced them all. Throws StoreError.
+    void showAllStored();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
     // The scan talks to the reader, so it waits while a card is in the works.
@@ -48,6 +51,11 @@ public:
 signals:
     // The port saved, for what shows the desk's port.
     void portSaved(const QString& port);
+    // "恢复数据库" replaced every row: whatever shows them reads them again
+    // before the operator is told.
+    void databaseRestored();
+    // ...and the restored accounts hold none by the operator's name.
+    void operatorGone();
 
 protected:
     // The settings are read afresh each time, but for those the operator

@@ -1,6 +1,7 @@
 #include "gui/main_window/main_window.h"
 
 #include "core/desk/login_session.h"
+#include "core/desk/settings_rules.h"
 #include "core/records/expiring_owners.h"
 #include "core/store/tables/card_store.h"
 #include "core/store/tables/change_watch.h"
@@ -39,7 +40,8 @@
 
 namespace corvanta {
 
-MainWindow::MainWindow(CardStore& db, QWidget* parent) : QMainWindow(parent), m_db(db) {
+MainWindow::MainWindow(CardStore& db, QWidget* parent, TransportFactory transport)
+    : QMainWindow(parent), m_db(db) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("Corvanta   V1.07"));
     setMinimumSize(991, 589);
@@ -47,14 +49,14 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent) : QMainWindow(parent), m_
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
     m_gauge = new QProgressBar(this);
-    m_cardRunner = new CardRunner(db, this, m_gauge);
+    m_cardRunner = new CardRunner(db, this, m_gauge, std::move(transport));
     m_localConfig = new LocalConfigTab(db);
     m_devices = new DeviceTab(db, *m_cardRunner);
     m_owners = new OwnerTab(db, *m_cardRunner);
     m_properties = new PropertyTab(db, *m_cardRunner);
     m_blacklist = new BlacklistTab(db, *m_cardRunner);
-    auto* cardReading = new CardReadingTab(db, *m_cardRunner);
-    m_tabs->addTab(cardReading, QStringLiteral("读卡信息"));
+    m_cardReading = new CardReadingTab(db, *m_cardRunner);
+    m_tabs->addTab(m_cardReading, QStringLiteral("读卡信息"));
     m_tabs->addTab(m_localConfig, QStringLiteral("本地配置"));
     m_tabs->addTab(m_devices, QStringLiteral("设备信息"));
     m_tabs->addTab(m_owners, QStringLiteral("业主信息"));
@@ -67,10 +69,9 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent) : QMainWindow(parent), m_
     setCentralWidget(m_tabs);
     buildStatusBar();
     // An owner's history is the change log's window, which lives with the card log's.
-    connect(m_owners, &OwnerTab::historyRequested, cardReading,
-            [cardReading](const QString& cardNo) {
-                cardReading->showChanges(owner_columns::kTable, cardNo);
-            });
+    connect(m_owners, &OwnerTab::historyRequested, m_cardReading, [this](const QString& cardNo) {
+        m_cardReading->showChanges(owner_columns::kTable, cardNo);
+    });
     sortByHeaderClicks(m_owners->ownerList());
     sortByHeaderClicks(m_properties->propertyList());
     registerFactorySettingsKey();
@@ -83,6 +84,16 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent) : QMainWindow(parent), m_
             &SettingsPage::followOtherDesks);
     connect(m_changeWatch, &ChangeWatch::changed, m_localConfig->accountsPage(),
             &AccountsPage::followOtherDesks);
+    // This desk's own restore reads every row again as another desk's does.
+    connect(m_localConfig->settingsPage(), &SettingsPage::databaseRestored, this, [this] {
+        m_changeWatch->seenAll();
+        StoreChanges everything;
+        everything.everything = true;
+        followOtherDesks(everything);
+        showRestoredSettings();
+    });
+    connect(m_localConfig->settingsPage(), &SettingsPage::operatorGone, this,
+            [this] { returnToLogin(openWindows()); });
 }
 
 // Each list shows what another desk committed as the operator left it. A
@@ -92,22 +103,33 @@ void MainWindow::followOtherDesks(const StoreChanges& changes) {
     const bool devices = changes.touches(device_columns::kTable);
     try {
         if (devices)
-            m_devices->fillDeviceList();
+            m_devices->refreshList();
         if (owners || devices)
             m_owners->refreshList();
         if (changes.touches(property_card_columns::kTable))
             m_properties->refreshList();
-        // Its lists are split by the operator's clicks; it reads them again
-        // when it is next shown.
-        if ((owners || devices) && m_tabs->currentIndex() != BlacklistTabIndex)
-            m_blacklist->fillBuildingList();
+        if (owners || devices)
+            m_blacklist->refreshLists();
+        if (owners)
+            m_expiring->setText(expiringNotice(expiringCount(expiringOwners(m_db))));
+        m_cardReading->followOtherDesks(changes);
     } catch (const StoreError&) {
     }
-    if (changes.restore)
-        MessageBox::information(
-            this,
-            QStringLiteral("数据库已由 %1/%2 于 %3 恢复，数据已重新载入。")
-                .arg(changes.restore->desk, changes.restore->operatorName, changes.restore->time));
+    if (!changes.restore)
+        return;
+    showRestoredSettings();
+    MessageBox::information(this, QStringLiteral("数据库已由 %1/%2 于 %3 恢复，数据已重新载入。")
+                                      .arg(changes.restore->desk, changes.restore->operatorName,
+                                           changes.restore->time));
+}
+
+// Only a restore replaces the settings under the operator's eyes: a page he
+// may be typing into is read again for nothing less.
+void MainWindow::showRestoredSettings() {
+    guardStore(this, [this] {
+        m_comPort->setText(QStringLiteral("COM口：") + loadPortName(m_db));
+        m_localConfig->settingsPage()->showAllStored();
+    });
 }
 
 void MainWindow::buildStatusBar() {
@@ -185,15 +207,24 @@ void MainWindow::switchOperator() {
         MessageBox::notice(this, QStringLiteral("正在写卡，写卡完成后才能切换操作员。"));
         return;
     }
-    QList<QWidget*> open;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != this && window->isVisible())
-            open << window;
+    const QList<QWidget*> open = openWindows();
     if (!open.isEmpty() &&
         !MessageBox::confirm(this, QStringLiteral("提示"),
                              QStringLiteral("还有打开的窗口，其中未保存的修改将会丢失。"
                                             "确定要切换操作员吗？")))
         return;
+    returnToLogin(open);
+}
+
+QList<QWidget*> MainWindow::openWindows() const {
+    QList<QWidget*> open;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            open << window;
+    return open;
+}
+
+void MainWindow::returnToLogin(const QList<QWidget*>& open) {
     for (QWidget* window : open)
         window->close();
     hide();

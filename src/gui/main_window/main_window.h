@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/card_jobs/card_job.h"
 #include "core/desk/list_sort.h"
 #include "core/store/tables/store_changes.h"
 
@@ -13,6 +14,7 @@ class QTabWidget;
 namespace corvanta {
 
 class BlacklistTab;
+class CardReadingTab;
 class ClickableLabel;
 class DailyBackup;
 class CardRunner;
@@ -43,7 +45,9 @@ public:
         ClearCardTabIndex
     };
 
-    explicit MainWindow(CardStore& db, QWidget* parent = nullptr);
+    // Without a transport factory the reader is the serial port the
+    // configuration names.
+    explicit MainWindow(CardStore& db, QWidget* parent = nullptr, TransportFactory transport = {});
 
     QTabWidget* tabs() const { return m_tabs; }
     DeviceTab* deviceTab() const { return m_devices; }
@@ -68,9 +72,15 @@ private:
     void onFirstShow();
     void refreshTab(int index);
     void followOtherDesks(const StoreChanges& changes);
+    void showRestoredSettings();
     void showOperator();
     // "切换操作员": the login window again, for the next operator of the desk.
     void switchOperator();
+    // The desk's other windows on screen.
+    QList<QWidget*> openWindows() const;
+    // Closes those windows and asks for the next operator; the desk ends when
+    // no one logs in.
+    void returnToLogin(const QList<QWidget*>& open);
     void sortByHeaderClicks(ReportList* list);
     void registerFactorySettingsKey();
     void openFactorySettings();
@@ -79,6 +89,7 @@ private:
     QTabWidget* m_tabs;
     QProgressBar* m_gauge;
     CardRunner* m_cardRunner;
+    CardReadingTab* m_cardReading;
     LocalConfigTab* m_localConfig;
     DeviceTab* m_devices;
     OwnerTab* m_owners;

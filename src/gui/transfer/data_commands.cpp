@@ -212,42 +212,54 @@ QString otherDesksText(const CardStore& db) {
 
 } // namespace
 
-bool restoreDatabaseFromFile(QWidget* parent, CardStore& db) {
+RestoreOutcome restoreDatabaseFromFile(QWidget* parent, CardStore& db,
+                                       const std::function<void()>& reload) {
     bool administrator = false;
     if (!guardStore(parent, [&] { administrator = isAdministrator(Accounts(db), LoginUserName); }))
-        return false;
+        return RestoreOutcome::NotRestored;
     if (!administrator) {
         MessageBox::notice(parent, QStringLiteral("没有权限!"));
-        return false;
+        return RestoreOutcome::NotRestored;
     }
     const QString path = FileDialog::openFileName(parent, QStringLiteral("恢复数据库"),
                                                   databaseFolder(db), kDatabaseFilter);
     if (path.isEmpty())
-        return false;
+        return RestoreOutcome::NotRestored;
     QString refusal;
     if (!guardStore(parent, [&] { refusal = restoreRefusal(db, path); }))
-        return false;
+        return RestoreOutcome::NotRestored;
     if (!refusal.isEmpty()) {
         MessageBox::warning(parent,
                             QStringLiteral("不能用文件 %1 恢复数据库：%2。数据库没有任何改变。")
                                 .arg(shownPath(path), refusal));
-        return false;
+        return RestoreOutcome::NotRestored;
     }
     QString others;
     if (!guardStore(parent, [&] { others = otherDesksText(db); }))
-        return false;
+        return RestoreOutcome::NotRestored;
     if (!MessageBox::confirm(parent, QStringLiteral("提示"),
                              QStringLiteral("确认要用文件 %1 恢复数据库吗?现在数据库中的全部记录"
                                             "将被替换；替换前会在它旁边另存一份。\n%2")
                                  .arg(shownPath(path), others)))
-        return false;
+        return RestoreOutcome::NotRestored;
     QString kept;
     if (!guardStore(parent, [&] { kept = restoreDatabase(db, path); }))
-        return false;
-    MessageBox::notice(parent, QStringLiteral("数据库已恢复。原来的数据库已另存为 %1。\n"
-                                              "请关闭本程序，然后重新启动。")
-                                   .arg(shownPath(kept)));
-    return true;
+        return RestoreOutcome::NotRestored;
+    reload();
+    MessageBox::notice(parent,
+                       QStringLiteral("数据库已恢复，数据已重新载入。原来的数据库已另存为 %1。")
+                           .arg(shownPath(kept)));
+    // Unknown is not gone: a failure here is the next command's to tell.
+    bool operatorKept = true;
+    try {
+        operatorKept = Accounts(db).exists(LoginUserName);
+    } catch (const StoreError&) {
+    }
+    if (operatorKept)
+        return RestoreOutcome::Restored;
+    MessageBox::warning(
+        parent, QStringLiteral("恢复的数据库中没有账户“%1”，请重新登录。").arg(LoginUserName));
+    return RestoreOutcome::OperatorGone;
 }
 
 } // namespace corvanta

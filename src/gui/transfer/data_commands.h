@@ -2,6 +2,8 @@
 
 #include "core/transfer/table_transfer.h"
 
+#include <functional>
+
 class QByteArray;
 class QString;
 class QWidget;
@@ -31,8 +33,16 @@ bool importTableFromFile(QWidget* parent, CardStore& db, TransferTable table);
 // suggested with the date and time.
 void backupDatabaseToFile(QWidget* parent, CardStore& db);
 // "恢复数据库": checks the chosen file, keeps the current database as a dated
-// copy beside it, restores the file and asks the operator to start the desk
-// again. True when the database was restored.
-bool restoreDatabaseFromFile(QWidget* parent, CardStore& db);
+// copy beside it, restores the file, has reload read every row again and only
+// then tells the operator.
+enum class RestoreOutcome {
+    NotRestored,
+    Restored,
+    // The restored accounts hold none by the operator's name: the desk must
+    // not go on acting for him. He has been told so.
+    OperatorGone
+};
+RestoreOutcome restoreDatabaseFromFile(QWidget* parent, CardStore& db,
+                                       const std::function<void()>& reload);
 
 } // namespace corvanta

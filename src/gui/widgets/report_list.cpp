@@ -1,9 +1,9 @@
 #include "gui/widgets/report_list.h"
 
 #include "core/desk/list_sort.h"
+#include "gui/widgets/list_place.h"
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <utility>
 
 namespace corvanta {
@@ -166,9 +166,7 @@ void ReportList::setRows(QList<QStringList> rows) {
 }
 
 void ReportList::refill(QList<QStringList> rows) {
-    const int selected = selectedRow();
-    const QString selectedKey = selected < 0 ? QString() : m_rows->row(selected).value(0);
-    const int scrolled = verticalScrollBar()->value();
+    const ListPlace place(this);
     setRows(std::move(rows));
     if (m_sortColumn >= 0) {
         ListSortSwitch direction;
@@ -176,12 +174,7 @@ void ReportList::refill(QList<QStringList> rows) {
             direction.flip();
         m_rows->reorder(sortedOrder(m_rows->column(m_sortColumn), m_sortColumn, direction));
     }
-    if (selected >= 0) {
-        const int found = int(m_rows->column(0).indexOf(selectedKey));
-        if (found >= 0)
-            selectRow(found);
-    }
-    verticalScrollBar()->setValue(scrolled);
+    place.restore(this);
 }
 
 void ReportList::sortedBy(int column, bool descending) {

@@ -1,12 +1,18 @@
 #include "core/desk/login_session.h"
+#include "core/reader/card_image.h"
+#include "core/reader/codecs.h"
 #include "core/store/tables/accounts.h"
 #include "core/store/tables/change_log_table.h"
 #include "core/store/tables/owner_table.h"
+#include "gui/card_runner/card_runner.h"
 #include "gui/login/login_window.h"
 #include "gui/main_window/main_window.h"
 #include "gui/widgets/chinese_texts.h"
 #include "gui/widgets/message_box.h"
+#include "support/card_wait.h"
 #include "support/database_fixture.h"
+#include "support/gated_reader.h"
+#include "support/login_window.h"
 #include "support/widget_driver.h"
 #include "support/window_shots.h"
 
@@ -14,41 +20,15 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
 #include <memory>
 
 using namespace corvanta;
-
-namespace {
-
-// The login window on screen, once it may be used.
-LoginWindow* shownLogin() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* login = qobject_cast<LoginWindow*>(window);
-            login && login->isVisible() &&
-            namedChild<QPushButton>(login, QStringLiteral("LoginButton"))->isEnabled())
-            return login;
-    return nullptr;
-}
-
-// Logs the operator in at the login window the switch brings, when it comes.
-void logInWhenAsked(const QString& userName, const QString& password, bool* asked) {
-    QTimer::singleShot(50, [=] {
-        LoginWindow* login = shownLogin();
-        if (!login) {
-            logInWhenAsked(userName, password, asked);
-            return;
-        }
-        *asked = true;
-        saveWindowShot(login, QStringLiteral("switch-operator-login"));
-        typeInto(namedChild<QLineEdit>(login, QStringLiteral("UserName")), userName);
-        typeInto(namedChild<QLineEdit>(login, QStringLiteral("Password")), password);
-        clickNamed(login, QStringLiteral("LoginButton"));
-    });
-}
-
-} // namespace
+using namespace corvanta::test;
+using readersim::MifareCard;
+using readersim::ReaderModel;
 
 // "切换操作员" hands the desk to the next operator without a restart.
 class TestSwitchOperator : public QObject {
@@ -65,12 +45,24 @@ private slots:
         LoginUserName = QStringLiteral("admin");
         db.setOperator(LoginUserName);
         m_fixture.addOwner(QStringLiteral("1"));
-        m_window = std::make_unique<MainWindow>(db);
+        db.update(QStringLiteral("config"), QStringLiteral("id"), QStringLiteral("1"),
+                  {{QStringLiteral("ComPort"), QStringLiteral("COM3")},
+                   {QStringLiteral("sSec"), QStringLiteral("1")},
+                   {QStringLiteral("eSec"), QStringLiteral("4")}});
+        m_model = ReaderModel();
+        m_model.placeCard(MifareCard::blank(QByteArray::fromHex("1A2B3C4D")));
+        // Every card waits at the reader until the test lets it go.
+        m_window = std::make_unique<MainWindow>(db, nullptr, [this] {
+            return std::unique_ptr<ReaderTransport>(new GatedTransport(m_model, &m_gate));
+        });
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
     void cleanup() {
+        m_gate.release(10); // a card still at the reader ends before the window goes
+        QVERIFY(waitForTheCard(m_window->cardRunner()));
         m_window.reset();
+        m_gate.tryAcquire(m_gate.available());
         m_fixture.close();
         MessageBox::takeShown();
         MessageBox::setAnswering(false);
@@ -88,7 +80,8 @@ private slots:
             open->show();
         MessageBox::takeShown();
         bool asked = false;
-        logInWhenAsked(QStringLiteral("李四"), QStringLiteral("pw4"), &asked);
+        logInWhenAsked(QStringLiteral("李四"), QStringLiteral("pw4"), &asked,
+                       QStringLiteral("switch-operator-login"));
         clickNamed(m_window.get(), QStringLiteral("switchOperatorButton"));
         QVERIFY(asked);
         QVERIFY(m_window->isVisible());
@@ -118,7 +111,35 @@ private slots:
         QCOMPARE(LoginUserName, QStringLiteral("admin"));
     }
 
+    // A shift change in the middle of a write would hand the card's result
+    // to the next operator: the desk says why it waits, and nothing changes.
+    void refusedWhileACardIsWritten() {
+        QVERIFY(m_window->cardRunner().makeCard(
+            CardCommand::TimedControlCard, [](const CardSettings& info) {
+                return ImageWithFillerSlots(DecToHex(info.communityNumber, 4) + QString(28, u'F'));
+            }));
+        QVERIFY(m_window->cardRunner().isBusy());
+        bool asked = false;
+        logInWhenAsked(QStringLiteral("李四"), QStringLiteral("pw4"), &asked);
+        clickNamed(m_window.get(), QStringLiteral("switchOperatorButton"));
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("正在写卡，写卡完成后才能切换操作员。"));
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!shownLogin());
+        QCOMPARE(LoginUserName, QStringLiteral("admin"));
+
+        m_gate.release();
+        QVERIFY(waitForTheCard(m_window->cardRunner()));
+        MessageBox::takeShown();
+        clickNamed(m_window.get(), QStringLiteral("switchOperatorButton"));
+        QVERIFY(asked);
+        QCOMPARE(LoginUserName, QStringLiteral("李四"));
+    }
+
 private:
+    ReaderModel m_model;
+    QSemaphore m_gate;
     DatabaseFixture m_fixture;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -247,6 +247,32 @@ private slots:
         QVERIFY(help.contains(QStringLiteral("--desk <NAME>")));
     }
 
+    // A terminal without a display, as over ssh: no platform named, no X
+    // server, no Wayland.
+    void commandLineNeedsNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("--database <PATH>");
+        QTest::newRow("--version")
+            << QStringLiteral("--version") << QStringLiteral("corvanta 1.07");
+    }
+    void commandLineNeedsNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, answer);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                                    QStringLiteral("WAYLAND_DISPLAY")})
+            environment.remove(name);
+        QProcess desk;
+        desk.setProcessEnvironment(environment);
+        desk.start(QStringLiteral(CORVANTA_PATH), {option});
+        QVERIFY(desk.waitForFinished(20000));
+        QCOMPARE(desk.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(desk.exitCode(), 0);
+        const QString out = QString::fromUtf8(desk.readAllStandardOutput());
+        QVERIFY2(out.contains(answer), qPrintable(out));
+    }
+
 private:
     // Runs the desk on database through a login; the boxes shown after its
     // main window came up.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -34,6 +35,9 @@ public:
     QStringList prompts;
     bool echoHidden = true;
     bool loginPossible = false;
+    // Whether the login window was on screen beside the password window.
+    bool loginBesidePassword = false;
+    bool centred = true;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -51,13 +55,19 @@ private:
         prompts << window->findChild<QLabel*>(QStringLiteral("serverPasswordPrompt"))->text();
         auto* box = window->findChild<QLineEdit*>(QStringLiteral("serverPassword"));
         echoHidden = echoHidden && box->echoMode() == QLineEdit::Password;
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other->objectName() == u"TLoginForm" && other->isVisible())
+                loginBesidePassword = true;
         const bool first = toldWrong.size() == 1;
         const std::optional<QString> typed =
             m_answers.isEmpty() ? std::nullopt : std::optional(m_answers.takeFirst());
         // Once the window is up and its loop runs.
         QMetaObject::invokeMethod(
             window,
-            [window, box, first, typed] {
+            [this, window, box, first, typed] {
+                const QPoint offCentre = window->frameGeometry().center() -
+                                         window->screen()->availableGeometry().center();
+                centred = centred && offCentre.manhattanLength() <= 2;
                 if (first)
                     saveWindowShot(window, QStringLiteral("server-password"));
                 if (typed)
@@ -142,6 +152,10 @@ private slots:
         qApp->removeEventFilter(&operatorAtTheDesk);
 
         QCOMPARE(operatorAtTheDesk.toldWrong, toldWrong);
+        // The password first, alone in the middle of the screen; the login
+        // window only once it is answered.
+        QVERIFY(!operatorAtTheDesk.loginBesidePassword);
+        QVERIFY(operatorAtTheDesk.centred);
         QCOMPARE(operatorAtTheDesk.loginPossible, loginPossible);
         QCOMPARE(status, loginPossible ? 0 : kDeskDatabaseRefused);
         QVERIFY(operatorAtTheDesk.echoHidden);

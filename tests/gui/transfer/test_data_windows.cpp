@@ -367,7 +367,7 @@ private slots:
         QCOMPARE(db().count("UserIcinfo"), 1);
     }
 
-    void restoreAsksKeepsACopyAndTellsToStartAgain() {
+    void restoreAsksKeepsACopyAndReloads() {
         showTab(MainWindow::LocalConfigTabIndex);
         const QString backup = path("backup.db");
         backupDatabase(db(), backup);
@@ -384,9 +384,9 @@ private slots:
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 2);
         const QString kept = path("CardDbase-20260304-050607.db");
-        QCOMPARE(shown.last().text, QStringLiteral("数据库已恢复。原来的数据库已另存为 %1。\n"
-                                                   "请关闭本程序，然后重新启动。")
-                                        .arg(QDir::toNativeSeparators(kept)));
+        QCOMPARE(shown.last().text,
+                 QStringLiteral("数据库已恢复，数据已重新载入。原来的数据库已另存为 %1。")
+                     .arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(db().count("UserIcinfo"), 1);
         QCOMPARE(CardStore(kept).count("UserIcinfo"), 2);
     }

@@ -84,9 +84,9 @@ private slots:
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 2);
         const QString kept = path("cards-before-restore-20260304-050607.db");
-        QCOMPARE(shown.last().text, QStringLiteral("数据库已恢复。原来的数据库已另存为 %1。\n"
-                                                   "请关闭本程序，然后重新启动。")
-                                        .arg(QDir::toNativeSeparators(kept)));
+        QCOMPARE(shown.last().text,
+                 QStringLiteral("数据库已恢复，数据已重新载入。原来的数据库已另存为 %1。")
+                     .arg(QDir::toNativeSeparators(kept)));
         QCOMPARE(db().columnValues("UserIcinfo", "卡号"), QStringList{"7"});
         QCOMPARE(CardStore(kept, MissingFile::Refuse).columnValues("UserIcinfo", "卡号"),
                  (QStringList{"7", "8"}));

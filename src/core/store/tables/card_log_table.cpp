@@ -43,6 +43,30 @@ QList<CardLogRecord> cardLogsOf(QSqlQuery query) {
 
 } // namespace
 
+CardLogMark cardLogMark(const CardStore& db, const CardLogMark& since) {
+    CardLogMark mark;
+    mark.newest =
+        db.exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) FROM %1").arg(quoted(kTable)))
+            .value(0)
+            .toLongLong();
+    QVariantList values{since.newest};
+    QStringList earlier;
+    for (const qint64 id : since.writing) {
+        values << id;
+        earlier << QStringLiteral("?");
+    }
+    const QString among = earlier.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" OR \"id\" IN (%1)").arg(earlier.join(u','));
+    for (QSqlQuery row = db.exec(QStringLiteral("SELECT \"id\" FROM %1 WHERE COALESCE(%2, '') = '' "
+                                                "AND (\"id\" > ?%3) ORDER BY \"id\"")
+                                     .arg(quoted(kTable), quoted(kResult), among),
+                                 values);
+         row.isValid(); row.next())
+        mark.writing << row.value(0).toLongLong();
+    return mark;
+}
+
 QString appendCardLogRecord(CardStore& db, const CardLogRecord& record) {
     Row row = cardLogRow(record);
     row.insert(kDesk, db.desk());

@@ -47,6 +47,18 @@ struct CardLogSelection {
     QString beforeTime; // before
 };
 
+// How far the card log has got: its newest row and the rows still being
+// written (no result yet). The mark moves when a desk adds a row or finishes one.
+struct CardLogMark {
+    qint64 newest = 0;
+    QList<qint64> writing;
+
+    bool operator==(const CardLogMark&) const = default;
+};
+// The mark as stored now, the rows being written looked for past since's
+// newest and among since's: rows finished long ago are never read again.
+CardLogMark cardLogMark(const CardStore& db, const CardLogMark& since = {});
+
 // Adds the row at the end of the log, naming the store's desk, and returns its id.
 QString appendCardLogRecord(CardStore& db, const CardLogRecord& record);
 // Sets the result and the check of the row of that id, nothing else of it; the

@@ -20,6 +20,7 @@ ChangeWatch::ChangeWatch(CardStore& db, QObject* parent) : QObject(parent), m_db
         m_lastLogId = lastLogId();
         if (m_db.engine() == DatabaseEngine::File) {
             m_dataVersion = m_db.dataVersion();
+            m_cardLog = cardLogMark(m_db);
         } else {
             connect(m_db.driver(), &QSqlDriver::notification, this, &ChangeWatch::notified);
             listen();
@@ -27,6 +28,18 @@ ChangeWatch::ChangeWatch(CardStore& db, QObject* parent) : QObject(parent), m_db
     } catch (const StoreError&) {
     }
     m_everySecond.start();
+}
+
+void ChangeWatch::seenAll() {
+    m_pending = StoreChanges();
+    try {
+        m_lastLogId = lastLogId();
+        if (m_db.engine() == DatabaseEngine::File) {
+            m_dataVersion = m_db.dataVersion();
+            m_cardLog = cardLogMark(m_db, m_cardLog);
+        }
+    } catch (const StoreError&) {
+    }
 }
 
 void ChangeWatch::listen() {
@@ -41,6 +54,10 @@ void ChangeWatch::look() {
             if (version == m_dataVersion)
                 return;
             m_dataVersion = version;
+            const CardLogMark cardLog = cardLogMark(m_db, m_cardLog);
+            if (cardLog != m_cardLog)
+                m_pending.tables.insert(card_log_columns::kTable);
+            m_cardLog = cardLog;
         } else if (m_listeningOn != m_db.connectionSerial()) {
             // What was sent while the connection was away is lost.
             listen();

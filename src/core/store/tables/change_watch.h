@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/tables/card_log_table.h"
 #include "core/store/tables/store_changes.h"
 
 #include <QObject>
@@ -14,12 +15,17 @@ class CardStore;
 // on a server, from the notifications each commit sends, listened for again
 // on every new connection; on a file, from a look at its data version every
 // second. The change log since the last look names the records and any
-// restore. Many notifications arriving together are told as one.
+// restore; on a file, the card log's mark tells its rows added or finished. Many notifications
+// arriving together are told as one.
 class ChangeWatch : public QObject {
     Q_OBJECT
 
 public:
     explicit ChangeWatch(CardStore& db, QObject* parent = nullptr);
+
+    // Whatever is committed so far counts as told: the desk has just read
+    // every row again itself, after its own restore.
+    void seenAll();
 
 signals:
     void changed(const corvanta::StoreChanges& changes);
@@ -38,6 +44,9 @@ private:
     StoreChanges m_pending;
     qint64 m_lastLogId = 0;
     qint64 m_dataVersion = 0;
+    // On a file the card log, which the change log does not name, is followed
+    // by its own mark.
+    CardLogMark m_cardLog;
     int m_listeningOn = -1;
 };
 
