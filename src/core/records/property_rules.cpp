@@ -125,14 +125,16 @@ PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
     return outcome;
 }
 
-OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, const QStringList& entry) {
+OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, qint64 mark,
+                                             const QStringList& entry) {
     const QString cardNo = entry.value(0);
     const std::optional<PropertyCardRecord> stored = findPropertyCard(db, cardNo);
     const PropertyFields shown{cardNo, entry.value(1), entry.value(2), entry.value(3),
                                entry.value(5)};
     return changedSinceShown(db, kTable, cardNo, holderColumns(shown),
                              stored ? std::optional<Row>(holderColumns(fieldsOf(*stored)))
-                                    : std::nullopt);
+                                    : std::nullopt,
+                             unseenChanges(db, kTable, mark));
 }
 
 bool deletePropertyCard(CardStore& db, const QString& cardNo) {
@@ -163,8 +165,9 @@ QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condi
 
 PropertyCancellation propertyCancellationLists(const CardStore& db) {
     PropertyCancellation lists;
+    lists.mark = shownMark(db);
     for (const PropertyCardRecord& card : allPropertyCards(db)) {
-        const PropertyListed listed{card.cardNo, card.holderName, propertyCardRow(card)};
+        const PropertyListed listed{card.cardNo, card.holderName};
         (card.cancelled == kPropertyCardInService ? lists.inService : lists.cancelled) << listed;
     }
     return lists;
@@ -173,6 +176,7 @@ PropertyCancellation propertyCancellationLists(const CardStore& db) {
 QList<std::pair<QString, OtherDeskEdits>>
 propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown) {
     QList<std::pair<QString, OtherDeskEdits>> changed;
+    const QList<ChangeLogEntry> unseen = unseenChanges(db, kTable, shown.mark);
     const auto look = [&](const QList<PropertyListed>& cards, bool inService) {
         for (const PropertyListed& card : cards) {
             const std::optional<PropertyCardRecord> stored = findPropertyCard(db, card.cardNo);
@@ -182,11 +186,9 @@ propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancell
             const QString shownState = inService                    ? kPropertyCardInService
                                        : stored && !storedInService ? stored->cancelled
                                                                     : kPropertyCardCancelled;
-            Row shownRow = card.read;
-            shownRow.insert(property_card_columns::kCancelled, shownState);
             const OtherDeskEdits edits = changedSinceShown(
-                db, kTable, card.cardNo, shownRow,
-                stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt);
+                db, kTable, card.cardNo, {{property_card_columns::kCancelled, shownState}},
+                stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt, unseen);
             if (edits.refused())
                 changed << std::pair{card.cardNo, edits};
         }

@@ -371,6 +371,71 @@ private slots:
                  QStringLiteral("提示|确认要删除选中的用户信息吗?\n警告|该记录已被其他工作站删除"));
     }
 
+    // The lists compare only what they show; a change of any other column by
+    // another desk since the list was read asks again too, named in the change
+    // log's words, and no keeps the row as it is.
+    void anActionAfterAChangeOfAColumnNotShownAsksAgain_data() {
+        QTest::addColumn<const Record*>("record");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("asked");
+        const QString who = QStringLiteral("已由 李工 在工作站 门岗 于 2026-03-04 05:06:07 修改：");
+        const QString one = QStringLiteral("该记录在显示之后已被其他工作站修改：\n");
+        QTest::newRow("owner delete")
+            << &kOwner << "deleteOwnerButton"
+            << "电话"
+            << "999" << one + QStringLiteral("「业主电话」") + who + QStringLiteral("111 → 999\n");
+        QTest::newRow("building delete")
+            << &kBuilding << "deleteDeviceButton"
+            << "sxtime"
+            << "9"
+            << one + QStringLiteral("「手动选层响应时间」") + who + QStringLiteral("5 → 9\n");
+        QTest::newRow("property card delete")
+            << &kPropertyCard << "deletePropertyButton"
+            << "注销状态"
+            << "1" << one + QStringLiteral("「状态」") + who + QStringLiteral("使用中 → 已注销\n");
+        QTest::newRow("blacklist move")
+            << &kOwner << "makeBlacklistCardButton"
+            << "电话"
+            << "999"
+            << QStringLiteral("以下记录在显示之后已被其他工作站修改：\n业主 7：「业主电话」") +
+                   who + QStringLiteral("111 → 999\n仍要按列表制作黑名单卡吗?");
+    }
+    void anActionAfterAChangeOfAColumnNotShownAsksAgain() {
+        QFETCH(const Record*, record);
+        QFETCH(QString, button);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, asked);
+        const bool blacklist = button == u"makeBlacklistCardButton";
+        QAbstractItemView* owners = nullptr;
+        if (blacklist) {
+            QCOMPARE(m_fixture->db().update(QStringLiteral("UserIcinfo"), QStringLiteral("卡号"),
+                                            QStringLiteral("7"), {{"注销", "1"}}),
+                     1);
+            owners = showBlacklistOwners();
+            QCOMPARE(columnTexts(owners, 0).size(), 1);
+        } else {
+            showList(*record);
+        }
+        otherDeskSets(*record, column, value);
+        MessageBox::takeShown();
+        if (!blacklist)
+            MessageBox::setNextAnswer(true); // the delete's own question
+        MessageBox::setNextAnswer(false);
+        clickNamed(m_main, button);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(shown.last().text.startsWith(asked), qPrintable(shown.last().text));
+        QVERIFY(m_fixture->db().findFirst(text(record->table), text(record->keyColumn),
+                                          text(record->key)));
+        if (blacklist) {
+            QCOMPARE(columnTexts(owners, 0).size(), 1);
+            QCOMPARE(stored(kOwner, QStringLiteral("注销")), QStringLiteral("1"));
+        }
+    }
+
     // The cancellation lists show a card's number and holder; a change of
     // any other column since asks again too, named.
     void aCancellationAsksAgainAfterAChangeOfAColumnNotShown() {
@@ -576,6 +641,15 @@ private:
         auto* list = namedChild<QAbstractItemView>(tab, text(record.listName));
         selectRow(list, int(columnTexts(list, 0).indexOf(text(record.key))));
         return list;
+    }
+    // The blacklist tab with building A栋 chosen: its owners in service.
+    QAbstractItemView* showBlacklistOwners() {
+        m_main->tabs()->setCurrentIndex(MainWindow::BlacklistTabIndex);
+        auto* tab = namedChild<QWidget>(m_main, QStringLiteral("blacklistTab"));
+        auto* buildings = namedChild<QTreeWidget>(tab, QStringLiteral("spSkinListViewKZQ"));
+        const QRect rect = buildings->visualItemRect(buildings->topLevelItem(0));
+        QTest::mouseClick(buildings->viewport(), Qt::LeftButton, {}, rect.center());
+        return namedChild<QAbstractItemView>(tab, QStringLiteral("KZQYZlist"));
     }
     QWidget* showSettingsPage() {
         m_main->tabs()->setCurrentIndex(MainWindow::LocalConfigTabIndex);
