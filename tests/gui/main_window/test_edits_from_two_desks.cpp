@@ -436,6 +436,46 @@ private slots:
         }
     }
 
+    // A change the list has read again, or this desk's own, is in the list:
+    // the delete asks its question alone.
+    void aDeleteAfterAChangeTheListShowsAsksNothingMore_data() {
+        QTest::addColumn<const Record*>("record");
+        QTest::addColumn<QString>("deleteButton");
+        QTest::addColumn<QString>("showAllButton");
+        QTest::addColumn<bool>("here");
+        QTest::newRow("owner read again") << &kOwner << "deleteOwnerButton"
+                                          << "ownerShowAllButton" << false;
+        QTest::newRow("owner changed here") << &kOwner << "deleteOwnerButton"
+                                            << "" << true;
+        QTest::newRow("building read again") << &kBuilding << "deleteDeviceButton"
+                                             << "devShowAllButton" << false;
+        QTest::newRow("property card read again") << &kPropertyCard << "deletePropertyButton"
+                                                  << "propertyShowAllButton" << false;
+    }
+    void aDeleteAfterAChangeTheListShowsAsksNothingMore() {
+        QFETCH(const Record*, record);
+        QFETCH(QString, deleteButton);
+        QFETCH(QString, showAllButton);
+        QFETCH(bool, here);
+        showList(*record);
+        CardStore& desk = here ? m_fixture->db() : *m_other;
+        QCOMPARE(desk.update(text(record->table), text(record->keyColumn), text(record->key),
+                             {{text(record->theirColumn), QStringLiteral("8")}}),
+                 1);
+        if (!showAllButton.isEmpty()) {
+            clickNamed(m_main, showAllButton);
+            showList(*record);
+        }
+        MessageBox::takeShown();
+        MessageBox::setNextAnswer(true);
+        MessageBox::setNextAnswer(false); // were it asked again
+        clickNamed(m_main, deleteButton);
+        const QString asked = test::shownText();
+        QVERIFY2(!asked.contains(QStringLiteral("在显示之后")), qPrintable(asked));
+        QVERIFY(!m_fixture->db().findFirst(text(record->table), text(record->keyColumn),
+                                           text(record->key)));
+    }
+
     // The cancellation lists show a card's number and holder; a change of
     // any other column since asks again too, named.
     void aCancellationAsksAgainAfterAChangeOfAColumnNotShown() {
@@ -605,6 +645,7 @@ private slots:
         shot = QStringLiteral("other_desk_delete_asks_again");
         showList(kOwner);
         otherDeskSets(kOwner, QStringLiteral("姓名"), QStringLiteral("赵七"));
+        otherDeskSets(kOwner, QStringLiteral("电话"), QStringLiteral("444"));
         MessageBox::setNextAnswer(true); // the later box, asking again, is the shot kept
         MessageBox::setNextAnswer(false);
         clickNamed(m_main, QStringLiteral("deleteOwnerButton"));
