@@ -4,6 +4,8 @@
 #include "core/records/shared_card_numbers.h"
 #include "core/records/whole_numbers.h"
 
+#include <QHash>
+
 namespace corvanta {
 
 namespace {
@@ -177,9 +179,17 @@ QList<std::pair<QString, OtherDeskEdits>>
 propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown) {
     QList<std::pair<QString, OtherDeskEdits>> changed;
     const QList<ChangeLogEntry> unseen = unseenChanges(db, kTable, shown.mark);
+    // One read for all the cards, not one each: the first card of a number
+    // is the one the lists stand for.
+    QHash<QString, PropertyCardRecord> storedCards;
+    for (const PropertyCardRecord& card : allPropertyCards(db))
+        if (!storedCards.contains(card.cardNo))
+            storedCards.insert(card.cardNo, card);
     const auto look = [&](const QList<PropertyListed>& cards, bool inService) {
         for (const PropertyListed& card : cards) {
-            const std::optional<PropertyCardRecord> stored = findPropertyCard(db, card.cardNo);
+            const auto found = storedCards.constFind(card.cardNo);
+            const std::optional<PropertyCardRecord> stored =
+                found == storedCards.cend() ? std::nullopt : std::optional(*found);
             const bool storedInService = stored && stored->cancelled == kPropertyCardInService;
             // The cancelled list holds any value but "in service": only a
             // move across the line is a change.
