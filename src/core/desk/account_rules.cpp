@@ -2,6 +2,7 @@
 
 #include "core/desk/account_texts.h"
 #include "core/store/tables/accounts.h"
+#include "core/store/tables/change_log_table.h"
 
 namespace corvanta {
 
@@ -48,13 +49,35 @@ PasswordOutcome changeOwnPassword(Accounts& accounts, const QString& userName,
     return PasswordOutcome::Changed;
 }
 
-DeleteOutcome deleteAccount(Accounts& accounts, const QString& loggedIn, const QString& userName) {
+DeleteOutcome deleteAccount(Accounts& accounts, const QString& loggedIn, const QString& userName,
+                            const std::optional<QString>& shownRight, OtherDeskEdits* changes) {
     if (userName == loggedIn)
         return DeleteOutcome::Self;
-    if (!accounts.exists(userName))
-        return DeleteOutcome::Missing;
-    accounts.remove(userName);
-    return DeleteOutcome::Deleted;
+    DeleteOutcome outcome = DeleteOutcome::Deleted;
+    accounts.db().transaction([&] {
+        const std::optional<Row> stored = accounts.account(userName);
+        if (!stored) {
+            outcome = DeleteOutcome::Missing;
+            return;
+        }
+        if (shownRight) {
+            OtherDeskEdits found =
+                changedSinceShown(accounts.db(), audited_column::kAccountTable, userName,
+                                  {{audited_column::kRight, *shownRight}}, stored);
+            if (!found.conflicts.isEmpty()) {
+                for (ConflictingChange& change : found.conflicts) {
+                    change.field.mine = rightInWords(change.field.mine);
+                    change.field.theirs = rightInWords(change.field.theirs);
+                }
+                if (changes)
+                    *changes = found;
+                outcome = DeleteOutcome::Changed;
+                return;
+            }
+        }
+        accounts.remove(userName);
+    });
+    return outcome;
 }
 
 } // namespace corvanta

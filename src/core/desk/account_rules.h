@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/records/other_desk_edits.h"
+
 #include <QString>
+#include <optional>
 
 namespace corvanta {
 
@@ -27,7 +30,13 @@ PasswordOutcome changeOwnPassword(Accounts& accounts, const QString& userName,
                                   const QString& current, const QString& newPassword,
                                   const QString& confirmation);
 
-enum class DeleteOutcome { Self, Missing, Deleted };
-DeleteOutcome deleteAccount(Accounts& accounts, const QString& loggedIn, const QString& userName);
+// Changed: another desk changed the account's rights since a list showed
+// them as shownRight; nothing is deleted, and changes names the change, the
+// rights in words. Without shownRight no such look is made. The look and the
+// delete are one transaction.
+enum class DeleteOutcome { Self, Missing, Changed, Deleted };
+DeleteOutcome deleteAccount(Accounts& accounts, const QString& loggedIn, const QString& userName,
+                            const std::optional<QString>& shownRight = std::nullopt,
+                            OtherDeskEdits* changes = nullptr);
 
 } // namespace corvanta

@@ -95,6 +95,30 @@ OtherDeskEdits storeFactorySettings(CardStore& db, const FactorySettings& settin
     return edits;
 }
 
+Row storedSettings(const CardStore& db) {
+    return configRow(loadConfigRecord(db).value_or(ConfigRecord{}));
+}
+
+OtherDeskEdits storeSettings(CardStore& db, const Row& opened, const Row& shown, Row values) {
+    OtherDeskEdits edits;
+    changeConfigRecord(db, [&](ConfigRecord& config) {
+        Row row = configRow(config);
+        Row stored;
+        for (auto value = values.cbegin(); value != values.cend(); ++value)
+            stored.insert(value.key(), row.value(value.key()));
+        edits =
+            mergeWithStored(db, config_columns::kTable, QString(), opened, shown, stored, values);
+        if (edits.refused())
+            return;
+        for (auto value = values.cbegin(); value != values.cend(); ++value)
+            row.insert(value.key(), value.value());
+        const QString id = config.id;
+        config = configOf(row);
+        config.id = id;
+    });
+    return edits;
+}
+
 QString loadPortName(const CardStore& db) {
     const std::optional<ConfigRecord> config = loadConfigRecord(db);
     return config ? config->port : QString();

@@ -32,6 +32,17 @@ std::optional<FactorySettings> loadFactorySettings(const CardStore& db);
 OtherDeskEdits storeFactorySettings(CardStore& db, const FactorySettings& settings,
                                     const std::optional<FactorySettings>& opened = {});
 
+// The settings row's values by column (config_columns), as stored, the port
+// this desk's; each empty without a row. What a page that saves its values
+// one by one read when it showed them.
+Row storedSettings(const CardStore& db);
+// Stores values, some of those columns, into the settings row, adding the row
+// when there is none. A value another desk changed since the page read opened
+// keeps that desk's; one changed on both refuses the save, and the outcome
+// tells which. shown: the values as the page's controls showed them, in the
+// form a save writes (mergeRows).
+OtherDeskEdits storeSettings(CardStore& db, const Row& opened, const Row& shown, Row values);
+
 // The reader's port of the settings row; empty without a row.
 QString loadPortName(const CardStore& db);
 // Stores the reader's port, adding the settings row when there is none.

@@ -43,8 +43,9 @@ void storeBlacklistStates(CardStore& db, const QStringList& inService,
     });
 }
 
-QList<std::pair<QString, OtherDeskEdits>> blacklistChangesSinceShown(const CardStore& db,
-                                                                     const ShownStates& shown) {
+QList<std::pair<QString, OtherDeskEdits>>
+blacklistChangesSinceShown(const CardStore& db, qint64 mark, const ShownStates& shown) {
+    const QList<ChangeLogEntry> unseen = unseenChanges(db, owner_columns::kTable, mark);
     QStringList cardNos = shown.keys();
     cardNos.sort();
     QList<std::pair<QString, OtherDeskEdits>> changed;
@@ -52,7 +53,7 @@ QList<std::pair<QString, OtherDeskEdits>> blacklistChangesSinceShown(const CardS
         const std::optional<OwnerRecord> stored = findOwner(db, cardNo);
         const OtherDeskEdits edits = changedSinceShown(
             db, owner_columns::kTable, cardNo, {{owner_columns::kInService, shown.value(cardNo)}},
-            stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt);
+            stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt, unseen);
         if (edits.refused())
             changed << std::pair{cardNo, edits};
     }

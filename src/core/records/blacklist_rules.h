@@ -50,9 +50,10 @@ void storeBlacklistStates(CardStore& db, const QStringList& inService,
 // The owners the two lists show, by card number, with the `注销` state each
 // was shown with.
 using ShownStates = QHash<QString, QString>;
-// Each shown owner another desk deleted, or moved in or out of service, since
-// the lists showed it, by card number in card-number order.
-QList<std::pair<QString, OtherDeskEdits>> blacklistChangesSinceShown(const CardStore& db,
-                                                                     const ShownStates& shown);
+// Each shown owner another desk deleted, moved in or out of service, or
+// changed otherwise, since the lists, having taken the mark, showed it, by
+// card number in card-number order.
+QList<std::pair<QString, OtherDeskEdits>>
+blacklistChangesSinceShown(const CardStore& db, qint64 mark, const ShownStates& shown);
 
 } // namespace corvanta

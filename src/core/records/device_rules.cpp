@@ -157,12 +157,13 @@ std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& build
     return fieldsOf(*device);
 }
 
-OtherDeskEdits deviceChangedSinceShown(const CardStore& db, const QString& buildingName,
-                                       const QString& deviceNo) {
+OtherDeskEdits deviceChangedSinceShown(const CardStore& db, qint64 mark,
+                                       const QString& buildingName, const QString& deviceNo) {
     const std::optional<DeviceRecord> stored = findDevice(db, DeviceKey::Name, buildingName);
     return changedSinceShown(db, device_columns::kTable, buildingName,
                              {{device_columns::kNumber, deviceNo}},
-                             stored ? std::optional<Row>(deviceRow(*stored)) : std::nullopt);
+                             stored ? std::optional<Row>(deviceRow(*stored)) : std::nullopt,
+                             unseenChanges(db, device_columns::kTable, mark));
 }
 
 bool deleteDevice(CardStore& db, const QString& buildingName) {

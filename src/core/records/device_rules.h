@@ -74,10 +74,10 @@ DeviceSaveResult modifyDevice(CardStore& db, const DeviceFields& device);
 std::optional<DeviceFields> loadDevice(const CardStore& db, const QString& buildingName);
 // False when no device has that name. Owners naming the building keep it.
 bool deleteDevice(CardStore& db, const QString& buildingName);
-// What the desks changed of the device since a list showed it with this
-// number, or that it is gone.
-OtherDeskEdits deviceChangedSinceShown(const CardStore& db, const QString& buildingName,
-                                       const QString& deviceNo);
+// What the desks changed of the device since a list that took the mark showed
+// it with this number, or that it is gone.
+OtherDeskEdits deviceChangedSinceShown(const CardStore& db, qint64 mark,
+                                       const QString& buildingName, const QString& deviceNo);
 // The building name of the first device in table order whose column equals text.
 std::optional<QString> searchDevice(const CardStore& db, DeviceSearch condition,
                                     const QString& text);

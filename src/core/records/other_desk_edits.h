@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/row_merge.h"
+#include "core/store/tables/change_log_table.h"
 
 #include <QList>
 #include <QString>
@@ -41,12 +42,23 @@ OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const 
                                const Row& opened, const Row& shown,
                                const std::optional<Row>& stored, Row& edited);
 
-// The shown columns of a record a list shows that the stored record no
-// longer holds, each as a conflict is (mine: as shown, theirs: as stored):
-// what a delete, a blacklist move or a cancellation names before it acts on a
-// row another desk changed or deleted since the list showed it. Inside the
+// What a list takes before it reads its rows: the change log's last row.
+// Throws StoreError.
+qint64 shownMark(const CardStore& db);
+
+// The change log's rows of a table after a list's shownMark, read once for
+// all the rows an action takes. Throws StoreError.
+QList<ChangeLogEntry> unseenChanges(const CardStore& db, const QString& table, qint64 mark);
+
+// What a delete, a blacklist move or a cancellation names before it acts on a
+// row another desk changed or deleted since the list showed it: the shown
+// columns the stored record no longer holds (mine: as shown, theirs: as
+// stored), and any other column the unseen changes of the record changed
+// (in words, from the value when shown to the last one). This desk's own
+// changes show in its lists as it makes them and are not named. Inside the
 // caller's write transaction, like mergeWithStored.
 OtherDeskEdits changedSinceShown(const CardStore& db, const QString& table, const QString& key,
-                                 const Row& shown, const std::optional<Row>& stored);
+                                 const Row& shown, const std::optional<Row>& stored,
+                                 const QList<ChangeLogEntry>& unseen = {});
 
 } // namespace corvanta

@@ -192,12 +192,13 @@ std::optional<OwnerFields> loadOwner(const CardStore& db, const QString& cardNo)
     return owner;
 }
 
-OtherDeskEdits ownerChangedSinceShown(const CardStore& db, const QString& cardNo,
+OtherDeskEdits ownerChangedSinceShown(const CardStore& db, qint64 mark, const QString& cardNo,
                                       const QString& name, const QString& address) {
     const std::optional<OwnerRecord> stored = findOwner(db, cardNo.trimmed());
     return changedSinceShown(db, owner_columns::kTable, cardNo.trimmed(),
                              {{owner_columns::kName, name}, {owner_columns::kAddress, address}},
-                             stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt);
+                             stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt,
+                             unseenChanges(db, owner_columns::kTable, mark));
 }
 
 bool deleteOwner(CardStore& db, const QString& cardNo) {

@@ -73,9 +73,9 @@ OwnerSave modifyOwner(CardStore& db, const OwnerFields& owner, OtherDeskEdits* e
 // The owner whose 卡号 equals the trimmed card number.
 std::optional<OwnerFields> loadOwner(const CardStore& db, const QString& cardNo);
 bool deleteOwner(CardStore& db, const QString& cardNo);
-// What the desks changed of the owner since a list showed it with this name
-// and address, or that it is gone.
-OtherDeskEdits ownerChangedSinceShown(const CardStore& db, const QString& cardNo,
+// What the desks changed of the owner since a list that took the mark showed
+// it with this name and address, or that it is gone.
+OtherDeskEdits ownerChangedSinceShown(const CardStore& db, qint64 mark, const QString& cardNo,
                                       const QString& name, const QString& address);
 
 } // namespace corvanta

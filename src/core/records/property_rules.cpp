@@ -4,6 +4,8 @@
 #include "core/records/shared_card_numbers.h"
 #include "core/records/whole_numbers.h"
 
+#include <QHash>
+
 namespace corvanta {
 
 namespace {
@@ -125,14 +127,16 @@ PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
     return outcome;
 }
 
-OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, const QStringList& entry) {
+OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, qint64 mark,
+                                             const QStringList& entry) {
     const QString cardNo = entry.value(0);
     const std::optional<PropertyCardRecord> stored = findPropertyCard(db, cardNo);
     const PropertyFields shown{cardNo, entry.value(1), entry.value(2), entry.value(3),
                                entry.value(5)};
     return changedSinceShown(db, kTable, cardNo, holderColumns(shown),
                              stored ? std::optional<Row>(holderColumns(fieldsOf(*stored)))
-                                    : std::nullopt);
+                                    : std::nullopt,
+                             unseenChanges(db, kTable, mark));
 }
 
 bool deletePropertyCard(CardStore& db, const QString& cardNo) {
@@ -163,6 +167,7 @@ QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condi
 
 PropertyCancellation propertyCancellationLists(const CardStore& db) {
     PropertyCancellation lists;
+    lists.mark = shownMark(db);
     for (const PropertyCardRecord& card : allPropertyCards(db)) {
         const PropertyListed listed{card.cardNo, card.holderName};
         (card.cancelled == kPropertyCardInService ? lists.inService : lists.cancelled) << listed;
@@ -173,9 +178,18 @@ PropertyCancellation propertyCancellationLists(const CardStore& db) {
 QList<std::pair<QString, OtherDeskEdits>>
 propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown) {
     QList<std::pair<QString, OtherDeskEdits>> changed;
+    const QList<ChangeLogEntry> unseen = unseenChanges(db, kTable, shown.mark);
+    // One read for all the cards, not one each: the first card of a number
+    // is the one the lists stand for.
+    QHash<QString, PropertyCardRecord> storedCards;
+    for (const PropertyCardRecord& card : allPropertyCards(db))
+        if (!storedCards.contains(card.cardNo))
+            storedCards.insert(card.cardNo, card);
     const auto look = [&](const QList<PropertyListed>& cards, bool inService) {
         for (const PropertyListed& card : cards) {
-            const std::optional<PropertyCardRecord> stored = findPropertyCard(db, card.cardNo);
+            const auto found = storedCards.constFind(card.cardNo);
+            const std::optional<PropertyCardRecord> stored =
+                found == storedCards.cend() ? std::nullopt : std::optional(*found);
             const bool storedInService = stored && stored->cancelled == kPropertyCardInService;
             // The cancelled list holds any value but "in service": only a
             // move across the line is a change.
@@ -184,7 +198,7 @@ propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancell
                                                                     : kPropertyCardCancelled;
             const OtherDeskEdits edits = changedSinceShown(
                 db, kTable, card.cardNo, {{property_card_columns::kCancelled, shownState}},
-                stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt);
+                stored ? std::optional<Row>(propertyCardRow(*stored)) : std::nullopt, unseen);
             if (edits.refused())
                 changed << std::pair{card.cardNo, edits};
         }

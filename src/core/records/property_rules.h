@@ -73,9 +73,10 @@ PropertySave modifyPropertyCard(CardStore& db, const PropertyRow& opened,
                                 const PropertyFields& card, OtherDeskEdits* edits = nullptr);
 // Deletes the first row with that card number; false when there is none.
 bool deletePropertyCard(CardStore& db, const QString& cardNo);
-// What the desks changed of the card since a list showed it as this
-// propertyListEntry, or that it is gone.
-OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, const QStringList& entry);
+// What the desks changed of the card since a list that took the mark showed
+// it as this propertyListEntry, or that it is gone.
+OtherDeskEdits propertyCardChangedSinceShown(const CardStore& db, qint64 mark,
+                                             const QStringList& entry);
 
 // A card as the property list shows it: number, holder, telephone, department,
 // cancelled in words, remark.
@@ -86,7 +87,8 @@ QStringList propertyListEntry(const PropertyCardRecord& card);
 QList<QStringList> searchPropertyCards(const CardStore& db, const QString& condition,
                                        const QString& text);
 
-// A card as the cancellation window lists it.
+// A card as the cancellation window lists it; the lists' shownMark makes a
+// change of any column since ask again, shown or not.
 struct PropertyListed {
     QString cardNo;
     QString name;
@@ -94,10 +96,12 @@ struct PropertyListed {
 struct PropertyCancellation {
     QList<PropertyListed> inService; // kPropertyCardInService
     QList<PropertyListed> cancelled; // any other value
+    qint64 mark = 0;
 };
 PropertyCancellation propertyCancellationLists(const CardStore& db);
-// Each card of the lists as shown that another desk deleted, or cancelled or
-// put back in service, since, by card number in the lists' order.
+// Each card of the lists as shown that another desk deleted, cancelled or put
+// back in service, or changed otherwise, since, by card number in the lists'
+// order.
 QList<std::pair<QString, OtherDeskEdits>>
 propertyCancellationChangesSinceShown(const CardStore& db, const PropertyCancellation& shown);
 // Stores the states the two lists show, all or none: "0" for the cards in

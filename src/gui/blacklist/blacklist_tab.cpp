@@ -4,6 +4,7 @@
 #include "core/reader/card_transfer.h"
 #include "core/records/blacklist_rules.h"
 #include "core/records/list_entries.h"
+#include "core/records/other_desk_edits.h"
 #include "gui/blacklist/owner_check_list.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/widgets/list_place.h"
@@ -179,6 +180,7 @@ void BlacklistTab::splitOwnersOf(QTreeWidgetItem* building) {
     if (!building)
         return;
     m_ownersAsRead = guardStore(this, [&] {
+        m_shownMark = shownMark(m_db);
         const BuildingOwners owners = ownersOfBuilding(m_db, building->text(1));
         m_inService->owners()->setEntries(captioned(owners.inService, &splitCaption));
         m_blacklisted->owners()->setEntries(captioned(owners.blacklisted, &splitCaption));
@@ -251,7 +253,8 @@ void BlacklistTab::makeBlacklistCard() {
     const QStringList inService = inServiceCardNos();
     const QStringList blacklisted = blacklistedCardNos();
     QList<std::pair<QString, OtherDeskEdits>> changed;
-    if (!guardStore(this, [&] { changed = blacklistChangesSinceShown(m_db, m_shownStates); }))
+    if (!guardStore(
+            this, [&] { changed = blacklistChangesSinceShown(m_db, m_shownMark, m_shownStates); }))
         return;
     for (auto& change : changed)
         change.first = QStringLiteral("业主 ") + change.first;

@@ -59,6 +59,9 @@ private:
     // The owners the lists show with the state they were read with: a card
     // made from lists another desk changed since asks again.
     ShownStates m_shownStates;
+    // The change log's last row when the list read its rows: the card names
+    // any change of the row after it.
+    qint64 m_shownMark = 0;
     QTreeWidgetItem* m_justSplit = nullptr;
     // The owner lists show the chosen building's owners as read, untouched.
     bool m_ownersAsRead = false;

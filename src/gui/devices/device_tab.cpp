@@ -2,6 +2,8 @@
 
 #include "core/records/device_rules.h"
 #include "core/records/list_entries.h"
+#include "core/records/other_desk_edits.h"
+#include "core/store/tables/device_table.h"
 #include "gui/card_runner/card_runner.h"
 #include "gui/devices/add_device_dialog.h"
 #include "gui/devices/modify_device_dialog.h"
@@ -112,12 +114,14 @@ void DeviceTab::useWindows(AddDeviceDialog* addDialog, ModifyDeviceDialog* modif
 }
 
 void DeviceTab::fillDeviceList() {
+    m_shownMark = shownMark(m_db);
     showDevices(deviceEntries(m_db));
     m_shownSearch.reset();
 }
 
 void DeviceTab::refreshList() {
     const ListPlace place(m_devices);
+    m_shownMark = shownMark(m_db);
     showDevices(m_shownSearch ? searchedDevices(m_shownSearch->first, m_shownSearch->second)
                               : deviceEntries(m_db));
     place.restore(m_devices);
@@ -180,12 +184,13 @@ void DeviceTab::deleteSelected() {
     const QModelIndex entry = m_entries->index(row, 0);
     OtherDeskEdits changes;
     if (!guardStore(this, [&] {
-            changes = deviceChangedSinceShown(m_db, entry.data().toString(),
+            changes = deviceChangedSinceShown(m_db, m_shownMark, entry.data().toString(),
                                               entry.data(kDeviceNoRole).toString());
         }))
         return;
-    if (!confirmDespiteOtherDesks(this, changes, question,
-                                  [](const QString&) { return QStringLiteral("设备编号"); }))
+    if (!confirmDespiteOtherDesks(this, changes, question, [](const QString& column) {
+            return column == device_columns::kNumber ? QStringLiteral("设备编号") : column;
+        }))
         return;
     bool deleted = false;
     if (!guardStore(this, [&] { deleted = deleteDevice(m_db, selectedName()); }))
@@ -208,10 +213,12 @@ void DeviceTab::search() {
                                        : DeviceSearch::ByDeviceNo;
     const QString text = m_searchText->text();
     guardStore(this, [&] {
-        // No match leaves the list as it was.
+        const qint64 mark = shownMark(m_db);
         const QList<QStringList> found = searchedDevices(condition, text);
+        // No match leaves the list as it was.
         if (found.isEmpty())
             return;
+        m_shownMark = mark;
         showDevices(found);
         m_shownSearch = {condition, text};
     });

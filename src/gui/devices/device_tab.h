@@ -69,6 +69,9 @@ private:
     QPushButton* m_import;
     // The search whose result the list shows; none when it shows every device.
     std::optional<std::pair<DeviceSearch, QString>> m_shownSearch;
+    // The change log's last row when the list read its rows: a delete names
+    // any change of the row after it.
+    qint64 m_shownMark = 0;
     AddDeviceDialog* m_addDialog = nullptr;
     ModifyDeviceDialog* m_modifyDialog = nullptr;
     SettingCardDialog* m_settingCardDialog = nullptr;

@@ -1,5 +1,6 @@
 #include "gui/devices/modify_device_dialog.h"
 
+#include "gui/widgets/opened_row_watch.h"
 #include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -32,6 +33,9 @@ ModifyDeviceDialog::ModifyDeviceDialog(CardStore& db, QWidget* parent)
                     QStringLiteral("时间设置")},
                    parent) {
     showAsReadOnly(m_name);
+    m_rowWatch = new OpenedRowWatch(
+        db, device_columns::kTable,
+        [&db](const QString& name) { return loadDevice(db, name).has_value(); }, this);
 }
 
 void ModifyDeviceDialog::showEvent(QShowEvent* event) {
@@ -47,7 +51,10 @@ void ModifyDeviceDialog::load() {
     m_opened.reset();
     showFields(DeviceFields{});
     std::optional<DeviceFields> device;
-    if (!guardStore(this, [&] { device = loadDevice(m_db, m_buildingName); }))
+    if (!guardStore(this, [&] {
+            m_rowWatch->opening(m_buildingName);
+            device = loadDevice(m_db, m_buildingName);
+        }))
         return;
     if (!device) {
         // Deleted meanwhile, by another desk perhaps: nothing here to change.
@@ -66,7 +73,11 @@ DeviceSaveResult ModifyDeviceDialog::store(const DeviceFields& device) {
     DeviceFields edited = device;
     edited.ControlName = m_openedName;
     edited.opened = m_opened;
-    const DeviceSaveResult result = modifyDevice(m_db, edited);
+    // A save refused after a restore has told why already.
+    DeviceSaveResult result{DeviceSave::Conflict, {}};
+    if (!m_rowWatch->unlessRestored([&] { result = modifyDevice(m_db, edited); },
+                                    [this] { load(); }))
+        return result;
     m_otherDesks = result.otherDesks;
     if (result.outcome == DeviceSave::NotFound)
         MessageBox::warning(this, QStringLiteral("该记录已被其他工作站删除"));

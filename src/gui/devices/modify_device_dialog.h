@@ -4,6 +4,8 @@
 
 namespace corvanta {
 
+class OpenedRowWatch;
+
 // "修改设备信息": shows the device chosen on the tab; its building name, the
 // key owners refer to it by, cannot be changed.
 class ModifyDeviceDialog : public DeviceDialog {
@@ -14,6 +16,8 @@ public:
 
     // The device to show when the window opens next.
     void setBuildingName(const QString& name) { m_buildingName = name; }
+    // What it learns of the other desks' changes while it is open.
+    OpenedRowWatch* rowWatch() const { return m_rowWatch; }
 
 signals:
     // The device's number as saved, for the list that shows it.
@@ -33,6 +37,7 @@ private:
     QString m_openedName;
     std::optional<DeviceRecord> m_opened;
     OtherDeskEdits m_otherDesks;
+    OpenedRowWatch* m_rowWatch;
 };
 
 } // namespace corvanta

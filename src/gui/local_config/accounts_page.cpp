@@ -4,9 +4,11 @@
 #include "core/desk/account_texts.h"
 #include "core/desk/login_session.h"
 #include "core/store/tables/accounts.h"
+#include "core/store/tables/change_log_table.h"
 #include "core/store/tables/login_guard.h"
 #include "gui/widgets/hint_line_edit.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -179,8 +181,30 @@ void AccountsPage::manageOtherAccounts() {
     if (!passesRightsCheck())
         return;
     m_pages->setCurrentIndex(OtherAccountsPage);
-    for (const AccountEntry& entry : Accounts(m_db).all())
+    fillAccountList();
+}
+
+void AccountsPage::followOtherDesks(const StoreChanges& changes) {
+    if (m_pages->currentIndex() != OtherAccountsPage ||
+        !changes.touches(audited_column::kAccountTable))
+        return;
+    try {
+        fillAccountList();
+    } catch (const StoreError&) {
+        // The next command tells the database's trouble, once.
+    }
+}
+
+void AccountsPage::fillAccountList() {
+    QStringList selected;
+    for (const QTreeWidgetItem* item : m_accountList->selectedItems())
+        selected << item->text(0);
+    m_accountList->clear();
+    for (const AccountEntry& entry : Accounts(m_db).all()) {
         addAccountEntry(entry.userName, entry.right);
+        if (selected.contains(entry.userName))
+            m_accountList->topLevelItem(m_accountList->topLevelItemCount() - 1)->setSelected(true);
+    }
 }
 
 void AccountsPage::startNewAccount() {
@@ -226,8 +250,18 @@ void AccountsPage::deleteSelectedAccount() {
     QTreeWidgetItem* selected = firstSelectedAccount();
     if (!selected)
         return;
+    const QString userName = selected->text(0);
     Accounts accounts(m_db);
-    switch (deleteAccount(accounts, LoginUserName, selected->text(0))) {
+    OtherDeskEdits changes;
+    DeleteOutcome outcome = deleteAccount(accounts, LoginUserName, userName,
+                                          selected->data(1, Qt::UserRole).toString(), &changes);
+    if (outcome == DeleteOutcome::Changed) {
+        if (!confirmDespiteOtherDesks(this, changes, QStringLiteral("确认要删除该帐户吗?"),
+                                      [](const QString&) { return QStringLiteral("权限"); }))
+            return;
+        outcome = deleteAccount(accounts, LoginUserName, userName);
+    }
+    switch (outcome) {
     case DeleteOutcome::Self:
         MessageBox::notice(this, QStringLiteral("不能删除当前登录用户!"));
         return;
@@ -236,6 +270,7 @@ void AccountsPage::deleteSelectedAccount() {
         MessageBox::warning(this, QStringLiteral("该记录已被其他工作站删除"));
         delete selected;
         return;
+    case DeleteOutcome::Changed:
     case DeleteOutcome::Deleted:
         delete selected;
         return;
@@ -274,7 +309,10 @@ void AccountsPage::changePassword() {
 }
 
 void AccountsPage::addAccountEntry(const QString& userName, const QString& right) {
-    m_accountList->addTopLevelItem(new QTreeWidgetItem({userName, rightInWords(right)}));
+    auto* entry = new QTreeWidgetItem({userName, rightInWords(right)});
+    // The rights as read, which a delete compares with the stored ones.
+    entry->setData(1, Qt::UserRole, right);
+    m_accountList->addTopLevelItem(entry);
 }
 
 void AccountsPage::connectCommand(QPushButton* button, std::function<void()> command) {

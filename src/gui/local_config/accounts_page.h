@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/tables/store_changes.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -26,6 +28,9 @@ public:
 
     // Shows who is logged in on the change-password sub-page.
     void showLoginName(const QString& userName);
+    // For ChangeWatch::changed: the accounts another desk added, changed or
+    // deleted show in the list at once, the selection kept.
+    void followOtherDesks(const StoreChanges& changes);
 
 private:
     enum SubPage { ChangePasswordPage, CreateAccountPage, OtherAccountsPage };
@@ -45,6 +50,7 @@ private:
     void changePassword();
     // Tells an operator without administrator rights so; reads them afresh.
     bool passesRightsCheck();
+    void fillAccountList();
     void addAccountEntry(const QString& userName, const QString& right);
     void connectCommand(QPushButton* button, std::function<void()> command);
 

@@ -5,9 +5,11 @@
 #include "core/desk/settings_rules.h"
 #include "core/reader/serial_transport.h"
 #include "core/store/tables/card_store.h"
+#include "core/store/tables/config_table.h"
 #include "core/transfer/daily_backup.h"
 #include "gui/transfer/data_commands.h"
 #include "gui/widgets/message_box.h"
+#include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
 
@@ -20,8 +22,39 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace corvanta {
+
+namespace {
+
+using namespace config_columns;
+
+// The columns each saved by one command: a group is shown again as a whole.
+const QList<QStringList>& savedTogether() {
+    static const QList<QStringList> groups{
+        {kPort}, {kVerifyAfterWrite}, {kBackupFolder, kBackupsKept}};
+    return groups;
+}
+
+QStringList allColumns() {
+    QStringList all;
+    for (const QStringList& group : savedTogether())
+        all << group;
+    return all;
+}
+
+QString settingCaption(const QString& column) {
+    static const QMap<QString, QString> captions{
+        {kPort, QStringLiteral("串口编号")},
+        {kVerifyAfterWrite, QStringLiteral("写卡后校验")},
+        {kBackupFolder, QStringLiteral("自动备份文件夹")},
+        {kBackupsKept, QStringLiteral("保留份数")},
+    };
+    return captions.value(column, column);
+}
+
+} // namespace
 
 SettingsPage::SettingsPage(CardStore& db, QWidget* parent)
     : QWidget(parent), m_db(db), m_machineDevices(machineSerialDevices) {
@@ -166,28 +199,84 @@ void SettingsPage::connectControls() {
 QString SettingsPage::loadPort() {
     const QString port = loadPortName(m_db);
     if (!port.isEmpty()) {
-        m_port->addItem(port, port);
-        m_port->setCurrentIndex(m_port->count() - 1);
+        if (m_port->findData(port) < 0)
+            m_port->addItem(port, port);
+        m_port->setCurrentIndex(m_port->findData(port));
     }
     return portName();
 }
 
 void SettingsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    showStored();
+    // At first every control; from then on those the operator left as shown.
+    guardStore(this, [this] { showStored(m_shown.isEmpty() ? allColumns() : QStringList{}); });
 }
 
-void SettingsPage::showStored() {
-    loadVerifyAfterWrite();
-    loadDailyBackupSettings();
+void SettingsPage::showAllStored() {
+    showStored(allColumns());
 }
 
-void SettingsPage::loadDailyBackupSettings() {
-    guardStore(this, [this] {
+void SettingsPage::followOtherDesks(const StoreChanges& changes) {
+    if (m_shown.isEmpty() || !changes.touches(kTable))
+        return;
+    try {
+        showStored({});
+    } catch (const StoreError&) {
+        // The next command tells the database's trouble, once.
+    }
+}
+
+Row SettingsPage::shownValues() const {
+    return {{kPort, portName()},
+            {kVerifyAfterWrite,
+             m_verifyAfterWrite->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+            {kBackupFolder, QDir::fromNativeSeparators(m_backupFolder->text().trimmed())},
+            {kBackupsKept, m_backupsKept->text().trimmed()}};
+}
+
+// The stored values are read before the controls read them: a change landing
+// in between then counts as another desk's at the next save, and is kept.
+void SettingsPage::showStored(const QStringList& columns) {
+    const Row before = shownValues();
+    const Row opened = storedSettings(m_db);
+    QStringList shownAgain;
+    for (const QStringList& group : savedTogether()) {
+        const bool named = std::ranges::any_of(
+            group, [&](const QString& column) { return columns.contains(column); });
+        const bool untouched = std::ranges::all_of(group, [&](const QString& column) {
+            return m_shown.contains(column) && before.value(column) == m_shown.value(column);
+        });
+        if (named || untouched)
+            shownAgain << group;
+    }
+    if (shownAgain.contains(kPort))
+        loadPort();
+    if (shownAgain.contains(kVerifyAfterWrite))
+        m_verifyAfterWrite->setChecked(corvanta::loadVerifyAfterWrite(m_db));
+    if (shownAgain.contains(kBackupFolder)) {
         const BackupSettings settings = loadBackupSettings(m_db);
         m_backupFolder->setText(QDir::toNativeSeparators(settings.folder));
         m_backupsKept->setText(QString::number(settings.kept));
-    });
+    }
+    const Row now = shownValues();
+    for (const QString& column : shownAgain) {
+        m_opened.insert(column, opened.value(column));
+        m_shown.insert(column, now.value(column));
+    }
+}
+
+std::optional<OtherDeskEdits> SettingsPage::saveSettings(const Row& values) {
+    OtherDeskEdits edits;
+    if (!guardStore(this, [&] { edits = storeSettings(m_db, m_opened, m_shown, values); }))
+        return std::nullopt;
+    if (edits.refused()) {
+        if (refuseForOtherDesk(this, edits, settingCaption))
+            guardStore(this, [&] { showStored(values.keys()); });
+        return std::nullopt;
+    }
+    // Another desk's values kept beside this page's show in their controls.
+    guardStore(this, [&] { showStored(values.keys()); });
+    return edits;
 }
 
 // What is typed is checked before anything is stored: a count that is no
@@ -198,20 +287,17 @@ void SettingsPage::saveDailyBackupSettings() {
         MessageBox::warning(this, refusal);
         return;
     }
-    saveBackupSettings(
-        m_db, {QDir::fromNativeSeparators(m_backupFolder->text().trimmed()), kept.toInt()});
-    MessageBox::information(this, QStringLiteral("保存参数成功！"));
+    if (const std::optional<OtherDeskEdits> edits =
+            saveSettings({{kBackupFolder, shownValues().value(kBackupFolder)},
+                          {kBackupsKept, QString::number(kept.toInt())}}))
+        MessageBox::information(this, savedText(QStringLiteral("保存参数成功！"), *edits));
 }
 
-void SettingsPage::loadVerifyAfterWrite() {
-    bool verify = true;
-    guardStore(this, [&] { verify = corvanta::loadVerifyAfterWrite(m_db); });
-    m_verifyAfterWrite->setChecked(verify);
-}
-
+// A tick not stored goes back to the stored one: one that looked set but was
+// not saved would let unchecked cards out.
 void SettingsPage::saveVerifyAfterWrite(bool verify) {
-    if (!guardStore(this, [&] { corvanta::saveVerifyAfterWrite(m_db, verify); }))
-        m_verifyAfterWrite->setChecked(!verify);
+    if (!saveSettings({{kVerifyAfterWrite, verify ? QStringLiteral("1") : QStringLiteral("0")}}))
+        guardStore(this, [this] { showStored({kVerifyAfterWrite}); });
 }
 
 QString SettingsPage::portName() const {
@@ -219,9 +305,11 @@ QString SettingsPage::portName() const {
 }
 
 void SettingsPage::savePort() {
-    savePortName(m_db, portName());
+    const std::optional<OtherDeskEdits> edits = saveSettings({{kPort, portName()}});
+    if (!edits)
+        return;
     emit portSaved(portName());
-    MessageBox::information(this, QStringLiteral("保存参数成功！"));
+    MessageBox::information(this, savedText(QStringLiteral("保存参数成功！"), *edits));
 }
 
 // Nothing is saved: the operator presses "保存" to keep the port selected.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/records/other_desk_edits.h"
+#include "core/store/tables/store_changes.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -28,10 +32,9 @@ public:
     // Puts the stored `ComPort` into the port box and returns the box's text;
     // without a `config` row the box stays empty.
     QString loadPort();
-    // Sets "写卡后校验" as stored.
-    void loadVerifyAfterWrite();
-    // The tick and the backup settings as stored now.
-    void showStored();
+    // Every control as stored now, what the operator changed too: a restore
+    // replaced them all. Throws StoreError.
+    void showAllStored();
     // The port name of the selected entry ("COMn"); empty when none is selected.
     QString portName() const;
     // The scan talks to the reader, so it waits while a card is in the works.
@@ -40,6 +43,10 @@ public:
     void setMachineDevices(std::function<QStringList()> devices) {
         m_machineDevices = std::move(devices);
     }
+
+    // For ChangeWatch::changed: what another desk saved shows in each
+    // control the operator has not changed since the page showed it.
+    void followOtherDesks(const StoreChanges& changes);
 
 signals:
     // The port saved, for what shows the desk's port.
@@ -51,8 +58,8 @@ signals:
     void operatorGone();
 
 protected:
-    // The tick and the backup settings are read afresh each time: another
-    // desk may have changed them.
+    // The settings are read afresh each time, but for those the operator
+    // changed and has not saved: another desk may have changed them.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -68,8 +75,17 @@ private:
 
     void savePort();
     void saveVerifyAfterWrite(bool verify);
-    void loadDailyBackupSettings();
     void saveDailyBackupSettings();
+    // The controls' values by stored column, in the form a save writes them.
+    Row shownValues() const;
+    // Shows the stored values again: in the controls of the columns named,
+    // and in every other the operator has not changed since it was shown.
+    // Throws StoreError.
+    void showStored(const QStringList& columns);
+    // Stores values, some of the columns, beside what other desks changed
+    // since the page showed them; refuses one both changed, in the
+    // conflict box. What was found of the other desks when stored.
+    std::optional<OtherDeskEdits> saveSettings(const Row& values);
     // `scanPorts`: lists and probes the candidate ports, selects the
     // reader's and labels it.
     void scanPorts();
@@ -86,6 +102,10 @@ private:
     QLineEdit* m_backupsKept;
     QPushButton* m_saveBackupSettings;
     std::function<QStringList()> m_machineDevices;
+    // The stored values as the page read them, and as its controls showed
+    // them; empty until it is first shown.
+    Row m_opened;
+    Row m_shown;
 };
 
 } // namespace corvanta

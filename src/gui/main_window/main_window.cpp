@@ -80,6 +80,10 @@ MainWindow::MainWindow(CardStore& db, QWidget* parent, TransportFactory transpor
     connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::refreshTab);
     m_changeWatch = new ChangeWatch(db, this);
     connect(m_changeWatch, &ChangeWatch::changed, this, &MainWindow::followOtherDesks);
+    connect(m_changeWatch, &ChangeWatch::changed, m_localConfig->settingsPage(),
+            &SettingsPage::followOtherDesks);
+    connect(m_changeWatch, &ChangeWatch::changed, m_localConfig->accountsPage(),
+            &AccountsPage::followOtherDesks);
     // This desk's own restore reads every row again as another desk's does.
     connect(m_localConfig->settingsPage(), &SettingsPage::databaseRestored, this, [this] {
         m_changeWatch->seenAll();
@@ -124,7 +128,7 @@ void MainWindow::followOtherDesks(const StoreChanges& changes) {
 void MainWindow::showRestoredSettings() {
     guardStore(this, [this] {
         m_comPort->setText(QStringLiteral("COM口：") + loadPortName(m_db));
-        m_localConfig->settingsPage()->showStored();
+        m_localConfig->settingsPage()->showAllStored();
     });
 }
 

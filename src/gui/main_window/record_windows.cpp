@@ -1,5 +1,6 @@
 #include "gui/main_window/record_windows.h"
 
+#include "core/store/tables/change_watch.h"
 #include "gui/devices/add_device_dialog.h"
 #include "gui/devices/device_tab.h"
 #include "gui/devices/modify_device_dialog.h"
@@ -16,6 +17,7 @@
 #include "gui/property_cards/modify_property_card_dialog.h"
 #include "gui/property_cards/property_cancellation_dialog.h"
 #include "gui/property_cards/property_tab.h"
+#include "gui/widgets/opened_row_watch.h"
 
 namespace corvanta {
 
@@ -36,6 +38,12 @@ void createRecordWindows(CardStore& db, MainWindow* mainWindow) {
     auto* modifyProperty = new ModifyPropertyCardDialog(db, mainWindow);
     auto* cancelProperty = new PropertyCancellationDialog(db, mainWindow->cardRunner(), mainWindow);
     mainWindow->propertyTab()->useWindows(addProperty, modifyProperty, cancelProperty);
+
+    // Each modify window tells, while it is open, what other desks did to its record.
+    for (OpenedRowWatch* watch :
+         {modifyDevice->rowWatch(), modifyOwner->rowWatch(), modifyProperty->rowWatch()})
+        QObject::connect(mainWindow->changeWatch(), &ChangeWatch::changed, watch,
+                         &OpenedRowWatch::follow);
 
     auto* factorySettings = new FactorySettingsDialog(db, mainWindow);
     mainWindow->useFactorySettings(factorySettings);

@@ -7,6 +7,7 @@
 #include "gui/owners/owner_info_page.h"
 #include "gui/owners/save_owner.h"
 #include "gui/widgets/hint_line_edit.h"
+#include "gui/widgets/opened_row_watch.h"
 #include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 #include "gui/widgets/tab_widgets.h"
@@ -80,6 +81,9 @@ ModifyOwnerDialog::ModifyOwnerDialog(CardStore& db, AddBuildingFloorsDialog* pic
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addLayout(buttons);
+    m_rowWatch = new OpenedRowWatch(
+        db, owner_columns::kTable,
+        [&db](const QString& cardNo) { return loadOwner(db, cardNo).has_value(); }, this);
 
     connect(m_picker, &BuildingPicker::buildingChosen, this, &ModifyOwnerDialog::placeBuilding);
     connect(m_floorEditor, &QDialog::finished, this,
@@ -131,7 +135,10 @@ void ModifyOwnerDialog::load() {
     m_opened.reset();
     m_info->showOwner(OwnerFields{});
     std::optional<OwnerFields> owner;
-    if (!guardStore(this, [&] { owner = loadOwner(m_db, m_cardNo); }))
+    if (!guardStore(this, [&] {
+            m_rowWatch->opening(m_cardNo.trimmed());
+            owner = loadOwner(m_db, m_cardNo);
+        }))
         return;
     if (!owner) {
         // Deleted meanwhile, by another desk perhaps: nothing here to change.
@@ -214,7 +221,13 @@ void ModifyOwnerDialog::save() {
     OtherDeskEdits edits;
     // An opening that found no owner has no row to write.
     const auto store = [&] {
-        return m_openedCardNo.isEmpty() ? OwnerSave::NotFound : modifyOwner(m_db, owner, &edits);
+        if (m_openedCardNo.isEmpty())
+            return OwnerSave::NotFound;
+        // A save refused after a restore has told why already.
+        OwnerSave outcome = OwnerSave::Conflict;
+        m_rowWatch->unlessRestored([&] { outcome = modifyOwner(m_db, owner, &edits); },
+                                   [this] { load(); });
+        return outcome;
     };
     if (!saveOwner(this, store)) {
         if (!edits.conflicts.isEmpty() && refuseForOtherDesk(this, edits, ownerFieldCaption))

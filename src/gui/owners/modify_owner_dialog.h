@@ -13,6 +13,7 @@ class QTabWidget;
 namespace corvanta {
 
 class OwnerInfoPage;
+class OpenedRowWatch;
 class CardStore;
 class FloorEditorDialog;
 class AddBuildingFloorsDialog;
@@ -28,6 +29,8 @@ public:
 
     // The owner to show when the window opens next.
     void setCardNo(const QString& cardNo) { m_cardNo = cardNo; }
+    // What it learns of the other desks' changes while it is open.
+    OpenedRowWatch* rowWatch() const { return m_rowWatch; }
 
 signals:
     // The changed owner's list entry: card number, name, address.
@@ -53,6 +56,7 @@ private:
     QTabWidget* m_tabs;
     OwnerInfoPage* m_info;
     QListWidget* m_buildings;
+    OpenedRowWatch* m_rowWatch;
     QString m_cardNo;
     // The owner this opening showed; a save writes that row and no other, and
     // keeps what other desks changed of it since.

@@ -4,6 +4,7 @@
 #include "core/records/card_lookups.h"
 #include "core/records/expiring_owners.h"
 #include "core/records/list_entries.h"
+#include "core/records/other_desk_edits.h"
 #include "core/records/owner_rules.h"
 #include "core/records/owner_search.h"
 #include "core/records/shared_card_numbers.h"
@@ -191,12 +192,14 @@ void OwnerTab::useWindows(AddOwnerDialog* addDialog, ModifyOwnerDialog* modifyDi
 }
 
 void OwnerTab::fillOwnerList() {
+    m_shownMark = shownMark(m_db);
     m_owners->setRows(ownerListEntries(m_db));
     m_shownSearch.reset();
     clearDetails();
 }
 
 void OwnerTab::refreshList() {
+    m_shownMark = shownMark(m_db);
     m_owners->refill(m_shownSearch ? searchOwners(m_db, m_shownSearch->first, m_shownSearch->second)
                                    : ownerListEntries(m_db));
     if (m_detailsCardNo.isEmpty())
@@ -295,7 +298,8 @@ void OwnerTab::deleteSelected() {
     const QStringList shown = m_owners->rows()->row(row);
     OtherDeskEdits changes;
     if (!guardStore(this, [&] {
-            changes = ownerChangedSinceShown(m_db, shown.value(0), shown.value(1), shown.value(2));
+            changes = ownerChangedSinceShown(m_db, m_shownMark, shown.value(0), shown.value(1),
+                                             shown.value(2));
         }))
         return;
     if (!confirmDespiteOtherDesks(this, changes, question))
@@ -319,6 +323,7 @@ void OwnerTab::search() {
     const QString condition = m_condition->currentText();
     if (condition == kExpiringCondition) {
         guardStore(this, [&] {
+            m_shownMark = shownMark(m_db);
             m_owners->setRows(expiringListRows(expiringOwners(m_db, m_expiryDays->value())));
         });
         clearDetails();
@@ -329,6 +334,7 @@ void OwnerTab::search() {
         return;
     }
     guardStore(this, [&] {
+        m_shownMark = shownMark(m_db);
         m_owners->setRows(searchOwners(m_db, condition, m_searchText->text()));
         m_shownSearch = std::pair(condition, m_searchText->text());
     });

@@ -1,5 +1,6 @@
 #include "gui/property_cards/modify_property_card_dialog.h"
 
+#include "gui/widgets/opened_row_watch.h"
 #include "gui/widgets/other_desk_boxes.h"
 #include "gui/widgets/store_guard.h"
 
@@ -29,6 +30,9 @@ ModifyPropertyCardDialog::ModifyPropertyCardDialog(CardStore& db, QWidget* paren
                          new QLineEdit, parent) {
     m_cardNo->setReadOnly(true);
     m_cardNo->setEnabled(false);
+    m_rowWatch = new OpenedRowWatch(
+        db, property_card_columns::kTable,
+        [&db](const QString& cardNo) { return loadPropertyCard(db, cardNo).has_value(); }, this);
 }
 
 void ModifyPropertyCardDialog::showEvent(QShowEvent* event) {
@@ -45,7 +49,10 @@ void ModifyPropertyCardDialog::load() {
     m_opened = {};
     showFields({m_requested, {}, {}, {}, {}});
     std::optional<PropertyRow> row;
-    if (!guardStore(this, [&] { row = loadPropertyCard(m_db, m_requested); }))
+    if (!guardStore(this, [&] {
+            m_rowWatch->opening(m_requested);
+            row = loadPropertyCard(m_db, m_requested);
+        }))
         return;
     if (!row) {
         // Deleted meanwhile, by another desk perhaps: nothing here to change.
@@ -59,7 +66,12 @@ void ModifyPropertyCardDialog::load() {
 
 PropertySave ModifyPropertyCardDialog::store(PropertyFields& card) {
     m_otherDesks = {};
-    const PropertySave outcome = modifyPropertyCard(m_db, m_opened, card, &m_otherDesks);
+    // A save refused after a restore has told why already.
+    PropertySave outcome = PropertySave::Conflict;
+    if (!m_rowWatch->unlessRestored(
+            [&] { outcome = modifyPropertyCard(m_db, m_opened, card, &m_otherDesks); },
+            [this] { load(); }))
+        return outcome;
     if (outcome == PropertySave::Conflict &&
         refuseForOtherDesk(this, m_otherDesks, propertyFieldCaption))
         load();

@@ -2,6 +2,7 @@
 
 #include "core/cards/property_card.h"
 #include "core/records/list_entries.h"
+#include "core/records/other_desk_edits.h"
 #include "core/records/property_rules.h"
 #include "core/records/shared_card_numbers.h"
 #include "gui/card_runner/card_runner.h"
@@ -99,11 +100,13 @@ void PropertyTab::useWindows(AddPropertyCardDialog* addDialog,
 }
 
 void PropertyTab::fillPropertyList() {
+    m_shownMark = shownMark(m_db);
     m_cards->setRows(propertyListEntries(m_db));
     m_shownSearch.reset();
 }
 
 void PropertyTab::refreshList() {
+    m_shownMark = shownMark(m_db);
     m_cards->refill(m_shownSearch
                         ? searchPropertyCards(m_db, m_shownSearch->first, m_shownSearch->second)
                         : propertyListEntries(m_db));
@@ -164,7 +167,7 @@ void PropertyTab::deleteSelected() {
         return;
     OtherDeskEdits changes;
     if (!guardStore(this, [&] {
-            changes = propertyCardChangedSinceShown(m_db, m_cards->rows()->row(row));
+            changes = propertyCardChangedSinceShown(m_db, m_shownMark, m_cards->rows()->row(row));
         }))
         return;
     if (!confirmDespiteOtherDesks(this, changes, question))
@@ -187,6 +190,7 @@ void PropertyTab::search() {
         return;
     }
     guardStore(this, [&] {
+        m_shownMark = shownMark(m_db);
         m_cards->setRows(searchPropertyCards(m_db, condition, m_searchText->text()));
         m_shownSearch = std::pair(condition, m_searchText->text());
     });

@@ -64,6 +64,9 @@ private:
     PropertyCancellationDialog* m_cancelDialog = nullptr;
     // The condition and text of the search the list shows; none for all rows.
     std::optional<std::pair<QString, QString>> m_shownSearch;
+    // The change log's last row when the list read its rows: a delete names
+    // any change of the row after it.
+    qint64 m_shownMark = 0;
 };
 
 } // namespace corvanta

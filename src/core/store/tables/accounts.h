@@ -31,6 +31,10 @@ class Accounts {
 public:
     explicit Accounts(CardStore& db) : m_db(db) {}
 
+    CardStore& db() const { return m_db; }
+    // The account's stored row; none without an account.
+    std::optional<Row> account(const QString& userName) const;
+
     bool isEmpty() const;
     bool exists(const QString& userName) const;
     // The account's rights, "0" operator or "1" administrator; empty without an account.
@@ -62,8 +66,6 @@ public:
     void remove(const QString& userName);
 
 private:
-    std::optional<Row> account(const QString& userName) const;
-
     CardStore& m_db;
 };
 

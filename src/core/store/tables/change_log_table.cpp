@@ -80,4 +80,33 @@ QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelec
     return entries;
 }
 
+qint64 lastChangeLogId(const CardStore& db) {
+    return db
+        .exec(
+            QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) FROM %1").arg(quoted(kChangeLogTable)))
+        .value(0)
+        .toLongLong();
+}
+
+QList<ChangeLogEntry> changeLogAfter(const CardStore& db, const QString& table, qint64 markId) {
+    QSqlQuery query =
+        db.exec(QStringLiteral("SELECT * FROM %1 WHERE \"id\" > ? AND %2 = ? ORDER BY \"id\" DESC")
+                    .arg(quoted(kChangeLogTable), quoted(change_log_column::kTable)),
+                {markId, table});
+    QList<ChangeLogEntry> entries;
+    for (; query.isValid(); query.next())
+        entries << entryFromRecord(query.record());
+    return entries;
+}
+
+qint64 lastRestoreId(const CardStore& db) {
+    using namespace change_log_column;
+    return db
+        .exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) FROM %1 WHERE %2 = ?")
+                  .arg(quoted(kChangeLogTable), quoted(kOperation)),
+              {change_operation::kRestore})
+        .value(0)
+        .toLongLong();
+}
+
 } // namespace corvanta

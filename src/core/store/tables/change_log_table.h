@@ -105,4 +105,15 @@ struct ChangeLogSelection {
 // The rows the selection passes, newest first. Throws StoreError.
 QList<ChangeLogEntry> changeLogRecords(const CardStore& db, const ChangeLogSelection& selection);
 
+// The log's last row, 0 before any: a list that takes it before reading its
+// rows has shown every change up to it. Throws StoreError.
+qint64 lastChangeLogId(const CardStore& db);
+// The rows of a table after the row markId, newest first. Throws StoreError.
+QList<ChangeLogEntry> changeLogAfter(const CardStore& db, const QString& table, qint64 markId);
+
+// The log's row of the last restore, 0 before any: a window that read its
+// record before a later one holds what the restore replaced. The log itself
+// stays across a restore, so the number only grows. Throws StoreError.
+qint64 lastRestoreId(const CardStore& db);
+
 } // namespace corvanta

@@ -6,8 +6,6 @@ namespace corvanta {
 
 using namespace config_columns;
 
-namespace {
-
 ConfigRecord configOf(const Row& row) {
     return {row.value(QStringLiteral("id")), row.value(kCommunityNo),  row.value(kPort),
             row.value(kFirstSector),         row.value(kLastSector),   row.value(kKeyCode),
@@ -20,6 +18,8 @@ Row configRow(const ConfigRecord& config) {
             {kKeyCode, config.keyCode},           {kVerifyAfterWrite, config.verifyAfterWrite},
             {kBackupFolder, config.backupFolder}, {kBackupsKept, config.backupsKept}};
 }
+
+namespace {
 
 // What the row reads back as when nothing set its columns.
 ConfigRecord newConfig(const CardStore& db) {

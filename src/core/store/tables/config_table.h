@@ -44,6 +44,11 @@ struct ConfigRecord {
 // sectors 1 to 4, the key code of blank cards, the first serial port.
 Row defaultConfigRow();
 
+// The record of a settings row as the table stores it ("id" included), and
+// its columns but "id".
+ConfigRecord configOf(const Row& row);
+Row configRow(const ConfigRecord& config);
+
 // The settings row; none in a database without one.
 std::optional<ConfigRecord> loadConfigRecord(const CardStore& db);
 // Changes the settings row in one transaction: change gets the row as stored,
