@@ -14,11 +14,9 @@ ConflictingChange attributed(const FieldConflict& conflict, const QList<ChangeLo
     return {conflict, {}, {}, {}};
 }
 
-} // namespace
-
-OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
-                               const Row& opened, const Row& shown,
-                               const std::optional<Row>& stored, Row& edited) {
+template <typename ReadLog>
+OtherDeskEdits merged(const Row& opened, const Row& shown, const std::optional<Row>& stored,
+                      Row& edited, ReadLog readLog) {
     OtherDeskEdits edits;
     if (!stored) {
         edits.deleted = true;
@@ -26,7 +24,7 @@ OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const 
     }
     RowMerge merge = mergeRows(opened, shown, *stored, edited);
     if (!merge.conflicts.isEmpty()) {
-        const QList<ChangeLogEntry> log = changeLogRecords(db, {table, key, {}, {}, {}, {}});
+        const QList<ChangeLogEntry> log = readLog();
         for (const FieldConflict& conflict : merge.conflicts)
             edits.conflicts << attributed(conflict, log);
         return edits;
@@ -34,6 +32,21 @@ OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const 
     edits.merged = !merge.theirs.isEmpty();
     edited = std::move(merge.merged);
     return edits;
+}
+
+} // namespace
+
+OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
+                               const Row& opened, const Row& shown,
+                               const std::optional<Row>& stored, Row& edited) {
+    return merged(opened, shown, stored, edited, [&] {
+        return changeLogRecords(db, {table, key, {}, {}, {}, {}});
+    });
+}
+
+OtherDeskEdits mergeWithLogged(const QList<ChangeLogEntry>& log, const Row& opened,
+                               const Row& shown, const std::optional<Row>& stored, Row& edited) {
+    return merged(opened, shown, stored, edited, [&] { return log; });
 }
 
 OtherDeskEdits changedSinceShown(const CardStore& db, const QString& table, const QString& key,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/records/row_merge.h"
+#include "core/store/tables/change_log_table.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,11 @@ struct OtherDeskEdits {
 OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
                                const Row& opened, const Row& shown,
                                const std::optional<Row>& stored, Row& edited);
+// The same with the record's change log already read, newest first, back at
+// least to the oldest change of the record since `opened`: a file's import
+// reads the log of all its records in one go.
+OtherDeskEdits mergeWithLogged(const QList<ChangeLogEntry>& log, const Row& opened,
+                               const Row& shown, const std::optional<Row>& stored, Row& edited);
 
 // The shown columns of a record a list shows that the stored record no
 // longer holds, each as a conflict is (mine: as shown, theirs: as stored):
