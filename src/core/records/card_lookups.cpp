@@ -6,6 +6,8 @@
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
 
+#include <algorithm>
+
 namespace corvanta {
 
 OwnerRecord LoadOwnerRecord(const CardStore& db, const QString& cardNo) {
@@ -43,9 +45,18 @@ QStringList DescribeCard(const CardStore& db, const CardImage& readImage) {
     if (TypeCode(readImage) == u"02") {
         records.holder = findOwner(db, CardNumberText(readImage));
         const BuildingDevices devices = OwnerCardDevices(readImage);
+        // One read of the devices serves every slot: on a server each read
+        // is a round trip. A slot's device is the first with its number.
+        const bool anyDevice = std::any_of(devices.begin(), devices.end(),
+                                           [](const QString& number) { return !number.isEmpty(); });
+        const QList<DeviceRecord> stored = anyDevice ? allDevices(db) : QList<DeviceRecord>();
         for (int slot = 0; slot < kBuildingSlots; ++slot) {
-            if (!devices[slot].isEmpty())
-                records.devices[slot] = findDevice(db, DeviceKey::Number, devices[slot]);
+            const auto device =
+                std::find_if(stored.begin(), stored.end(), [&](const DeviceRecord& record) {
+                    return !devices[slot].isEmpty() && record.number == devices[slot];
+                });
+            if (device != stored.end())
+                records.devices[slot] = *device;
         }
     }
     return DescribeCard(readImage, records);

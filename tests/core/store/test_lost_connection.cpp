@@ -219,6 +219,8 @@ private slots:
         CardStore watch(m_server.address());
         try {
             db.transaction([&] {
+                // The write lock goes with the transaction's first statement.
+                db.count(kOwners);
                 tool.start(QStringLiteral(CORVANTA_CARD_PATH),
                            {"--database", m_server.address(), "import", "devices", file});
                 QTRY_VERIFY_WITH_TIMEOUT(

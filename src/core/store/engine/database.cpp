@@ -51,19 +51,33 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& values) const {
     // A new connection only ever between transactions: within one, the work
     // done so far went with the old connection. Nor while opening: a database
     // read partly on one connection and partly on another was read by none.
-    const bool between = m_transactionDepth == 0 && m_opened;
+    // A transaction whose start waits to go with this statement has done
+    // nothing yet, and may start on a new one.
+    const bool between = (m_transactionDepth == 0 || startUnsent()) && m_opened;
     const bool lost =
         m_connectionLost || (m_engine == DatabaseEngine::Server && !connection().isOpen());
-    if (between && lost)
-        reopenConnection();
     try {
+        if (between && lost)
+            reopenConnection();
+        try {
+            return run(sql, values);
+        } catch (const ServerUnreachableError&) {
+            if (!between || lost || !(startUnsent() || repeatable(sql)))
+                throw;
+        }
+        reopenConnection();
         return run(sql, values);
-    } catch (const ServerUnreachableError&) {
-        if (!between || lost || !repeatable(sql))
-            throw;
+    } catch (const StoreError&) {
+        m_sendWithNext.clear();
+        throw;
     }
-    reopenConnection();
-    return run(sql, values);
+}
+
+void Database::execWithNext(const QString& sql, const QVariantList& values) {
+    if (m_engine == DatabaseEngine::Server && m_transactionDepth > 0)
+        m_sendWithNext << ServerStatement{sql, values};
+    else
+        exec(sql, values);
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
@@ -77,16 +91,19 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
     if (!db.isOpen())
         throw StoreError(QStringLiteral("数据库未连接"));
     QSqlQuery query(db);
-    // Every read here goes forward once. The server's driver would then fetch
-    // row by row, a message each, which costs a list of 20,000 owners twice
-    // what the server's own client takes: there, the result comes whole.
-    query.setForwardOnly(m_engine == DatabaseEngine::File);
-    // The server prepares only reads and row writes, and a statement without
-    // values gains nothing from being prepared: it is sent as it is.
     bool done = false;
-    if (values.isEmpty()) {
+    if (m_engine == DatabaseEngine::Server) {
+        // What waits goes first, in the same round trip; it is sent again
+        // with the statement should the connection be found lost.
+        QList<ServerStatement> statements = m_sendWithNext;
+        statements << ServerStatement{sql, values};
+        query = ServerResult::run(db, statements);
+        done = !query.lastError().isValid();
+    } else if (values.isEmpty()) {
+        query.setForwardOnly(true);
         done = query.exec(sql);
     } else {
+        query.setForwardOnly(true);
         done = query.prepare(sql);
         for (const QVariant& value : values)
             query.addBindValue(value);
@@ -97,6 +114,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& values) const {
             m_connectionLost = true;
         throwEngineFailure(query.lastError(), m_filePath);
     }
+    m_sendWithNext.clear();
     if (query.isSelect())
         query.next();
     return query;
@@ -252,10 +270,14 @@ void Database::setSessionName(const QString& name) {
     }
 }
 
+// The connection's options named it already; only a new name is sent.
 void Database::nameSession() const {
-    if (m_engine == DatabaseEngine::Server && !m_sessionName.isEmpty() && isOpen())
-        run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
-            {sessionNameText(m_sessionName)});
+    if (m_engine != DatabaseEngine::Server || m_sessionName.isEmpty() || !isOpen() ||
+        m_sessionName == m_namedSession)
+        return;
+    run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+        {sessionNameText(m_sessionName)});
+    m_namedSession = m_sessionName;
 }
 
 QStringList Database::otherSessionNames() const {
@@ -370,7 +392,7 @@ int Database::removeAll(const QString& table) {
 QString Database::insertRow(const QString& table, const Row& values) {
     const TableSchema& schema = writableTable(table);
     QStringList columns{QStringLiteral("\"id\"")};
-    QVariantList bound{QVariant()};
+    QVariantList bound;
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it.key() == QLatin1String("id"))
             continue;
@@ -378,19 +400,21 @@ QString Database::insertRow(const QString& table, const Row& values) {
         bound << asText(it.value());
     }
     // The next id is taken under the write lock, so two desks appending at
-    // once cannot take the same place in table order.
+    // once cannot take the same place in table order; the statement takes it
+    // and gives it back, in one round trip.
+    QString id;
     const auto insert = [&] {
-        bound[0] = exec(QStringLiteral("SELECT COALESCE(MAX(\"id\"), 0) + 1 FROM %1")
-                            .arg(quotedTable(schema)))
-                       .value(0)
-                       .toLongLong();
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
-                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-             bound);
+        QStringList selected{QStringLiteral("COALESCE(MAX(\"id\"), 0) + 1")};
+        selected << QStringList(bound.size(), QStringLiteral("?"));
+        id = exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 RETURNING \"id\"")
+                      .arg(quotedTable(schema), columns.join(QStringLiteral(", ")),
+                           selected.join(QStringLiteral(", "))),
+                  bound)
+                 .value(0)
+                 .toString();
         if (!m_firstAppend) {
             Row appended = values;
-            appended.insert(QStringLiteral("id"), bound[0].toString());
+            appended.insert(QStringLiteral("id"), id);
             m_firstAppend.emplace(table, appended);
         }
     };
@@ -400,7 +424,7 @@ QString Database::insertRow(const QString& table, const Row& values) {
         insert();
     else
         transaction(insert);
-    return bound[0].toString();
+    return id;
 }
 
 int Database::updateRows(const QString& table, const QString& column, const QString& value,
@@ -445,6 +469,14 @@ void Database::beginSnapshot() {
 void Database::start(const QStringList& statements) {
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
+        return;
+    }
+    // On a server the start goes with the transaction's first statement.
+    if (m_engine == DatabaseEngine::Server && m_opened) {
+        for (const QString& statement : statements)
+            m_sendWithNext << ServerStatement{statement, {}};
+        m_transactionDepth = 1;
+        m_firstAppend.reset();
         return;
     }
     exec(statements.first());
@@ -515,13 +547,14 @@ std::optional<bool> Database::lostCommitLanded() {
 
 // The server holds a notification back until its transaction commits, and
 // drops it with a rollback: the other desks hear of committed work only, once
-// for the whole of it however many rows it wrote.
+// for the whole of it however many rows it wrote. It goes with the commit.
 void Database::announceWrittenTables() {
     const QStringList tables(m_writtenTables.begin(), m_writtenTables.end());
     m_writtenTables.clear();
     if (m_engine != DatabaseEngine::Server || tables.isEmpty())
         return;
-    exec(QStringLiteral("SELECT pg_notify(?, ?)"), {changeChannel(), tables.join(u',')});
+    m_sendWithNext << ServerStatement{QStringLiteral("SELECT pg_notify(?, ?)"),
+                                      {changeChannel(), tables.join(u',')}};
 }
 
 void Database::rollback() {
@@ -537,13 +570,23 @@ void Database::rollback() {
 // reported matters more than this statement's own. On a lost connection it
 // fails at once: the transaction went with the connection.
 void Database::endTransaction(const QString& statement) {
+    // What waits goes nowhere: a transaction that sent nothing has nothing
+    // to end, and the rest would be undone.
+    const bool started = !startUnsent();
+    m_sendWithNext.clear();
     try {
-        exec(statement);
+        if (started)
+            exec(statement);
     } catch (const StoreError&) {
     }
     m_transactionDepth = 0;
     m_rollbackOnly = false;
     m_writtenTables.clear();
+}
+
+// Whether the transaction under way has sent nothing yet: its start waits.
+bool Database::startUnsent() const {
+    return !m_sendWithNext.isEmpty() && m_sendWithNext.first().sql.startsWith(u"BEGIN");
 }
 
 } // namespace corvanta

@@ -3,6 +3,7 @@
 #include "core/store/engine/database_address.h"
 #include "core/store/engine/row.h"
 #include "core/store/engine/server_password.h"
+#include "core/store/engine/server_result.h"
 #include "core/store/engine/store_error.h"
 #include "core/store/engine/table_schema.h"
 #include "core/store/engine/write_observer.h"
@@ -124,6 +125,10 @@ public:
     // every statement up to its end fails, since its work went with the
     // connection.
     QSqlQuery exec(const QString& sql, const QVariantList& values = {}) const;
+    // A write inside a transaction whose answer nothing waits for: on a
+    // server it goes with the transaction's next statement, its commit at the
+    // latest, in the same round trip, and its failure is that statement's.
+    void execWithNext(const QString& sql, const QVariantList& values);
 
     // Tables and columns the schema holds that the database lacks; what it
     // already holds is left as it is. For the schema's upgrades.
@@ -191,6 +196,7 @@ private:
     void announceWrittenTables();
     void rollback();
     void endTransaction(const QString& statement);
+    bool startUnsent() const;
     std::optional<bool> lostCommitLanded();
 
     bool watched(const QString& table) const;
@@ -221,6 +227,13 @@ private:
     std::optional<std::pair<QString, Row>> m_firstAppend;
     mutable int m_connectionSerial = 0;
     QString m_sessionName;
+    // The name the server knows this connection by.
+    mutable QString m_namedSession;
+    // A server's statements that wait to go with the next one, in its round
+    // trip: a transaction's start, a commit's notification.
+    mutable QList<ServerStatement> m_sendWithNext;
+    // The schema version read at the opening, for the upgrade to start from.
+    int m_versionAtOpening = -1;
     // The tables the transaction under way wrote.
     mutable QSet<QString> m_writtenTables;
 };

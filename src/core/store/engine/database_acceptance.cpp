@@ -7,10 +7,13 @@
 #include "core/store/engine/table_schema.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 
 namespace corvanta {
 
@@ -69,18 +72,63 @@ QString missingTablesRefusal(const DatabaseSchema& databaseSchema, const QString
         QStringLiteral("缺少数据表：%1").arg(missing.join(QStringLiteral("、"))));
 }
 
-QString missingColumnsRefusal(const DatabaseSchema& databaseSchema, const QSqlDatabase& connection,
-                              const QString& path, int held) {
+// The tables a database holds. A server tells each one's columns, and which
+// of them a unique index of its own keeps, in the same statement; a file's
+// columns are read table by table, and its indexes are not trusted.
+struct StoredTables {
+    QStringList names;
+    bool withColumns = false;
+    QHash<QString, QStringList> columns;
+    QSet<QString> uniqueKeys; // table.column
+    std::optional<int> version;
+};
+
+StoredTables readStoredTables(const QSqlDatabase& connection, const QString& path) {
+    StoredTables stored;
+    if (engineOf(connection) == DatabaseEngine::File) {
+        stored.names = storedTables(connection, path);
+        return stored;
+    }
+    stored.withColumns = true;
+    for (QSqlQuery query = read(connection, path, serverCatalogQuery()); query.isValid();
+         query.next()) {
+        const QString table = query.value(0).toString();
+        stored.version = query.value(3).toInt();
+        if (!stored.names.contains(table))
+            stored.names << table;
+        if (query.isNull(1))
+            continue;
+        const QString column = query.value(1).toString();
+        stored.columns[table] << column;
+        if (query.value(2).toInt() == 1)
+            stored.uniqueKeys.insert(table + u'.' + column);
+    }
+    return stored;
+}
+
+QStringList columnsOf(const StoredTables& stored, const QSqlDatabase& connection,
+                      const QString& path, const TableSchema& schema) {
+    if (stored.withColumns)
+        return stored.columns.value(schema.name);
+    const QSqlRecord record =
+        read(connection, path,
+             QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema)))
+            .record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    return columns;
+}
+
+QString missingColumnsRefusal(const DatabaseSchema& databaseSchema, const StoredTables& stored,
+                              const QSqlDatabase& connection, const QString& path, int held) {
     for (const TableSchema& schema : databaseSchema.tables) {
         if (schema.since > held)
             continue;
-        const QSqlRecord record =
-            read(connection, path,
-                 QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedTable(schema)))
-                .record();
+        const QStringList present = columnsOf(stored, connection, path, schema);
         QStringList missing;
         for (const QString& column : QStringList{QStringLiteral("id")} + schema.columnsAt(held))
-            if (record.indexOf(column) < 0)
+            if (!present.contains(column))
                 missing << column;
         if (!missing.isEmpty())
             return notCardDatabase(QStringLiteral("数据表 %1 缺少字段：%2")
@@ -92,12 +140,14 @@ QString missingColumnsRefusal(const DatabaseSchema& databaseSchema, const QSqlDa
 // Windows used to be the only guard of the unique keys, so two desks could
 // store a key twice, and a file may have lost its unique index. Such a file is
 // not silently repaired: which row is the right one is the operator's call.
-// A table a later version brings is not there to look at yet.
-QString repeatedKeysRefusal(const DatabaseSchema& databaseSchema, const QSqlDatabase& connection,
-                            const QString& path, int held) {
+// A table a later version brings is not there to look at yet, and a key a
+// server's unique index keeps cannot be repeated.
+QString repeatedKeysRefusal(const DatabaseSchema& databaseSchema, const StoredTables& stored,
+                            const QSqlDatabase& connection, const QString& path, int held) {
     QStringList found;
     for (const TableSchema& schema : databaseSchema.tables) {
-        if (schema.uniqueColumn.isEmpty() || schema.since > held)
+        if (schema.uniqueColumn.isEmpty() || schema.since > held ||
+            stored.uniqueKeys.contains(schema.name + u'.' + schema.uniqueColumn))
             continue;
         const QString key =
             QStringLiteral("COALESCE(%1, '')").arg(quotedColumn(schema, schema.uniqueColumn));
@@ -136,23 +186,32 @@ QString refusalBeforeOpening(const QString& path) {
 
 QString refusalOfOpenFile(const DatabaseSchema& schema, const QSqlDatabase& connection,
                           const QString& path) {
+    DatabaseReading reading;
+    return refusalOfOpenDatabase(schema, connection, path, reading);
+}
+
+QString refusalOfOpenDatabase(const DatabaseSchema& schema, const QSqlDatabase& connection,
+                              const QString& path, DatabaseReading& reading) {
     if (const QString damage = damageRefusal(connection, path); !damage.isEmpty())
         return damage;
-    const QStringList present = storedTables(connection, path);
-    const int version = markedVersion(connection, path, present);
+    const StoredTables stored = readStoredTables(connection, path);
+    reading.empty = stored.names.isEmpty();
+    const int version = stored.withColumns ? stored.version.value_or(0)
+                                           : markedVersion(connection, path, stored.names);
+    reading.version = version;
     const int held = schema.heldVersion(version);
     // Tables first: a foreign file marked with a high version of its own is
     // told as foreign, not as newer.
-    if (const QString tables = missingTablesRefusal(schema, present, held); !tables.isEmpty())
+    if (const QString tables = missingTablesRefusal(schema, stored.names, held); !tables.isEmpty())
         return tables;
     if (version > schema.version)
         return QStringLiteral("文件的数据库版本（%1）比本程序的（%2）新")
             .arg(version)
             .arg(schema.version);
-    if (const QString columns = missingColumnsRefusal(schema, connection, path, held);
+    if (const QString columns = missingColumnsRefusal(schema, stored, connection, path, held);
         !columns.isEmpty())
         return columns;
-    return repeatedKeysRefusal(schema, connection, path, held);
+    return repeatedKeysRefusal(schema, stored, connection, path, held);
 }
 
 QString missingSettingsRefusal(const DatabaseSchema& schema, const QSqlDatabase& connection,

@@ -29,6 +29,20 @@ QString refusalBeforeOpening(const QString& path);
 QString refusalOfOpenFile(const DatabaseSchema& schema, const QSqlDatabase& connection,
                           const QString& path);
 
+// What opening read of a database besides its refusal: whether it holds no
+// table at all, and the schema version it is marked with.
+struct DatabaseReading {
+    bool empty = false;
+    int version = 0;
+};
+
+// refusalOfOpenFile's, for a file or a server's database, telling what it
+// read too. A server tells its tables, their columns and their unique indexes
+// in one statement, and a key its own unique index keeps is not looked at for
+// repeats.
+QString refusalOfOpenDatabase(const DatabaseSchema& schema, const QSqlDatabase& connection,
+                              const QString& path, DatabaseReading& reading);
+
 // Why the file open on connection cannot replace the database's rows although
 // it is a card database: it holds no settings. (Opening such a file is
 // allowed: its settings were emptied by someone who may do so.) Empty text when

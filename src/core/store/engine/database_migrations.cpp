@@ -24,8 +24,9 @@ int Database::schemaVersion() {
     return fileSchemaVersion(connection(), m_filePath);
 }
 
+// The opening read the version already.
 void Database::migrate() {
-    if (schemaVersion() == m_schema.version)
+    if (m_versionAtOpening == m_schema.version)
         return;
     transaction([&] {
         // Read again under the write lock: another desk may have just done it.

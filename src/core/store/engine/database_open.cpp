@@ -105,18 +105,27 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
     db.setDatabaseName(address.database);
     // The server's notices (a table that already exists, at every start) are
     // nothing an operator acts on, and would fill the desk's standard error.
+    // A lock another desk holds is waited for a while, then reported. Both
+    // come with the connection, costing no statement of their own; the
+    // address's own server options follow, and win.
+    QString serverOptions = QStringLiteral("-c client_min_messages=warning -c lock_timeout=3000");
     // What the address gives comes after, so that its own timeout wins.
-    QStringList options{QStringLiteral("connect_timeout=10"),
-                        QStringLiteral("options='-c client_min_messages=warning'")};
+    QStringList options{QStringLiteral("connect_timeout=10")};
     // Qt's driver takes one port as a number; a port for each of several
     // hosts goes with the rest.
     if (!address.port.isEmpty())
         options << libpqPair(QStringLiteral("port"), address.port);
     if (!address.service.isEmpty())
         options << libpqPair(QStringLiteral("service"), address.service);
-    for (const auto& [key, value] : address.parameters)
-        options << libpqPair(key, value);
+    for (const auto& [key, value] : address.parameters) {
+        if (key == QLatin1String("options"))
+            serverOptions += u' ' + value;
+        else
+            options << libpqPair(key, value);
+    }
+    options << libpqPair(QStringLiteral("options"), serverOptions);
     db.setConnectOptions(withSessionName(options.join(u';'), m_sessionName));
+    m_namedSession = m_sessionName;
     if (!m_serverPassword.isEmpty())
         db.setPassword(m_serverPassword);
     if (!db.open()) {
@@ -129,13 +138,15 @@ void Database::openServer(const DatabaseAddress& address, MissingFile missing) {
     }
     // An empty database is set up as a new file is; one that holds other
     // tables is no card database, and is told so.
-    if (storedTables(db, m_filePath).isEmpty()) {
+    DatabaseReading reading;
+    const QString refusal = refusalOfOpenDatabase(m_schema, db, m_filePath, reading);
+    m_versionAtOpening = reading.version;
+    if (reading.empty) {
         if (missing == MissingFile::Refuse)
             throw refusedServerDatabase(m_filePath,
                                         QStringLiteral("数据库中还没有卡片数据库的数据表"));
         m_created = true;
-    } else if (const QString refusal = refusalOfOpenFile(m_schema, db, m_filePath);
-               !refusal.isEmpty()) {
+    } else if (!refusal.isEmpty()) {
         throw refusedServerDatabase(m_filePath, refusal);
     }
 }
@@ -146,6 +157,7 @@ void Database::reopenConnection() const {
     QSqlDatabase db = connection();
     db.close();
     db.setConnectOptions(withSessionName(db.connectOptions(), m_sessionName));
+    m_namedSession = m_sessionName;
     if (!db.open())
         throw ServerUnreachableError(
             unreachableServerText(m_filePath, engineWords(db.lastError())));
@@ -198,9 +210,12 @@ void Database::openFile(MissingFile missing) {
     db.setConnectOptions(options);
     if (!db.open())
         throw StoreError(engineFailureText(db.lastError(), m_filePath));
+    DatabaseReading reading;
     if (!m_created)
-        if (const QString refusal = refusalOfOpenFile(m_schema, db, m_filePath); !refusal.isEmpty())
+        if (const QString refusal = refusalOfOpenDatabase(m_schema, db, m_filePath, reading);
+            !refusal.isEmpty())
             throw refusedFile(m_filePath, refusal);
+    m_versionAtOpening = reading.version;
 }
 
 // The file holds password hashes and the remembered-login token, so it starts

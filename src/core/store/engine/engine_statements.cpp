@@ -25,8 +25,9 @@ DatabaseEngine engineOf(const QSqlDatabase& connection) {
 }
 
 QStringList sessionStatements(DatabaseEngine engine, bool readOnly) {
+    // A server's settings come with its connection's options.
     if (engine == DatabaseEngine::Server)
-        return {QStringLiteral("SET lock_timeout = 3000")};
+        return {};
     QStringList statements;
     // Switching the journal rewrites the file's header, so a file only looked
     // at keeps its own.
@@ -60,6 +61,27 @@ QString tableListQuery(DatabaseEngine engine) {
         "ELSE n.nspname || '.' || c.relname END FROM pg_class c "
         "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p') "
         "AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'");
+}
+
+// The version is read by text the server runs only when its table is there:
+// one statement for a database with or without it.
+QString serverCatalogQuery() {
+    return QStringLiteral(
+               "SELECT CASE WHEN n.nspname = 'public' THEN c.relname "
+               "ELSE n.nspname || '.' || c.relname END, a.attname, "
+               "CASE WHEN EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = c.oid AND "
+               "i.indisunique "
+               "AND i.indnatts = 1 AND i.indkey[0] = a.attnum AND i.indpred IS NULL) THEN 1 ELSE 0 "
+               "END, "
+               "CASE WHEN to_regclass('%1') IS NOT NULL THEN (xpath('/table/row/version/text()', "
+               "query_to_xml('%2', false, false, '')))[1]::text END "
+               "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+               "LEFT JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT "
+               "a.attisdropped "
+               "WHERE c.relkind IN ('r', 'p') "
+               "AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%' "
+               "ORDER BY 1, a.attnum")
+        .arg(quoted(kVersionTable), schemaVersionQuery(DatabaseEngine::Server, {kVersionTable}));
 }
 
 QString schemaVersionQuery(DatabaseEngine engine, const QStringList& tables) {

@@ -20,8 +20,8 @@ QString sessionNameText(const QString& name);
 DatabaseEngine engineOf(const QSqlDatabase& connection);
 
 // Run once a connection is open and the database accepted: the file's log
-// mode (only where it may be changed) and its foreign keys; on the server the
-// same wait for a lock as the file's busy timeout.
+// mode (only where it may be changed) and its foreign keys. A server's wait
+// for a lock, the file's busy timeout, comes with its connection's options.
 QStringList sessionStatements(DatabaseEngine engine, bool readOnly);
 
 // Starts a transaction that holds the database's one write lock from its
@@ -37,6 +37,12 @@ QStringList beginSnapshotStatements(DatabaseEngine engine);
 // The statement that names the database's tables, one a row: read through the
 // engine, so a failure is told rather than taken for a database without any.
 QString tableListQuery(DatabaseEngine engine);
+
+// The server's tables as tableListQuery names them, a row for each column
+// (table, column, 1 when a unique index keeps the column alone, else 0, and
+// the schema version, null without its table), or one row without a column
+// for a table that has none.
+QString serverCatalogQuery();
 
 // The statement that reads the schema version, one row and column; empty
 // text when the database, which holds those tables, holds none (a server

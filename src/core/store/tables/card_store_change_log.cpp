@@ -142,12 +142,14 @@ void CardStore::writeChange(const QString& table, const QString& key, const QStr
     const auto text = [](const QString& value) {
         return value.isNull() ? QStringLiteral("") : value;
     };
-    exec(QStringLiteral("INSERT INTO \"changelog\" (\"id\", %1, %2, %3, %4, %5, %6, %7) SELECT "
-                        "COALESCE(MAX(\"id\"), 0) + 1, ?, ?, ?, ?, ?, ?, ? FROM \"changelog\"")
-             .arg(quoted(kTime), quoted(kOperator), quoted(kDesk), quoted(kTable), quoted(kKey),
-                  quoted(kOperation), quoted(kChanges)),
-         {Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text(m_operator),
-          text(m_desk), text(table), text(key), operation, changes});
+    // Written inside the change's transaction: it goes with the commit.
+    execWithNext(
+        QStringLiteral("INSERT INTO \"changelog\" (\"id\", %1, %2, %3, %4, %5, %6, %7) SELECT "
+                       "COALESCE(MAX(\"id\"), 0) + 1, ?, ?, ?, ?, ?, ?, ? FROM \"changelog\"")
+            .arg(quoted(kTime), quoted(kOperator), quoted(kDesk), quoted(kTable), quoted(kKey),
+                 quoted(kOperation), quoted(kChanges)),
+        {Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), text(m_operator),
+         text(m_desk), text(table), text(key), operation, changes});
 }
 
 } // namespace corvanta
