@@ -19,12 +19,11 @@ const QString kDevices = QStringLiteral("controlinfo");
 // Two thousand rows more are two more batches of a thousand. A batch is at
 // most three statements (an update merged with other desks' changes reads
 // the stored rows for the merge, then their values before, then writes them
-// all), and a statement at most three round trips (prepared, run and let
-// go), so the difference may not pass eighteen; a round trip for every row
-// would make it two thousand.
+// all), each one round trip, so the difference may not pass six; a round
+// trip for every row would make it two thousand.
 constexpr int kFewRows = 1000;
 constexpr int kManyRows = 3000;
-constexpr int kMostForTwoThousandMore = 2 * 3 * 3;
+constexpr int kMostForTwoThousandMore = 2 * 3;
 
 // An owners' file in the export's format: card numbers from 1, the one
 // building the database holds.
