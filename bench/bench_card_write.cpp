@@ -1,8 +1,8 @@
 // A four-sector owner card against reader-sim paced at 9600 baud: from the
 // click on "制卡" to the result message, and the same image through
-// `corvanta-card write`, each against the wire floor of the transfer; then
-// both again with the card read back and compared, against the write's floor
-// plus a read's.
+// `corvanta-card write --no-verify`, each against the wire floor of the
+// transfer; then both again with the card read back and compared, against the
+// write's floor plus its data blocks read again.
 #include "bench/bench_support.h"
 #include "bench/owner_card_desk.h"
 #include "gui/widgets/report_list.h"
@@ -29,9 +29,9 @@ int main(int argc, char* argv[]) {
     desk.form().findChild<ReportList*>(QStringLiteral("spSkinListViewYZ"))->selectRow(0);
     auto* makeCard = desk.form().findChild<QPushButton*>(QStringLiteral("makeOwnerCardButton"));
     const double floor = WriteFloorMs();
-    const double checkedFloor = floor + ReadFloorMs();
+    const double checkedFloor = floor + ReadBackFloorMs();
     const QString writeFloor = QStringLiteral("wire floor at 9600 baud");
-    const QString writeAndReadFloor = QStringLiteral("write floor + read floor");
+    const QString writeAndReadFloor = QStringLiteral("write floor + blocks read again");
 
     const auto clickToResult = [&](bool check) {
         desk.db().update("config", "id", "1", {{"xkjy", check ? "1" : "0"}});
@@ -57,9 +57,9 @@ int main(int argc, char* argv[]) {
             runs << elapsedMs([&] { desk.runCardTool(QStringList{"write", image} + options); });
         return median(runs);
     };
-    report(QStringLiteral("corvanta-card write (4 sectors, process)"), writeFloor,
-           {floor, toolWrite({})});
-    report(QStringLiteral("corvanta-card write --verify (4 sectors, process)"), writeAndReadFloor,
-           {checkedFloor, toolWrite({"--verify"})});
+    report(QStringLiteral("corvanta-card write --no-verify (4 sectors, process)"), writeFloor,
+           {floor, toolWrite({"--no-verify"})});
+    report(QStringLiteral("corvanta-card write, read back (4 sectors, process)"), writeAndReadFloor,
+           {checkedFloor, toolWrite({})});
     return 0;
 }

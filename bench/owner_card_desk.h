@@ -47,6 +47,15 @@ inline double ReadFloorMs() {
     return pauseAfterOpenMs + kKeyWaitMs + bytes * kByteMs;
 }
 
+// What reading the written card back adds to a write: the data blocks read
+// again on the open session, their frames and replies at 9600 baud. The
+// write's own pause, key and card serial are not paid twice, nor the pause
+// after a port opens.
+inline double ReadBackFloorMs() {
+    constexpr int blockReply = 22;
+    return 3 * kCardSectors * (ReadBlockFrame(4).size() + blockReply) * kByteMs;
+}
+
 // The desk over a database holding owner 1234 of building B栋, its reader
 // reader-sim paced at 9600 baud on COM3 (READER_SIM names the program; the
 // card tool is taken from the same build), the main window shown.

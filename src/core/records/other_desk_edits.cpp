@@ -65,11 +65,9 @@ QList<ConflictingChange> unseenColumnChanges(const QString& table, const QString
     return changes;
 }
 
-} // namespace
-
-OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
-                               const Row& opened, const Row& shown,
-                               const std::optional<Row>& stored, Row& edited) {
+template <typename ReadLog>
+OtherDeskEdits merged(const Row& opened, const Row& shown, const std::optional<Row>& stored,
+                      Row& edited, ReadLog readLog) {
     OtherDeskEdits edits;
     if (!stored) {
         edits.deleted = true;
@@ -77,7 +75,7 @@ OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const 
     }
     RowMerge merge = mergeRows(opened, shown, *stored, edited);
     if (!merge.conflicts.isEmpty()) {
-        const QList<ChangeLogEntry> log = changeLogRecords(db, {table, key, {}, {}, {}, {}});
+        const QList<ChangeLogEntry> log = readLog();
         for (const FieldConflict& conflict : merge.conflicts)
             edits.conflicts << attributed(conflict, log);
         return edits;
@@ -85,6 +83,21 @@ OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const 
     edits.merged = !merge.theirs.isEmpty();
     edited = std::move(merge.merged);
     return edits;
+}
+
+} // namespace
+
+OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
+                               const Row& opened, const Row& shown,
+                               const std::optional<Row>& stored, Row& edited) {
+    return merged(opened, shown, stored, edited, [&] {
+        return changeLogRecords(db, {table, key, {}, {}, {}, {}});
+    });
+}
+
+OtherDeskEdits mergeWithLogged(const QList<ChangeLogEntry>& log, const Row& opened,
+                               const Row& shown, const std::optional<Row>& stored, Row& edited) {
+    return merged(opened, shown, stored, edited, [&] { return log; });
 }
 
 qint64 shownMark(const CardStore& db) {

@@ -41,6 +41,11 @@ struct OtherDeskEdits {
 OtherDeskEdits mergeWithStored(const CardStore& db, const QString& table, const QString& key,
                                const Row& opened, const Row& shown,
                                const std::optional<Row>& stored, Row& edited);
+// The same with the record's change log already read, newest first, back at
+// least to the oldest change of the record since `opened`: a file's import
+// reads the log of all its records in one go.
+OtherDeskEdits mergeWithLogged(const QList<ChangeLogEntry>& log, const Row& opened,
+                               const Row& shown, const std::optional<Row>& stored, Row& edited);
 
 // What a list takes before it reads its rows: the change log's last row.
 // Throws StoreError.

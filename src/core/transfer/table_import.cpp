@@ -2,6 +2,7 @@
 #include "core/records/other_desk_edits.h"
 #include "core/records/shared_card_numbers.h"
 #include "core/store/tables/bulk_insert.h"
+#include "core/store/tables/bulk_update.h"
 #include "core/store/tables/change_log_table.h"
 #include "core/store/tables/device_table.h"
 #include "core/store/tables/owner_table.h"
@@ -298,37 +299,51 @@ QString conflictReason(const ConflictingChange& change) {
 // saved. The change log tells which records the desks changed since, and each
 // change's value before: the row as the file's author saw it. Those rows are
 // merged field by field as a modify window's save is; a field both changed
-// refuses the row's line.
+// refuses the row's line. The log since then and the rows it names are read
+// once for the whole file.
 void mergeDesksChanges(const CardStore& db, const TableShape& shape, const QStringList& changed,
                        CheckedRows& rows, const QDateTime& fileSaved,
                        QList<ImportProblem>& problems) {
     ChangeLogSelection since;
     since.table = shape.table;
     since.fromTime = fileSaved.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    QHash<QString, QList<ChangeLogEntry>> changedSince;
-    for (const ChangeLogEntry& entry : changeLogRecords(db, since))
-        if (entry.operation == change_operation::kModify)
-            changedSince[entry.key] << entry;
-    if (changedSince.isEmpty())
+    // Every change since then, by record: a field both changed was last
+    // changed by one of them.
+    QHash<QString, QList<ChangeLogEntry>> loggedSince;
+    bool modified = false;
+    for (const ChangeLogEntry& entry : changeLogRecords(db, since)) {
+        loggedSince[entry.key] << entry;
+        modified = modified || entry.operation == change_operation::kModify;
+    }
+    if (!modified)
         return;
+    QStringList keys;
+    for (const FileRow& row : std::as_const(rows.updated))
+        if (loggedSince.contains(row.value(shape.key)))
+            keys << row.value(shape.key);
+    const QHash<QString, QList<Row>> storedRows = rowsWithKeys(db, shape.table, shape.key, keys);
     for (qsizetype i = 0; i < rows.updated.size(); ++i) {
         FileRow& row = rows.updated[i];
         const QString key = row.value(shape.key);
-        const auto entries = changedSince.constFind(key);
-        if (entries == changedSince.cend())
+        const auto entries = loggedSince.constFind(key);
+        const auto stored = storedRows.constFind(key);
+        if (entries == loggedSince.cend() || stored == storedRows.cend())
             continue;
-        const std::optional<Row> stored = db.findFirst(shape.table, shape.key, key);
-        if (!stored)
-            continue;
-        Row seen = *stored;
+        Row seen = stored->first();
+        bool changedSince = false;
         // Newest first: the oldest change's value before is the one seen.
-        for (const ChangeLogEntry& entry : *entries)
+        for (const ChangeLogEntry& entry : *entries) {
+            if (entry.operation != change_operation::kModify)
+                continue;
+            changedSince = true;
             for (const FieldChange& change : entry.changes)
                 if (change.before)
                     seen.insert(change.field, *change.before);
+        }
+        if (!changedSince)
+            continue;
         Row merged = changesOf(row, changed);
-        const OtherDeskEdits edits =
-            mergeWithStored(db, shape.table, key, seen, seen, stored, merged);
+        const OtherDeskEdits edits = mergeWithLogged(*entries, seen, seen, stored->first(), merged);
         if (edits.conflicts.isEmpty()) {
             for (auto field = merged.cbegin(); field != merged.cend(); ++field)
                 row.insert(field.key(), field.value());
@@ -343,10 +358,15 @@ void mergeDesksChanges(const CardStore& db, const TableShape& shape, const QStri
 
 void storeRows(CardStore& db, const TableShape& shape, const QStringList& changed,
                const CheckedRows& rows, ImportProgress& progress) {
+    QList<Row> changes;
+    changes.reserve(rows.updated.size());
     for (const FileRow& row : rows.updated) {
         progress.step();
-        db.update(shape.table, shape.key, row.value(shape.key), changesOf(row, changed));
+        Row change = changesOf(row, changed);
+        change.insert(shape.key, row.value(shape.key));
+        changes << change;
     }
+    updateRows(db, shape.table, shape.key, changes);
     // The ids continue the table order, so the rows keep the file's order.
     const qint64 firstId = lastId(db, shape.table) + 1;
     insertRows(db, shape.table, QStringList{QStringLiteral("id")} + shape.columns,

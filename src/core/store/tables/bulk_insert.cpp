@@ -7,36 +7,34 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 namespace corvanta {
 
 namespace {
 
-void insertEach(CardStore& db, const TableSchema& schema, const QStringList& columns,
-                qsizetype rowCount,
-                const std::function<void(qsizetype row, QVariantList& values)>& fill) {
-    const QString& table = schema.name;
-    // Only the schema's names ever reach the statement text.
-    QStringList names;
-    for (const QString& column : columns)
-        names << quotedColumn(schema, column);
-    if (rowCount == 0 || columns.isEmpty())
-        return;
-    QVariantList values(columns.size());
-    // The first row prepares the statement; the others only bind and run it.
+void checkWidth(const QString& table, const QVariantList& values, qsizetype columns) {
+    if (values.size() != columns)
+        throw StoreError(QStringLiteral("数据表 %1 的一行有 %2 个值，应有 %3 个")
+                             .arg(table)
+                             .arg(values.size())
+                             .arg(columns));
+}
+
+// On a file, the first row prepares the statement and the others only bind
+// and run it: nothing travels, and the engine takes each row at once.
+void insertOneByOne(CardStore& db, const TableSchema& schema, const QString& names,
+                    qsizetype columns, qsizetype rowCount,
+                    const std::function<void(qsizetype row, QVariantList& values)>& fill) {
+    QVariantList values(columns);
     std::optional<QSqlQuery> insert;
     for (qsizetype row = 0; row < rowCount; ++row) {
         fill(row, values);
-        if (values.size() != columns.size())
-            throw StoreError(QStringLiteral("数据表 %1 的一行有 %2 个值，应有 %3 个")
-                                 .arg(table)
-                                 .arg(values.size())
-                                 .arg(columns.size()));
+        checkWidth(schema.name, values, columns);
         if (!insert) {
-            insert = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(quotedTable(schema), names.join(u','),
-                                      QStringList(columns.size(), QStringLiteral("?")).join(u',')),
+            insert = db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                                 .arg(quotedTable(schema), names, valueMarks(columns, 1)),
                              values);
             continue;
         }
@@ -47,7 +45,56 @@ void insertEach(CardStore& db, const TableSchema& schema, const QStringList& col
     }
 }
 
+// On a server every statement waits for its answer across the network: the
+// rows go a thousand to a statement.
+void insertInBatches(CardStore& db, const TableSchema& schema, const QString& names,
+                     qsizetype columns, qsizetype rowCount,
+                     const std::function<void(qsizetype row, QVariantList& values)>& fill) {
+    const qsizetype perStatement = rowsPerStatement(columns);
+    QVariantList values(columns);
+    QVariantList batch;
+    for (qsizetype first = 0; first < rowCount; first += perStatement) {
+        const qsizetype rows = std::min(perStatement, rowCount - first);
+        batch.clear();
+        batch.reserve(rows * columns);
+        for (qsizetype row = first; row < first + rows; ++row) {
+            fill(row, values);
+            checkWidth(schema.name, values, columns);
+            batch << values;
+        }
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                    .arg(quotedTable(schema), names, valueMarks(columns, rows)),
+                batch);
+    }
+}
+
+void insertEach(CardStore& db, const TableSchema& schema, const QStringList& columns,
+                qsizetype rowCount,
+                const std::function<void(qsizetype row, QVariantList& values)>& fill) {
+    // Only the schema's names ever reach the statement text.
+    QStringList names;
+    for (const QString& column : columns)
+        names << quotedColumn(schema, column);
+    if (rowCount == 0 || columns.isEmpty())
+        return;
+    if (db.engine() == DatabaseEngine::File)
+        insertOneByOne(db, schema, names.join(u','), columns.size(), rowCount, fill);
+    else
+        insertInBatches(db, schema, names.join(u','), columns.size(), rowCount, fill);
+}
+
 } // namespace
+
+qsizetype rowsPerStatement(qsizetype valuesPerRow) {
+    constexpr qsizetype kRows = 1000;
+    constexpr qsizetype kValues = 65535;
+    return std::clamp<qsizetype>((kValues - 1) / std::max<qsizetype>(valuesPerRow, 1), 1, kRows);
+}
+
+QString valueMarks(qsizetype valuesPerRow, qsizetype rows) {
+    const QString row = u'(' + QStringList(valuesPerRow, QStringLiteral("?")).join(u',') + u')';
+    return QStringList(rows, row).join(u',');
+}
 
 void insertRows(CardStore& db, const QString& table, const QStringList& columns, qsizetype rowCount,
                 const std::function<void(qsizetype row, QVariantList& values)>& fill) {

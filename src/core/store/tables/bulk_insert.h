@@ -10,9 +10,18 @@ namespace corvanta {
 
 class CardStore;
 
-// Inserts rowCount rows through one prepared statement: setting a statement
-// up for every row would keep a large import or restore waiting on that rather
-// than on storing. fill(row, values) puts the values of row 0, 1, ... in the
+// How many rows one statement of many rows carries when each row has
+// valuesPerRow bound values: a thousand, fewer for rows so wide that the
+// server's limit of 65,535 bound values per statement would be passed.
+qsizetype rowsPerStatement(qsizetype valuesPerRow);
+// "(?,?),(?,?)": the marks of `rows` rows of valuesPerRow bound values each.
+QString valueMarks(qsizetype valuesPerRow, qsizetype rows);
+
+// Inserts rowCount rows: on a file through one prepared statement, as
+// setting a statement up for every row would keep a large import or restore
+// waiting on that rather than on storing; on a server many rows to a
+// statement, since each statement waits for the server's answer across the
+// network. fill(row, values) puts the values of row 0, 1, ... in the
 // order of `columns` (which may include "id") into values, which keeps its
 // size from one row to the next. Call inside a transaction; for a table the
 // change log audits, inside CardStore::bulkChange, which counts the rows. Throws

@@ -65,6 +65,8 @@ public:
     // Rows the store's bulk insert added, for the bulk change it belongs to;
     // StoreError for an audited table outside one.
     void countBulkInsert(const QString& table, qsizetype rows);
+    // Rows the store's bulk update changed, likewise.
+    void countBulkUpdate(const QString& table, qsizetype rows);
 
 private:
     // The change log's side of the writes (card_store_change_log).
@@ -75,6 +77,7 @@ private:
     void removed(const TableSchema& table, const QList<Row>& before, int count) override;
     void writeChange(const QString& table, const QString& key, const QString& operation,
                      const QString& changes);
+    void countBulk(const QString& table, int kind, qsizetype rows);
     void startBulk(BulkChange kind, const QString& sourceFile);
     void finishBulk();
 

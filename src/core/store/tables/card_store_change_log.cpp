@@ -85,12 +85,20 @@ void CardStore::removed(const TableSchema& schema, const QList<Row>& before, int
 }
 
 void CardStore::countBulkInsert(const QString& table, qsizetype rows) {
+    countBulk(table, Added, rows);
+}
+
+void CardStore::countBulkUpdate(const QString& table, qsizetype rows) {
+    countBulk(table, Changed, rows);
+}
+
+void CardStore::countBulk(const QString& table, int kind, qsizetype rows) {
     if (!isAudited(table) || rows == 0)
         return;
     if (!m_bulk)
         throw StoreError(
             QStringLiteral("数据表 %1 的成批写入不在一次导入或恢复之中，未写入。").arg(table));
-    m_bulk->counts[table][Added] += rows;
+    m_bulk->counts[table][kind] += rows;
 }
 
 void CardStore::startBulk(BulkChange kind, const QString& sourceFile) {

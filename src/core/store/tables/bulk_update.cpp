@@ -1,0 +1,106 @@
+#include "core/store/tables/bulk_update.h"
+
+#include "core/store/engine/statement_names.h"
+#include "core/store/tables/bulk_insert.h"
+#include "core/store/tables/card_store.h"
+#include "core/store/tables/change_recording.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace corvanta {
+
+namespace {
+
+Row withoutKey(Row change, const QString& keyColumn) {
+    change.remove(keyColumn);
+    return change;
+}
+
+// One statement for the batch: the changes travel as a table of values, key
+// first, joined to the rows by the key.
+void updateBatch(CardStore& db, const TableSchema& schema, const QString& keyColumn,
+                 const QStringList& columns, const QList<Row>& batch) {
+    QStringList assignments;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        assignments << QStringLiteral("%1 = \"changed\".\"column%2\"")
+                           .arg(quotedColumn(schema, columns[i]))
+                           .arg(i + 2);
+    QVariantList values;
+    values.reserve(batch.size() * (columns.size() + 1));
+    for (const Row& change : batch) {
+        values << change.value(keyColumn, QStringLiteral(""));
+        for (const QString& column : columns)
+            values << change.value(column, QStringLiteral(""));
+    }
+    db.exec(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS \"changed\" "
+                           "WHERE %1.%4 = \"changed\".\"column1\"")
+                .arg(quotedTable(schema), assignments.join(u','),
+                     valueMarks(columns.size() + 1, batch.size()), quotedColumn(schema, keyColumn)),
+            values);
+}
+
+} // namespace
+
+QHash<QString, QList<Row>> rowsWithKeys(const CardStore& db, const QString& table,
+                                        const QString& column, const QStringList& keys) {
+    const TableSchema& schema = db.schema().require(table);
+    const QStringList columns = QStringList{QStringLiteral("id")} + schema.columns;
+    QStringList selected;
+    for (const QString& name : columns)
+        selected << quoted(name);
+    QHash<QString, QList<Row>> found;
+    const qsizetype perStatement = rowsPerStatement(1);
+    for (qsizetype first = 0; first < keys.size(); first += perStatement) {
+        QVariantList bound;
+        for (const QString& key : keys.mid(first, perStatement))
+            bound << key;
+        for (QSqlQuery query =
+                 db.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN %4 ORDER BY "
+                                        "\"id\"")
+                             .arg(selected.join(u','), quotedTable(schema),
+                                  quotedColumn(schema, column), valueMarks(bound.size(), 1)),
+                         bound);
+             query.isValid(); query.next()) {
+            Row row;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                row.insert(columns[i], query.value(int(i)).toString());
+            found[row.value(column)] << row;
+        }
+    }
+    return found;
+}
+
+void updateRows(CardStore& db, const QString& table, const QString& keyColumn,
+                const QList<Row>& changes) {
+    const TableSchema& schema = db.writableTable(table);
+    if (changes.isEmpty())
+        return;
+    // On a file nothing travels: each change goes as it is, and the engine
+    // counts it.
+    if (db.engine() == DatabaseEngine::File) {
+        for (const Row& change : changes)
+            db.update(table, keyColumn, change.value(keyColumn), withoutKey(change, keyColumn));
+        return;
+    }
+    const QStringList columns = withoutKey(changes.first(), keyColumn).keys();
+    if (columns.isEmpty())
+        return;
+    const qsizetype perStatement = rowsPerStatement(columns.size() + 1);
+    for (qsizetype first = 0; first < changes.size(); first += perStatement) {
+        const QList<Row> batch = changes.mid(first, perStatement);
+        QStringList keys;
+        for (const Row& change : batch)
+            keys << change.value(keyColumn);
+        const QHash<QString, QList<Row>> before = rowsWithKeys(db, table, keyColumn, keys);
+        qsizetype differing = 0;
+        for (const Row& change : batch)
+            for (const Row& row : before.value(change.value(keyColumn)))
+                if (!changedFields(schema, row, change).isEmpty())
+                    ++differing;
+        updateBatch(db, schema, keyColumn, columns, batch);
+        db.countBulkUpdate(table, differing);
+    }
+}
+
+} // namespace corvanta
