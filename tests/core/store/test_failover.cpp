@@ -1,11 +1,10 @@
 #include "core/store/engine/store_error.h"
 #include "core/store/tables/card_store.h"
 #include "support/card_tool_run.h"
-#include "support/own_test_server.h"
+#include "support/standby_pair.h"
 #include "support/table_rows.h"
 
 #include <QTest>
-#include <QUrl>
 
 using namespace corvanta;
 using namespace corvanta::test;
@@ -14,10 +13,6 @@ namespace {
 
 const QString kOwners = QStringLiteral("UserIcinfo");
 const QString kCardNo = QStringLiteral("卡号");
-
-QString encodedFolder(const OwnTestServer& server) {
-    return QString::fromUtf8(QUrl::toPercentEncoding(server.folder()));
-}
 
 } // namespace
 
@@ -29,28 +24,22 @@ class TestFailover : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(!m_primary.start().isEmpty(), "the primary did not start");
-        // The standby copies the primary's database, so the tables come first.
-        CardStore setUp(m_primary.address());
-        QVERIFY2(setUp.isOpen(), qPrintable(setUp.openError()));
-        QVERIFY2(!m_standby.startStandbyOf(m_primary).isEmpty(), "the standby did not start");
-        m_address = QStringLiteral("postgresql://corvanta@%1,%2/cards"
-                                   "?target_session_attrs=read-write&connect_timeout=5")
-                        .arg(encodedFolder(m_primary), encodedFolder(m_standby));
+        QVERIFY2(m_servers.start(), "the primary or its standby did not start");
+        m_address = m_servers.address();
     }
 
     void theStandbyTakesOverWithoutARestart() {
         CardStore desk(m_address);
         QVERIFY2(desk.isOpen(), qPrintable(desk.openError()));
-        QCOMPARE(desk.shownName(), m_primary.folder() + QStringLiteral("/cards"));
+        QCOMPARE(desk.shownName(), m_servers.primary().folder() + QStringLiteral("/cards"));
         desk.append(kOwners, fullOwnerRow(QStringLiteral("7001")));
         // What the primary acknowledged reaches the standby before it goes.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            CardStore(m_standby.address(), MissingFile::Refuse).count(kOwners, kCardNo, "7001"), 1,
-            30000);
+        QTRY_COMPARE_WITH_TIMEOUT(CardStore(m_servers.standby().address(), MissingFile::Refuse)
+                                      .count(kOwners, kCardNo, "7001"),
+                                  1, 30000);
 
-        QVERIFY(m_primary.halt());
-        QVERIFY(m_standby.promote());
+        QVERIFY(m_servers.primary().halt());
+        QVERIFY(m_servers.standby().promote());
 
         const CardToolRun exported = runCardTool(m_address, {"export", "owners"});
         QVERIFY2(exported.exitCode == 0, qPrintable(exported.err));
@@ -67,13 +56,12 @@ private slots:
                 QVERIFY2(++told == 1, qPrintable(error.message()));
             }
         }
-        QCOMPARE(desk.shownName(), m_standby.folder() + QStringLiteral("/cards"));
-        QCOMPARE(CardStore(m_standby.address()).count(kOwners, kCardNo, "7002"), 1);
+        QCOMPARE(desk.shownName(), m_servers.standby().folder() + QStringLiteral("/cards"));
+        QCOMPARE(CardStore(m_servers.standby().address()).count(kOwners, kCardNo, "7002"), 1);
     }
 
 private:
-    OwnTestServer m_primary;
-    OwnTestServer m_standby;
+    StandbyPair m_servers;
     QString m_address;
 };
 
