@@ -46,14 +46,23 @@ void storeBlacklistStates(CardStore& db, const QStringList& inService,
 QList<std::pair<QString, OtherDeskEdits>>
 blacklistChangesSinceShown(const CardStore& db, qint64 mark, const ShownStates& shown) {
     const QList<ChangeLogEntry> unseen = unseenChanges(db, owner_columns::kTable, mark);
+    // One read for every owner shown, not one each; the first owner of a
+    // card number is the one the lists stand for.
+    QHash<QString, QString> storedStates;
+    for (const QStringList& owner : ownerServiceStates(db))
+        if (!storedStates.contains(owner[0]))
+            storedStates.insert(owner[0], owner[1]);
     QStringList cardNos = shown.keys();
     cardNos.sort();
     QList<std::pair<QString, OtherDeskEdits>> changed;
     for (const QString& cardNo : cardNos) {
-        const std::optional<OwnerRecord> stored = findOwner(db, cardNo);
+        const auto stored = storedStates.constFind(cardNo);
         const OtherDeskEdits edits = changedSinceShown(
             db, owner_columns::kTable, cardNo, {{owner_columns::kInService, shown.value(cardNo)}},
-            stored ? std::optional<Row>(ownerRow(*stored)) : std::nullopt, unseen);
+            stored == storedStates.cend()
+                ? std::nullopt
+                : std::optional<Row>(Row{{owner_columns::kInService, *stored}}),
+            unseen);
         if (edits.refused())
             changed << std::pair{cardNo, edits};
     }

@@ -162,6 +162,10 @@ QStringList ownerCardNumbers(const CardStore& db) {
     return db.columnValues(columns::kTable, columns::kCardNo);
 }
 
+QList<QStringList> ownerServiceStates(const CardStore& db) {
+    return db.columnsOf(columns::kTable, {columns::kCardNo, columns::kInService});
+}
+
 QList<QStringList> ownerListRows(const CardStore& db) {
     return db.columnsOf(columns::kTable, {columns::kCardNo, columns::kName, columns::kAddress});
 }

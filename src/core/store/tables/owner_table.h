@@ -69,6 +69,10 @@ int ownerCount(const CardStore& db);
 // The card numbers as stored, for a suggestion of a free one.
 QStringList ownerCardNumbers(const CardStore& db);
 
+// Card number and in-service state of every owner in table order: a look
+// at many owners' states in one read.
+QList<QStringList> ownerServiceStates(const CardStore& db);
+
 // Card number, name and address of every owner in table order: what the
 // owner list shows, read without a record per row for the sake of a large
 // estate.
