@@ -16,14 +16,13 @@ namespace {
 const QString kOwners = QStringLiteral("UserIcinfo");
 const QString kDevices = QStringLiteral("controlinfo");
 
-// Two thousand rows more are two more batches of a thousand. A batch is at
-// most three statements (an update merged with other desks' changes reads
-// the stored rows for the merge, then their values before, then writes them
-// all), each one round trip, so the difference may not pass six; a round
-// trip for every row would make it two thousand.
+// Two thousand rows more are two more batches of a thousand. A batch is one
+// statement of one round trip, and an update merged with other desks'
+// changes reads the stored rows for the merge first; a round trip for every
+// row would make the difference two thousand.
 constexpr int kFewRows = 1000;
 constexpr int kManyRows = 3000;
-constexpr int kMostForTwoThousandMore = 2 * 3;
+constexpr int kMoreBatches = 2;
 
 // An owners' file in the export's format: card numbers from 1, the one
 // building the database holds.
@@ -73,20 +72,22 @@ private slots:
     void anImportTakesAFewRoundTripsPerThousandRows_data() {
         QTest::addColumn<bool>("update");
         QTest::addColumn<bool>("changedMeanwhile");
-        QTest::newRow("new owners") << false << false;
-        QTest::newRow("owners changed") << true << false;
-        QTest::newRow("owners changed at another desk too") << true << true;
+        QTest::addColumn<int>("tripsPerBatch");
+        QTest::newRow("new owners") << false << false << 1;
+        QTest::newRow("owners changed") << true << false << 1;
+        QTest::newRow("owners changed at another desk too") << true << true << 2;
     }
     void anImportTakesAFewRoundTripsPerThousandRows() {
         QFETCH(bool, update);
         QFETCH(bool, changedMeanwhile);
+        QFETCH(int, tripsPerBatch);
         int few = 0;
         int many = 0;
         importTrips(kFewRows, update, changedMeanwhile, few);
         importTrips(kManyRows, update, changedMeanwhile, many);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(many - few <= kMostForTwoThousandMore, qPrintable(tripsText(few, many)));
+        QVERIFY2(many - few <= kMoreBatches * tripsPerBatch, qPrintable(tripsText(few, many)));
     }
 
     void aRestoreTakesAFewRoundTripsPerThousandRows() {
@@ -96,7 +97,7 @@ private slots:
         restoreTrips(kManyRows, many);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(many - few <= kMostForTwoThousandMore, qPrintable(tripsText(few, many)));
+        QVERIFY2(many - few <= kMoreBatches, qPrintable(tripsText(few, many)));
     }
 
 private:

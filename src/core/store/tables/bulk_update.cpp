@@ -3,10 +3,8 @@
 #include "core/store/engine/statement_names.h"
 #include "core/store/tables/bulk_insert.h"
 #include "core/store/tables/card_store.h"
-#include "core/store/tables/change_recording.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace corvanta {
 
@@ -18,14 +16,20 @@ Row withoutKey(Row change, const QString& keyColumn) {
 }
 
 // One statement for the batch: the changes travel as a table of values, key
-// first, joined to the rows by the key.
-void updateBatch(CardStore& db, const TableSchema& schema, const QString& keyColumn,
-                 const QStringList& columns, const QList<Row>& batch) {
+// first, joined to the rows by the key. Only rows with a value that differs
+// are written, so the server's count of rows it wrote is the change log's
+// count, with no read beforehand.
+int updateBatch(CardStore& db, const TableSchema& schema, const QString& keyColumn,
+                const QStringList& columns, const QList<Row>& batch) {
     QStringList assignments;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        assignments << QStringLiteral("%1 = \"changed\".\"column%2\"")
-                           .arg(quotedColumn(schema, columns[i]))
-                           .arg(i + 2);
+    QStringList differences;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString column = quotedColumn(schema, columns[i]);
+        const QString changed = QStringLiteral("\"changed\".\"column%1\"").arg(i + 2);
+        assignments << column + QStringLiteral(" = ") + changed;
+        differences << QStringLiteral("%1.%2 IS DISTINCT FROM %3")
+                           .arg(quotedTable(schema), column, changed);
+    }
     QVariantList values;
     values.reserve(batch.size() * (columns.size() + 1));
     for (const Row& change : batch) {
@@ -33,11 +37,14 @@ void updateBatch(CardStore& db, const TableSchema& schema, const QString& keyCol
         for (const QString& column : columns)
             values << change.value(column, QStringLiteral(""));
     }
-    db.exec(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS \"changed\" "
-                           "WHERE %1.%4 = \"changed\".\"column1\"")
-                .arg(quotedTable(schema), assignments.join(u','),
-                     valueMarks(columns.size() + 1, batch.size()), quotedColumn(schema, keyColumn)),
-            values);
+    return db
+        .exec(QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS \"changed\" "
+                             "WHERE %1.%4 = \"changed\".\"column1\" AND (%5)")
+                  .arg(quotedTable(schema), assignments.join(u','),
+                       valueMarks(columns.size() + 1, batch.size()),
+                       quotedColumn(schema, keyColumn), differences.join(QStringLiteral(" OR "))),
+              values)
+        .numRowsAffected();
 }
 
 } // namespace
@@ -87,20 +94,9 @@ void updateRows(CardStore& db, const QString& table, const QString& keyColumn,
     if (columns.isEmpty())
         return;
     const qsizetype perStatement = rowsPerStatement(columns.size() + 1);
-    for (qsizetype first = 0; first < changes.size(); first += perStatement) {
-        const QList<Row> batch = changes.mid(first, perStatement);
-        QStringList keys;
-        for (const Row& change : batch)
-            keys << change.value(keyColumn);
-        const QHash<QString, QList<Row>> before = rowsWithKeys(db, table, keyColumn, keys);
-        qsizetype differing = 0;
-        for (const Row& change : batch)
-            for (const Row& row : before.value(change.value(keyColumn)))
-                if (!changedFields(schema, row, change).isEmpty())
-                    ++differing;
-        updateBatch(db, schema, keyColumn, columns, batch);
-        db.countBulkUpdate(table, differing);
-    }
+    for (qsizetype first = 0; first < changes.size(); first += perStatement)
+        db.countBulkUpdate(
+            table, updateBatch(db, schema, keyColumn, columns, changes.mid(first, perStatement)));
 }
 
 } // namespace corvanta
